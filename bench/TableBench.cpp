@@ -1,0 +1,78 @@
+#include "store/Table.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace orvane::store;
+
+namespace {
+
+// A history file of `rows` visits with addresses and time stamps of realistic length.
+QString makeHistory(const QTemporaryDir& dir, int rows)
+{
+    const QString path = dir.filePath(QStringLiteral("History.cds"));
+    Table t(layouts::history());
+    t.setFileName(path);
+    t.create();
+    for (int i = 0; i < rows; ++i) {
+        t.append();
+        t.setField(1, QStringLiteral("Page number %1 - Some Site").arg(i));
+        t.setField(2, QStringLiteral("https://www.example%1.com/articles/2026/12/some-long-path?id=%2")
+                          .arg(i % 977)
+                          .arg(i));
+        t.setField(
+            3, QStringLiteral("www.example%1.com/articles/2026/12/some-long-path?id=%2").arg(i % 977).arg(i));
+        t.setField(4, QStringLiteral("202612%1").arg(10000000 + i, 8, 10, QLatin1Char('0')));
+        t.post();
+    }
+    t.close();
+    return path;
+}
+
+void OpenHistory(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = makeHistory(dir, int(state.range(0)));
+    for (auto _ : state) {
+        Table t(layouts::history());
+        t.setFileName(path);
+        t.open();
+        t.setIndexFieldNames(QStringLiteral("DateCreated"));
+        benchmark::DoNotOptimize(t.recordCount());
+        state.PauseTiming();
+        t.close();
+        state.ResumeTiming();
+    }
+}
+
+void WriteHistoryWhole(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = makeHistory(dir, int(state.range(0)));
+    Table t(layouts::history());
+    t.setFileName(path);
+    t.open();
+    const QString copy = dir.filePath(QStringLiteral("Copy.cds"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(t.writeToFile(copy));
+}
+
+} // namespace
+
+BENCHMARK(OpenHistory)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(WriteHistoryWhole)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/Folders.h"
+#include "store/Options.h"
+
+#include <QString>
+
+#include <array>
+
+namespace orvane::app {
+
+// The main window's shared state: folders, the current page, the tab counters, the running options
+// and the flags other windows read and write. Owned by the main window, passed by reference.
+struct AppState
+{
+    Folders folders;
+    QString FILE_DELIM;
+    QChar FILE_DELIM2;
+    QString ICON_TYPE;
+    QString SETFOLDER;
+    QString CURRBOOKMK_FLDER;
+    QString CURWIN_URLNAME;
+    QString CURWIN_URL;
+    QString CURWIN_URLSRCH;
+    int WKCOUNT = 0;
+    int WKTABINDX = 0;
+    QString HLDURLNAME;
+    QString PARM_FILE;
+    bool FIRST_TIME_FLG = false;
+    int TOTFINDARR = 0;
+    int FINDARR_POS = 0;
+    int FINDARR_CTN = 0;
+    std::array<QString, 51> FILEFILTR_ARR;
+    int TOTAL_FILTERS = 0;
+    int WKTHMB_INDX = 0;
+    bool STRTVIDCAP_FLG = false;
+    bool RUNLIST_FLG = false;
+    bool CANCEL_FLG = false;
+    bool REFRESHLIST_FLG = false;
+    int WKRECV_COUNT = 0;
+    QString HELP_FILE;
+    store::RunningOptions options;
+};
+
+} // namespace orvane::app

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+namespace orvane::app {
+
+// How paths are written on a platform: the separator and the folder that holds the users' own folders.
+struct PathStyle
+{
+    QString separator; // "\" on Windows, "/" here
+    QString usersRoot; // "\Users\" on Windows, "/home/" here
+
+    static PathStyle windowsStyle();
+    static PathStyle linuxStyle();
+    static PathStyle native();
+};
+
+// The folders derived from the working folder at start.
+struct Folders
+{
+    QString ROOTPATH;
+    QString STYLE_PATH;
+    QString HELPPATH; // ends with a separator
+    QString STARTPATH;
+    QString PARENTDIR;
+    QString DOWNLOAD_PATH;
+    QString appDownloadsFolder; // the running DOWNLOAD_FOLDER starts from it
+    QString BOOKMARKS_PATH;
+    QString attachmentsFolder;
+    QString bookMarksFolder;
+};
+
+// Pure: derives every folder from the working folder, with the network-share and user-profile rules.
+Folders deriveFolders(const QString& rootPath, const PathStyle& style);
+
+// The sub-folders of the working folder that start-up creates, in the order it creates them.
+inline constexpr const char* kSubFolders[] = {"Styles", "EMailAttm", "Downloads", "BookMarks", "Help"};
+
+} // namespace orvane::app

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "app/Prompter.h"
+#include "store/Table.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace orvane::app {
+
+// The creation step's state work: folders, separators, counters and flags (everything but the tables).
+void prepareState(AppState& state, const QString& currentDir, const PathStyle& style);
+
+// Creates the missing sub-folders of the working folder, in order; answers those that could not be made.
+QStringList createSubFolders(const AppState& state);
+
+// The tables the main window opens while it is created and keeps until the program ends.
+class MainTables
+{
+public:
+    MainTables();
+
+    // Opens options, thumbnails, history and toolbar links, loading the options into the state.
+    // Tables whose files could not be read are reported through the prompter.
+    void openAll(AppState& state, Prompter& prompter);
+
+    // Closes every table, writing those that changed; answers what could not be written.
+    QStringList closeAll();
+
+    store::Table options;
+    store::Table thumbs;
+    store::Table history;
+    store::Table toolbar;
+};
+
+} // namespace orvane::app

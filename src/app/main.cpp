@@ -1,0 +1,28 @@
+#include "app/ui/AppWindows.h"
+#include "app/ui/OrvaneM.h"
+#include "app/ui/QtPrompter.h"
+#include "app/ui/TermSignals.h"
+
+#include <QApplication>
+#include <QDir>
+
+using namespace orvane::app;
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orvane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Orvane 7"));
+
+    ui::QtPrompter prompter;
+    SystemClock clock;
+    ui::StartContext start{QDir::currentPath(), QApplication::arguments().mid(1)};
+    ui::TOrvane1 mainWindow(start, prompter, clock);
+    prompter.setParent(&mainWindow);
+    ui::AppWindows windows;
+    mainWindow.setWindows(&windows);
+    ui::closeOnTermSignals(&mainWindow);
+    mainWindow.show();
+    return app.exec();
+}

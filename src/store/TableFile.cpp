@@ -1,0 +1,416 @@
+#include "store/TableFile.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace orvane::store::tablefile {
+namespace {
+
+const char* const kMetaDdl = "CREATE TABLE orvane_meta(key TEXT PRIMARY KEY, value)";
+constexpr int kFormatVersion = 1;
+
+class Db
+{
+public:
+    Db(const QString& path, int flags)
+    {
+        rc_ =
+            sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (db_)
+            sqlite3_busy_timeout(db_, 2000);
+    }
+    ~Db() { sqlite3_close(db_); }
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    bool ok() const { return rc_ == SQLITE_OK; }
+    sqlite3* handle() const { return db_; }
+    QString error() const
+    {
+        return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+    }
+    bool exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool exec(const QString& sql) { return exec(sql.toUtf8().constData()); }
+
+private:
+    sqlite3* db_ = nullptr;
+    int rc_ = SQLITE_ERROR;
+};
+
+class Statement
+{
+public:
+    Statement(Db& db, const QString& sql)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_prepare_v2(db.handle(), utf8.constData(), int(utf8.size()), &stmt_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return stmt_ != nullptr; }
+    sqlite3_stmt* handle() const { return stmt_; }
+    int step() { return sqlite3_step(stmt_); }
+    bool run()
+    {
+        const int rc = sqlite3_step(stmt_);
+        sqlite3_reset(stmt_);
+        return rc == SQLITE_DONE;
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Rolls the transaction back unless it was committed.
+class Transaction
+{
+public:
+    Transaction(Db& db, const char* begin) : db_(db) { begun_ = db_.exec(begin); }
+    ~Transaction()
+    {
+        if (begun_ && !committed_)
+            db_.exec("ROLLBACK");
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool begun() const { return begun_; }
+    bool commit() { return committed_ = db_.exec("COMMIT"); }
+
+private:
+    Db& db_;
+    bool begun_ = false;
+    bool committed_ = false;
+};
+
+QString quoted(const QString& identifier)
+{
+    return u'"' + identifier + u'"';
+}
+
+QString sqlType(const FieldDef& f)
+{
+    switch (f.type) {
+    case FieldType::AutoInc:
+        return QStringLiteral("INTEGER PRIMARY KEY");
+    case FieldType::Text:
+        return QStringLiteral("VARCHAR(%1)").arg(f.size);
+    case FieldType::SmallInt:
+        return QStringLiteral("SMALLINT");
+    case FieldType::Integer:
+        return QStringLiteral("INTEGER");
+    case FieldType::Boolean:
+        return QStringLiteral("BOOLEAN");
+    case FieldType::DateTime:
+        return QStringLiteral("DATETIME");
+    case FieldType::Picture:
+        return QStringLiteral("BLOB");
+    }
+    return {};
+}
+
+QString tableDdl(const TableLayout& layout)
+{
+    QStringList columns;
+    for (const FieldDef& f : layout.fields)
+        columns << quoted(f.name) + u' ' + sqlType(f);
+    return QStringLiteral("CREATE TABLE %1(%2)").arg(quoted(layout.tableName()), columns.join(u", "));
+}
+
+bool hasAutoInc(const TableLayout& layout)
+{
+    return layout.autoIncField() >= 0;
+}
+
+QString upsertSql(const TableLayout& layout)
+{
+    QStringList columns;
+    if (!hasAutoInc(layout))
+        columns << QStringLiteral("rowid");
+    for (const FieldDef& f : layout.fields)
+        columns << quoted(f.name);
+    QStringList params(columns.size(), QStringLiteral("?"));
+    return QStringLiteral("INSERT OR REPLACE INTO %1(%2) VALUES(%3)")
+        .arg(quoted(layout.tableName()), columns.join(u','), params.join(u','));
+}
+
+QString selectSql(const TableLayout& layout)
+{
+    QStringList columns{QStringLiteral("rowid")};
+    for (const FieldDef& f : layout.fields)
+        columns << quoted(f.name);
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+        .arg(columns.join(u','), quoted(layout.tableName()));
+}
+
+void bindValue(sqlite3_stmt* stmt, int param, const QVariant& v, FieldType type)
+{
+    if (v.isNull()) {
+        sqlite3_bind_null(stmt, param);
+        return;
+    }
+    switch (type) {
+    case FieldType::Text: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        sqlite3_bind_text(stmt, param, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case FieldType::DateTime: {
+        const QByteArray iso = v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+        sqlite3_bind_text(stmt, param, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case FieldType::Picture: {
+        const QByteArray bytes = v.toByteArray();
+        sqlite3_bind_blob(stmt, param, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case FieldType::Boolean:
+        sqlite3_bind_int(stmt, param, v.toBool() ? 1 : 0);
+        break;
+    default:
+        sqlite3_bind_int64(stmt, param, v.toLongLong());
+        break;
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int col, FieldType type)
+{
+    if (sqlite3_column_type(stmt, col) == SQLITE_NULL)
+        return {};
+    switch (type) {
+    case FieldType::Text:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)),
+                                 sqlite3_column_bytes(stmt, col));
+    case FieldType::DateTime:
+        return QDateTime::fromString(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col))),
+            Qt::ISODateWithMs);
+    case FieldType::Picture: {
+        const void* blob = sqlite3_column_blob(stmt, col);
+        return QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(stmt, col));
+    }
+    case FieldType::Boolean:
+        return sqlite3_column_int(stmt, col) != 0;
+    default:
+        return sqlite3_column_int(stmt, col);
+    }
+}
+
+bool bindRecord(Statement& stmt, const TableLayout& layout, const Record& r)
+{
+    int param = 1;
+    if (!hasAutoInc(layout))
+        sqlite3_bind_int64(stmt.handle(), param++, r.key);
+    for (size_t i = 0; i < layout.fields.size(); ++i, ++param) {
+        if (layout.fields[i].type == FieldType::AutoInc)
+            sqlite3_bind_int64(stmt.handle(), param, r.key);
+        else
+            bindValue(stmt.handle(), param, r.values.value(qsizetype(i)), layout.fields[i].type);
+    }
+    return stmt.run();
+}
+
+bool insertRecords(Db& db, const TableLayout& layout, const std::vector<const Record*>& records)
+{
+    Statement insert(db, upsertSql(layout));
+    if (!insert.ok())
+        return false;
+    for (const Record* r : records) {
+        if (!bindRecord(insert, layout, *r))
+            return false;
+    }
+    return true;
+}
+
+bool putMeta(Db& db, const char* key, const QVariant& value)
+{
+    Statement put(db, QStringLiteral("INSERT OR REPLACE INTO orvane_meta(key, value) VALUES(?, ?)"));
+    if (!put.ok())
+        return false;
+    sqlite3_bind_text(put.handle(), 1, key, -1, SQLITE_STATIC);
+    if (value.typeId() == QMetaType::QString)
+        bindValue(put.handle(), 2, value, FieldType::Text);
+    else
+        bindValue(put.handle(), 2, value, FieldType::Integer);
+    return put.run();
+}
+
+QVariant getMeta(Db& db, const char* key)
+{
+    Statement get(db, QStringLiteral("SELECT value FROM orvane_meta WHERE key = ?"));
+    if (!get.ok())
+        return {};
+    sqlite3_bind_text(get.handle(), 1, key, -1, SQLITE_STATIC);
+    if (get.step() != SQLITE_ROW)
+        return {};
+    if (sqlite3_column_type(get.handle(), 0) == SQLITE_TEXT)
+        return columnValue(get.handle(), 0, FieldType::Text);
+    return QVariant::fromValue(sqlite3_column_int64(get.handle(), 0));
+}
+
+// Empty when the file holds a table of this layout; otherwise says what it holds instead.
+QString layoutMismatch(Db& db, const TableLayout& layout)
+{
+    Statement probe(db, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+    if (!probe.ok() || probe.step() != SQLITE_ROW)
+        return db.error();
+    const QString stored = getMeta(db, "layout").toString();
+    if (stored.isEmpty())
+        return QStringLiteral("it is not a table file of this program");
+    if (stored != layout.fileName)
+        return QStringLiteral("it holds the table %1, not %2").arg(stored, layout.fileName);
+    Statement info(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(layout.tableName())));
+    size_t column = 0;
+    while (info.ok() && info.step() == SQLITE_ROW) {
+        const auto name =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.handle(), 1)));
+        if (column >= layout.fields.size() || layout.fields[column].name != name)
+            return QStringLiteral("its fields differ from those of %1").arg(layout.fileName);
+        ++column;
+    }
+    if (column != layout.fields.size())
+        return QStringLiteral("its fields differ from those of %1").arg(layout.fileName);
+    return {};
+}
+
+bool readRecords(Db& db, const TableLayout& layout, TableContent& content)
+{
+    Statement select(db, selectSql(layout));
+    if (!select.ok())
+        return false;
+    const int fieldCount = int(layout.fields.size());
+    int rc;
+    while ((rc = select.step()) == SQLITE_ROW) {
+        auto r = std::make_unique<Record>();
+        r->key = sqlite3_column_int64(select.handle(), 0);
+        r->values.reserve(fieldCount);
+        for (int i = 0; i < fieldCount; ++i)
+            r->values.append(columnValue(select.handle(), i + 1, layout.fields[size_t(i)].type));
+        content.nextKey = std::max(content.nextKey, r->key + 1);
+        content.records.push_back(std::move(r));
+    }
+    return rc == SQLITE_DONE;
+}
+
+bool syncPath(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+QString createWhole(const QString& path, const TableLayout& layout, const std::vector<const Record*>& records,
+                    qint64 nextKey)
+{
+    Db db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!db.ok())
+        return db.error();
+    // The file is private until it is renamed into place, so it needs no journal of its own.
+    db.exec("PRAGMA journal_mode=OFF");
+    db.exec("PRAGMA synchronous=OFF");
+    Transaction tx(db, "BEGIN");
+    const bool written = tx.begun() && db.exec(kMetaDdl) && db.exec(tableDdl(layout)) &&
+                         putMeta(db, "layout", layout.fileName) && putMeta(db, "format", kFormatVersion) &&
+                         putMeta(db, "next_key", nextKey) && insertRecords(db, layout, records) &&
+                         tx.commit();
+    return written ? QString() : db.error();
+}
+
+} // namespace
+
+ReadResult read(const QString& path, const TableLayout& layout)
+{
+    ReadResult result;
+    const int flags = QFileInfo(path).isWritable() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    Db db(path, flags);
+    if (!db.ok()) {
+        result.error = db.error();
+        return result;
+    }
+    result.error = layoutMismatch(db, layout);
+    if (!result.error.isEmpty())
+        return result;
+    Transaction tx(db, "BEGIN");
+    if (!readRecords(db, layout, result.content)) {
+        result.error = db.error();
+        return result;
+    }
+    result.content.nextKey = std::max(result.content.nextKey, getMeta(db, "next_key").toLongLong());
+    result.ok = true;
+    return result;
+}
+
+QString writeWhole(const QString& path, const TableLayout& layout, const std::vector<const Record*>& records,
+                   qint64 nextKey)
+{
+    const QString temp = path + QStringLiteral(".writing");
+    QFile::remove(temp);
+    QString error = createWhole(temp, layout, records, nextKey);
+    if (error.isEmpty() && !syncPath(temp, O_RDONLY))
+        error = QStringLiteral("the new file could not be flushed to disk");
+    std::error_code ec;
+    if (error.isEmpty())
+        std::filesystem::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData(), ec);
+    if (error.isEmpty() && ec)
+        error = QString::fromStdString(ec.message());
+    if (!error.isEmpty()) {
+        QFile::remove(temp);
+        return QStringLiteral("%1 could not be written: %2").arg(path, error);
+    }
+    syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
+    return {};
+}
+
+QString writeChanges(const QString& path, const TableLayout& layout, const TableChanges& changes,
+                     bool* notApplicable)
+{
+    *notApplicable = !QFileInfo::exists(path);
+    if (*notApplicable)
+        return {};
+    Db db(path, SQLITE_OPEN_READWRITE);
+    if (!db.ok() || !layoutMismatch(db, layout).isEmpty()) {
+        *notApplicable = true;
+        return {};
+    }
+    Transaction tx(db, "BEGIN IMMEDIATE");
+    bool written = tx.begun();
+    Statement remove(db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(layout.tableName())));
+    written = written && remove.ok();
+    for (size_t i = 0; written && i < changes.deletedKeys.size(); ++i) {
+        sqlite3_bind_int64(remove.handle(), 1, changes.deletedKeys[i]);
+        written = remove.run();
+    }
+    written = written && insertRecords(db, layout, changes.upserts) &&
+              putMeta(db, "next_key", changes.nextKey) && tx.commit();
+    return written ? QString() : QStringLiteral("%1 could not be written: %2").arg(path, db.error());
+}
+
+QString keepAside(const QString& path)
+{
+    const QString stem = path + QStringLiteral(".unreadable-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString target = stem;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = stem + u'-' + QString::number(n);
+    if (!QFile::rename(path, target))
+        return {};
+    QFile::rename(path + QStringLiteral("-journal"), target + QStringLiteral("-journal"));
+    return target;
+}
+
+} // namespace orvane::store::tablefile

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "store/Record.h"
+#include "store/TableLayout.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace orvane::store {
+
+// What a table file holds once read.
+struct TableContent
+{
+    std::vector<std::unique_ptr<Record>> records; // in key order
+    qint64 nextKey = 1; // keys (and autoincrement numbers) below this were handed out once
+};
+
+struct ReadResult
+{
+    bool ok = false;
+    QString error;
+    TableContent content;
+};
+
+// Changes made since the file was last written, applied in one transaction.
+struct TableChanges
+{
+    std::vector<const Record*> upserts;
+    std::vector<qint64> deletedKeys;
+    qint64 nextKey = 1;
+};
+
+// A table file is one SQLite database with one table whose columns are the layout's fields, in
+// order and under their names, plus a small "orvane_meta" table naming the layout and the next key.
+namespace tablefile {
+
+ReadResult read(const QString& path, const TableLayout& layout);
+
+// Writes the whole table to a new file beside the target and renames it over the target, so the
+// previous file stays whole until the new one is complete. Returns an error text, empty on success.
+QString writeWhole(const QString& path, const TableLayout& layout, const std::vector<const Record*>& records,
+                   qint64 nextKey);
+
+// Applies the changes to an existing file of this layout in one transaction. Returns an error
+// text, empty on success; `notApplicable` is set when the file is missing or not of this layout, in
+// which case the caller writes the whole table instead.
+QString writeChanges(const QString& path, const TableLayout& layout, const TableChanges& changes,
+                     bool* notApplicable);
+
+// Renames an unreadable file out of the way and answers the new name, or an empty text when it
+// could not be moved.
+QString keepAside(const QString& path);
+
+} // namespace tablefile
+} // namespace orvane::store

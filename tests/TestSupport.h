@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/Clock.h"
+#include "app/Prompter.h"
+
+#include <QStringList>
+
+#include <deque>
+
+namespace orvane::test {
+
+// Answers questions from a script (Yes when the script runs out) and keeps every text it was shown.
+class ScriptedPrompter final : public app::Prompter
+{
+public:
+    std::deque<bool> answers;
+    QStringList questions;
+    QStringList warnings;
+
+    bool askYesNo(const QString& question) override;
+    void warn(const QString& text) override { warnings << text; }
+};
+
+class FakeClock final : public app::Clock
+{
+public:
+    QDateTime moment = QDateTime(QDate(2026, 12, 2), QTime(9, 30, 5));
+    QDateTime now() const override { return moment; }
+};
+
+} // namespace orvane::test

@@ -1,0 +1,160 @@
+#include "app/ui/AppWindows.h"
+#include "app/ui/OrvaneM.h"
+
+#include "TestSupport.h"
+#include "UiSupport.h"
+#include "store/Options.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::app;
+using namespace orvane::app::ui;
+
+namespace {
+
+using test::findByAccessibleName;
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<TOrvane1> start()
+    {
+        auto w = std::make_unique<TOrvane1>(StartContext{dir.path(), {}, PathStyle::linuxStyle()}, prompter,
+                                            clock);
+        w->setWindows(&windows);
+        return w;
+    }
+
+    QTemporaryDir dir;
+    test::ScriptedPrompter prompter;
+    test::FakeClock clock;
+    AppWindows windows;
+};
+
+TEST_F(MainWindowTest, ShowsEveryControlWithItsCaptionAndHint)
+{
+    auto w = start();
+    EXPECT_EQ(w->windowTitle(), "Orvane 7 for Windows");
+    const std::vector<std::pair<const char*, const char*>> buttons{
+        {"Go", "Go to Website shown on right"},
+        {"Next", "Go to Next Page"},
+        {"Prior", "Go to Previous Page"},
+        {"Open", "Open file on computer to view"},
+        {"Lists", "Create Lists of websites to display on timer"},
+        {"Thumb", "Create ThumbNail of Website for quick access"},
+        {"Add", "Add current website to Favorites, Lists or ThumbNails"},
+        {"Source", "View HTML Source code for web site"},
+        {"Close", "Close current Web Page"},
+        {"Passwords", "Save Passwords for Web Sites"},
+        {"BookMarks", "Create BookMark Folders and add to Bookmark"},
+        {"Send", "Send web Page to another user on the Local Area Network"},
+        {"EMail", "Send and Receive EMail"},
+        {"Options", "Set Options for app"},
+        {"Help", ""},
+    };
+    for (const auto& [caption, hint] : buttons) {
+        auto* button = qobject_cast<QToolButton*>(findByAccessibleName(w.get(), caption));
+        ASSERT_NE(button, nullptr) << caption;
+        EXPECT_EQ(button->toolTip(), hint);
+    }
+    EXPECT_FALSE(findByAccessibleName(w.get(), "Send")->isEnabled());
+    ASSERT_NE(qobject_cast<QLineEdit*>(findByAccessibleName(w.get(), "Address")), nullptr);
+
+    QTabWidget* panels = w->TabControl1();
+    QStringList tabs;
+    for (int i = 0; i < panels->count(); ++i)
+        tabs << panels->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"Favorites", "Lists", "Thumbs", "History"}));
+    EXPECT_EQ(panels->tabPosition(), QTabWidget::South);
+    EXPECT_EQ(w->TabControl2()->tabPosition(), QTabWidget::South);
+    EXPECT_EQ(w->TabControl2()->count(), 0);
+    EXPECT_TRUE(w->ToolBar2()->isHidden());
+    EXPECT_TRUE(w->Image3()->isHidden());
+}
+
+TEST_F(MainWindowTest, StartsInItsFolderTicksTheClockAndSavesOnClose)
+{
+    auto w = start();
+    for (const char* sub : {"Styles", "EMailAttm", "Downloads", "BookMarks", "Help"})
+        EXPECT_TRUE(QDir(dir.filePath(sub)).exists()) << sub;
+    EXPECT_EQ(w->Timer1().interval(), 1000);
+    EXPECT_TRUE(w->Timer1().isActive());
+
+    w->show();
+    EXPECT_EQ(w->Label1()->text(), dateTimeText(clock.moment));
+    EXPECT_EQ(w->size(), QSize(1175, 646));
+    EXPECT_EQ(w->TabControl1()->currentIndex(), 0);
+    clock.moment = clock.moment.addSecs(1);
+    w->Timer1Timer();
+    EXPECT_EQ(w->Label1()->text(), dateTimeText(clock.moment));
+
+    w->resize(1200, 550);
+    w->close();
+    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join("\n").toStdString();
+    store::Table options(store::layouts::options());
+    store::RunningOptions stored;
+    ASSERT_EQ(store::OpenOptions(options, dir.filePath("Options.cds"), stored).outcome,
+              store::OpenReport::Outcome::Opened);
+    EXPECT_EQ(stored.WINWIDTH, 1200);
+    EXPECT_EQ(stored.WINHEIGHT, 550);
+    for (const char* file : {"Thumbs.cds", "History.cds", "Toolbar.cds"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(file))) << file;
+}
+
+TEST_F(MainWindowTest, BackgroundPictureCoversTheBrowserArea)
+{
+    auto w = start();
+    w->show();
+    w->Image3()->show();
+    for (const QSize size : {QSize(1300, 700), QSize(1100, 450)}) {
+        w->resize(size);
+        QApplication::processEvents();
+        const QRect area(w->TabControl2()->mapTo(w->centralWidget(), QPoint(0, 0)), w->TabControl2()->size());
+        EXPECT_EQ(w->Image3()->geometry(), area);
+    }
+}
+
+TEST_F(MainWindowTest, WindowsAreCreatedOnceInOrderAndShownByTheirButtons)
+{
+    const QStringList expected{
+        "Create and Maintain Lists",
+        "Add to Favorites or List",
+        "Internal BookMarks - BookMarks are easily Transferable to Other PCs and Devices running Orvane",
+        "Set Options",
+        "View Web Page Source",
+        "Run List",
+        "Passwords",
+        "Add Folder",
+        "EMail",
+        "EMail Setup",
+        "EMail Contacts",
+        "Help with Orvane",
+        "Rename or Delete Favorite",
+    };
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(windows.window(WindowId(i)).windowTitle(), expected[i]);
+
+    auto w = start();
+    const std::vector<std::pair<const char*, WindowId>> shows{
+        {"Lists", WindowId::AddList}, {"Add", WindowId::AddFav},      {"Passwords", WindowId::Passwords},
+        {"EMail", WindowId::EMail},   {"Options", WindowId::SetOptn}, {"Help", WindowId::HelpWin},
+    };
+    for (const auto& [caption, id] : shows) {
+        QTest::mouseClick(findByAccessibleName(w.get(), caption), Qt::LeftButton);
+        EXPECT_TRUE(windows.window(id).isVisible()) << caption;
+        windows.window(id).hide();
+    }
+    EXPECT_EQ(w->state().HELP_FILE, "index.htm");
+}
+
+} // namespace

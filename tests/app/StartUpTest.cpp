@@ -1,0 +1,69 @@
+#include "app/StartUp.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvane::app;
+
+namespace {
+
+TEST(StartUp, CreatesTheSubFoldersAndTheMainTableFiles)
+{
+    QTemporaryDir dir;
+    AppState state;
+    prepareState(state, dir.path(), PathStyle::linuxStyle());
+    EXPECT_EQ(state.FILE_DELIM, "/");
+    EXPECT_EQ(state.SETFOLDER, "/");
+    EXPECT_EQ(state.FILEFILTR_ARR[0], "*.URL");
+    EXPECT_EQ(state.TOTFINDARR, 10000);
+    EXPECT_TRUE(state.FIRST_TIME_FLG);
+    EXPECT_EQ(state.options.DOWNLOAD_FOLDER, dir.path() + "/Downloads");
+
+    EXPECT_TRUE(createSubFolders(state).isEmpty());
+    for (const char* sub : {"Styles", "EMailAttm", "Downloads", "BookMarks", "Help"})
+        EXPECT_TRUE(QDir(dir.filePath(sub)).exists()) << sub;
+
+    orvane::test::ScriptedPrompter prompter;
+    MainTables tables;
+    tables.openAll(state, prompter);
+    EXPECT_TRUE(prompter.warnings.isEmpty());
+    EXPECT_TRUE(tables.closeAll().isEmpty());
+    for (const char* file : {"Options.cds", "Thumbs.cds", "History.cds", "Toolbar.cds"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(file))) << file;
+}
+
+TEST(StartUp, AnUnreadableTableIsReportedAndKept)
+{
+    QTemporaryDir dir;
+    QFile history(dir.filePath("History.cds"));
+    ASSERT_TRUE(history.open(QIODevice::WriteOnly));
+    history.write("years of browsing, in a file that cannot be read");
+    history.close();
+
+    AppState state;
+    prepareState(state, dir.path(), PathStyle::linuxStyle());
+    orvane::test::ScriptedPrompter prompter;
+    MainTables tables;
+    tables.openAll(state, prompter);
+    ASSERT_EQ(prompter.warnings.size(), 1);
+    EXPECT_TRUE(prompter.warnings[0].contains("History.cds"));
+    EXPECT_EQ(QDir(dir.path()).entryList({"History.cds.unreadable-*"}).size(), 1);
+}
+
+TEST(StartUp, AFolderThatCannotBeCreatedIsNamed)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("Help")); // a file where a folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    AppState state;
+    prepareState(state, dir.path(), PathStyle::linuxStyle());
+    EXPECT_EQ(createSubFolders(state), QStringList{dir.filePath("Help")});
+}
+
+} // namespace

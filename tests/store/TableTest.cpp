@@ -1,0 +1,194 @@
+#include "store/Table.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvane::store;
+
+namespace {
+
+enum FolderField
+{
+    ParentFldr = 1,
+    Folder = 2
+};
+
+// A folders table held in memory, records added in the order given.
+class FoldersTable : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        table.create();
+        for (const auto& [parent, folder] : rows)
+            add(parent, folder);
+        table.first();
+    }
+
+    void add(const QString& parent, const QString& folder)
+    {
+        table.append();
+        table.setField(ParentFldr, parent);
+        table.setField(Folder, folder);
+        table.post();
+    }
+
+    QStringList shown(int field = Folder)
+    {
+        QStringList out;
+        for (table.first(); !table.eof(); table.next())
+            out << table.field(field).toString();
+        return out;
+    }
+
+    const std::vector<std::pair<QString, QString>> rows{
+        {"", "News"},          {"News", "Sports"},  {"", "apple"},       {"News", "Weather"},
+        {"", "Zebra"},         {"News", "Sports"},  {"It's", "O'Brien"}, {"a] AND [Folder", "x"},
+        {"News' AND 'x", "y"}, {"", "Back\\slash"}, {"", "news"},
+    };
+    Table table{layouts::favFolders()};
+};
+
+TEST_F(FoldersTable, IndexOrdersCaseSensitivelyAndKeepsTheAddedOrderForEqualKeys)
+{
+    struct Case
+    {
+        QString index;
+        int field;
+        QStringList expected;
+    };
+    const std::vector<Case> cases{
+        {"",
+         Folder,
+         {"News", "Sports", "apple", "Weather", "Zebra", "Sports", "O'Brien", "x", "y", "Back\\slash",
+          "news"}},
+        {"Folder",
+         Folder,
+         {"Back\\slash", "News", "O'Brien", "Sports", "Sports", "Weather", "Zebra", "apple", "news", "x",
+          "y"}},
+        {"ParentFldr;Folder",
+         Folder,
+         {"Back\\slash", "News", "Zebra", "apple", "news", "O'Brien", "Sports", "Sports", "Weather", "y",
+          "x"}},
+        {"ID",
+         Folder,
+         {"News", "Sports", "apple", "Weather", "Zebra", "Sports", "O'Brien", "x", "y", "Back\\slash",
+          "news"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(table.setIndexFieldNames(c.index)) << c.index.toStdString();
+        EXPECT_EQ(shown(c.field), c.expected) << c.index.toStdString();
+    }
+    // Equal keys: the two "News/Sports" records keep the order in which they were added.
+    table.setIndexFieldNames("ParentFldr;Folder");
+    ASSERT_TRUE(table.locate("Folder", {"Sports"}));
+    const int firstId = table.field(0).toInt();
+    table.next();
+    EXPECT_LT(firstId, table.field(0).toInt());
+}
+
+TEST_F(FoldersTable, FiltersMatchHostileValuesExactlyAndNothingElse)
+{
+    struct Case
+    {
+        TableFilter filter;
+        QStringList expected;
+    };
+    const std::vector<Case> cases{
+        {{},
+         {"News", "Sports", "apple", "Weather", "Zebra", "Sports", "O'Brien", "x", "y", "Back\\slash",
+          "news"}},
+        {{{"ParentFldr", "News"}}, {"Sports", "Weather", "Sports"}},
+        {{{"ParentFldr", "News"}, {"Folder", "Sports"}}, {"Sports", "Sports"}},
+        {{{"ParentFldr", "It's"}}, {"O'Brien"}},
+        {{{"Folder", "O'Brien"}}, {"O'Brien"}},
+        {{{"ParentFldr", "a] AND [Folder"}}, {"x"}},
+        {{{"ParentFldr", "News' AND 'x"}}, {"y"}},
+        {{{"Folder", "Back\\slash"}}, {"Back\\slash"}},
+        {{{"Folder", "news"}}, {"news"}},
+        {{{"Folder", "NEWS"}}, {}},
+        {{{"ParentFldr", ""}}, {"News", "apple", "Zebra", "Back\\slash", "news"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(table.setFilter(c.filter));
+        EXPECT_EQ(shown(), c.expected);
+        EXPECT_EQ(table.recordCount(), c.expected.size());
+    }
+    EXPECT_FALSE(table.setFilter({{"NoSuchField", "x"}}));
+}
+
+TEST_F(FoldersTable, LocateSearchesOnlyWhatTheFilterShows)
+{
+    ASSERT_TRUE(table.locate("ParentFldr;Folder", {"News", "Weather"}));
+    EXPECT_EQ(table.field(Folder).toString(), "Weather");
+
+    table.setFilter({{"ParentFldr", ""}});
+    EXPECT_FALSE(table.locate("Folder", {"Weather"}));
+    EXPECT_TRUE(table.locate("Folder", {"Zebra"}));
+    EXPECT_FALSE(table.locate("Folder", {"zebra"}));
+}
+
+TEST_F(FoldersTable, DeleteMovesToTheNextRecordAndToTheEndAfterTheLast)
+{
+    table.setIndexFieldNames("Folder");
+    ASSERT_TRUE(table.locate("Folder", {"Weather"}));
+    ASSERT_TRUE(table.remove());
+    EXPECT_EQ(table.field(Folder).toString(), "Zebra");
+    EXPECT_FALSE(table.eof());
+
+    table.last();
+    ASSERT_TRUE(table.remove());
+    EXPECT_TRUE(table.eof());
+    EXPECT_EQ(table.field(Folder).toString(), "x");
+    EXPECT_EQ(table.recordCount(), int(rows.size()) - 2);
+
+    // Deleting while walking visits every record once.
+    for (table.first(); !table.eof();)
+        table.remove();
+    EXPECT_EQ(table.recordCount(), 0);
+}
+
+TEST_F(FoldersTable, PostedRecordsTakeTheirPlaceInIndexAndFilter)
+{
+    table.setIndexFieldNames("Folder");
+    table.setFilter({{"ParentFldr", "News"}});
+    ASSERT_TRUE(table.locate("Folder", {"Weather"}));
+    ASSERT_TRUE(table.edit());
+    table.setField(Folder, "Art");
+    table.post();
+    EXPECT_EQ(table.field(Folder).toString(), "Art");
+    EXPECT_EQ(shown(), (QStringList{"Art", "Sports", "Sports"}));
+
+    add("Elsewhere", "Hidden"); // does not match the filter: not shown
+    EXPECT_EQ(table.recordCount(), 3);
+    add("News", "Music");
+    EXPECT_EQ(shown(), (QStringList{"Art", "Music", "Sports", "Sports"}));
+}
+
+TEST(Table, AutoincrementNumbersAreNeverReused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("History.cds");
+    {
+        Table t(layouts::history());
+        t.setFileName(path);
+        t.create();
+        for (int i = 0; i < 3; ++i) {
+            t.append();
+            t.setField(1, QString("page %1").arg(i));
+            t.post();
+        }
+        t.last();
+        t.remove();
+        ASSERT_TRUE(t.close());
+    }
+    Table t(layouts::history());
+    t.setFileName(path);
+    ASSERT_EQ(t.open().outcome, OpenReport::Outcome::Opened);
+    t.append();
+    t.post();
+    EXPECT_EQ(t.field(0).toInt(), 4);
+}
+
+} // namespace
