@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "history/History.h"
 #include "store/TableOpening.h"
 
 #include <QDir>
@@ -69,8 +70,7 @@ void MainTables::openAll(AppState& state, Prompter& prompter)
     report(options, store::OpenOptions(options, tablePath(root, sep, options.layout()), state.options));
     report(thumbs, openTable(thumbs, tablePath(root, sep, thumbs.layout()), QStringLiteral("URL"),
                              IndexWhen::Always));
-    report(history, openTable(history, tablePath(root, sep, history.layout()), QStringLiteral("DateCreated"),
-                              IndexWhen::OnlyWhenFileExisted));
+    report(history, history::OpenHistory(history, state));
     report(toolbar, openTable(toolbar, tablePath(root, sep, toolbar.layout()), QStringLiteral("URL"),
                               IndexWhen::Always));
 }

@@ -6,9 +6,9 @@
 #include "store/Options.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, ShowsEveryControlWithItsCaptionAndHint)
         EXPECT_EQ(button->toolTip(), hint);
     }
     EXPECT_FALSE(findByAccessibleName(w.get(), "Send")->isEnabled());
-    ASSERT_NE(qobject_cast<QLineEdit*>(findByAccessibleName(w.get(), "Address")), nullptr);
+    ASSERT_NE(qobject_cast<QComboBox*>(findByAccessibleName(w.get(), "Address")), nullptr);
 
     QTabWidget* panels = w->TabControl1();
     QStringList tabs;

@@ -1,11 +1,16 @@
 #include "app/ui/OrvaneM.h"
 
 #include "app/ui/AppWindows.h"
+#include "browse/ui/BrowserTabs.h"
+#include "history/History.h"
+#include "store/Styles.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFile>
-#include <QHBoxLayout>
+#include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -13,6 +18,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,8 +49,15 @@ void TOrvane1::FormCreate(const StartContext& start)
     const QStringList missing = createSubFolders(state_);
     if (!missing.isEmpty())
         prompter_.warn(QStringLiteral("These folders could not be created:\n") + missing.join(u'\n'));
+    store::installBundledStyles(state_.folders.STYLE_PATH);
     tables_.openAll(state_, prompter_);
     applyOptions();
+    browserTabs_ = std::make_unique<browse::ui::BrowserTabs>(
+        state_, tables_.history,
+        browse::ui::BrowserTabs::Controls{*tabControl2_, *edit1_, *label2_, *image3_}, prompter_, clock_);
+    chooseFile = [this] { return QFileDialog::getOpenFileName(this); };
+    wireButtons();
+    wireAddressBox();
     timer1_.setInterval(1000);
     connect(&timer1_, &QTimer::timeout, this, &TOrvane1::Timer1Timer);
     timer1_.start();
@@ -69,17 +82,43 @@ void TOrvane1::FormShow()
     resize(o.WINWIDTH, o.WINHEIGHT);
     Timer1Timer();
     tabControl1_->setCurrentIndex(0);
+    openStartPages();
     edit1_->setFocus();
     state_.FIRST_TIME_FLG = false;
 }
 
+void TOrvane1::openStartPages()
+{
+    if (!state_.options.DSPWEBPAGES_FLG)
+        return;
+    for (const QString& page : state_.options.STRTURL) {
+        if (page.isEmpty())
+            continue;
+        edit1_->setEditText(page);
+        browserTabs_->GoBtnClick();
+    }
+}
+
+void TOrvane1::OpenBtnClick()
+{
+    const QString file = chooseFile();
+    if (file.isEmpty())
+        return;
+    edit1_->setEditText(QStringLiteral("File:") + file);
+    browserTabs_->GoBtnClick();
+}
+
+void TOrvane1::closeUnattended()
+{
+    unattended_ = true;
+    close();
+}
+
 void TOrvane1::FormCloseQuery()
 {
-    while (tabControl2_->count() > 0) {
-        QWidget* page = tabControl2_->widget(tabControl2_->count() - 1);
-        tabControl2_->removeTab(tabControl2_->count() - 1);
-        delete page;
-    }
+    browserTabs_->releaseAll();
+    if (!unattended_)
+        history::offerHistoryTrim(tables_.history, prompter_);
     state_.options.WINLEFT = x();
     state_.options.WINTOP = y();
     state_.options.WINWIDTH = width();
@@ -113,6 +152,17 @@ bool TOrvane1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == tabControl2_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         FormResize();
+    if (watched == edit1_->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            browserTabs_->GoBtnClick();
+            return true;
+        }
+    }
+    if (watched == edit1_->lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
+        edit1_->clearEditText();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -128,11 +178,11 @@ void TOrvane1::FormResize()
 
 void TOrvane1::buildLayout()
 {
+    addToolBar(Qt::TopToolBarArea, buildToolBar1());
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(buildToolBar1());
 
     toolBar2_ = new QWidget(central);
     toolBar2_->setObjectName(QStringLiteral("ToolBar2"));
@@ -188,7 +238,7 @@ void TOrvane1::buildLayout()
     resize(1175, 646);
 }
 
-QToolButton* TOrvane1::addButton(QWidget* bar, const char* name, const char* caption, const char* hint)
+QToolButton* TOrvane1::addButton(QToolBar* bar, const char* name, const char* caption, const char* hint)
 {
     auto* button = new QToolButton(bar);
     button->setText(QString::fromLatin1(caption));
@@ -196,22 +246,28 @@ QToolButton* TOrvane1::addButton(QWidget* bar, const char* name, const char* cap
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(QString::fromLatin1(hint));
     button->setFixedHeight(kControlHeight);
-    bar->layout()->addWidget(button);
+    bar->addWidget(button);
     return button;
 }
 
-QWidget* TOrvane1::buildToolBar1()
+// A tool bar rather than a plain row: when the window is narrower than its controls, the ones that do
+// not fit stay reachable through its extension button.
+QToolBar* TOrvane1::buildToolBar1()
 {
-    auto* bar = new QWidget(this);
+    auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setAccessibleName(QStringLiteral("Tool bar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
     bar->setFixedHeight(kToolBarHeight);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(4, 0, 4, 0);
-    edit1_ = new QLineEdit(bar);
+    edit1_ = new QComboBox(bar);
     edit1_->setObjectName(QStringLiteral("Edit1"));
+    edit1_->setEditable(true);
+    edit1_->setInsertPolicy(QComboBox::NoInsert);
     edit1_->setAccessibleName(QStringLiteral("Address"));
+    edit1_->lineEdit()->setAccessibleName(QStringLiteral("Address"));
     edit1_->setFixedSize(191, kControlHeight);
-    row->addWidget(edit1_);
+    bar->addWidget(edit1_);
     addButton(bar, "GoBtn", "Go", "Go to Website shown on right");
     addButton(bar, "NextBtn", "Next", "Go to Next Page");
     addButton(bar, "PriorBtn", "Prior", "Go to Previous Page");
@@ -225,22 +281,36 @@ QWidget* TOrvane1::buildToolBar1()
     addButton(bar, "BookMarksBtn", "BookMarks", "Create BookMark Folders and add to Bookmark");
     addButton(bar, "SendPageBtn", "Send", "Send web Page to another user on the Local Area Network")
         ->setEnabled(false);
-    row->addStretch(1);
+    auto* spacer = new QWidget(bar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(spacer);
     addButton(bar, "EMailBtn", "EMail", "Send and Receive EMail");
     addButton(bar, "OptnBtn", "Options", "Set Options for app");
     addButton(bar, "HelpBtn", "Help", "");
-    wireButtons();
     return bar;
+}
+
+void TOrvane1::wireAddressBox()
+{
+    edit1_->lineEdit()->installEventFilter(this);
 }
 
 void TOrvane1::wireButtons()
 {
-    const auto showing = [this](const char* button, WindowId id) {
-        connect(findChild<QToolButton*>(QString::fromLatin1(button)), &QToolButton::clicked, this,
-                [this, id] {
-                    if (windows_)
-                        windows_->show(id);
-                });
+    const auto on = [this](const char* button, auto handler) {
+        connect(findChild<QToolButton*>(QString::fromLatin1(button)), &QToolButton::clicked, this, handler);
+    };
+    browse::ui::BrowserTabs* tabs = browserTabs_.get();
+    on("GoBtn", [tabs] { tabs->GoBtnClick(); });
+    on("NextBtn", [tabs] { tabs->NextBtnClick(); });
+    on("PriorBtn", [tabs] { tabs->PriorBtnClick(); });
+    on("DeleteBtn", [tabs] { tabs->DeleteBtnClick(); });
+    on("OpenBtn", [this] { OpenBtnClick(); });
+    const auto showing = [this, &on](const char* button, WindowId id) {
+        on(button, [this, id] {
+            if (windows_)
+                windows_->show(id);
+        });
     };
     showing("ListBtn", WindowId::AddList);
     showing("AddListBtn", WindowId::AddFav);
@@ -248,11 +318,11 @@ void TOrvane1::wireButtons()
     showing("PasswordBtn", WindowId::Passwords);
     showing("EMailBtn", WindowId::EMail);
     showing("OptnBtn", WindowId::SetOptn);
-    connect(findChild<QToolButton*>(QStringLiteral("BookMarksBtn")), &QToolButton::clicked, this, [this] {
+    on("BookMarksBtn", [this] {
         if (windows_)
             windows_->showModal(WindowId::BookMarks);
     });
-    connect(findChild<QToolButton*>(QStringLiteral("HelpBtn")), &QToolButton::clicked, this, [this] {
+    on("HelpBtn", [this] {
         state_.HELP_FILE = QStringLiteral("index.htm");
         if (windows_)
             windows_->show(WindowId::HelpWin);

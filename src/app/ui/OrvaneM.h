@@ -9,11 +9,19 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 class QLabel;
-class QLineEdit;
+class QComboBox;
 class QToolButton;
 class QSplitter;
 class QTabWidget;
+class QToolBar;
+
+namespace orvane::browse::ui {
+class BrowserTabs;
+}
 
 namespace orvane::app::ui {
 
@@ -39,7 +47,8 @@ public:
 
     AppState& state() { return state_; }
     MainTables& tables() { return tables_; }
-    QLineEdit* Edit1() const { return edit1_; }
+    QComboBox* Edit1() const { return edit1_; }
+    browse::ui::BrowserTabs& browserTabs() const { return *browserTabs_; }
     QTabWidget* TabControl1() const { return tabControl1_; }
     QTabWidget* TabControl2() const { return tabControl2_; }
     QLabel* Label1() const { return label1_; }
@@ -50,6 +59,11 @@ public:
 
     void Timer1Timer();
     void FormResize();
+    void OpenBtnClick();
+    // Closes as the user would, but without questions: for a logout or a kill.
+    void closeUnattended();
+    // Where Open asks for a file; answers an empty text when the user cancels.
+    std::function<QString()> chooseFile;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,9 +76,11 @@ private:
     void FormCloseQuery();
     void applyOptions();
     void buildLayout();
-    QWidget* buildToolBar1();
-    QToolButton* addButton(QWidget* bar, const char* name, const char* caption, const char* hint);
+    QToolBar* buildToolBar1();
+    QToolButton* addButton(QToolBar* bar, const char* name, const char* caption, const char* hint);
     void wireButtons();
+    void wireAddressBox();
+    void openStartPages();
 
     Prompter& prompter_;
     const Clock& clock_;
@@ -73,8 +89,9 @@ private:
     AppWindows* windows_ = nullptr;
     bool shown_ = false;
     bool closed_ = false;
+    bool unattended_ = false;
 
-    QLineEdit* edit1_ = nullptr;
+    QComboBox* edit1_ = nullptr;
     QWidget* toolBar2_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QTabWidget* tabControl1_ = nullptr;
@@ -83,6 +100,7 @@ private:
     QLabel* label2_ = nullptr;
     QLabel* image3_ = nullptr;
     QTimer timer1_;
+    std::unique_ptr<browse::ui::BrowserTabs> browserTabs_;
 };
 
 } // namespace orvane::app::ui

@@ -1,7 +1,7 @@
 #include "app/ui/TermSignals.h"
 
+#include "app/ui/OrvaneM.h"
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -21,7 +21,7 @@ void onTermSignal(int)
 
 } // namespace
 
-void closeOnTermSignals(QWidget* window)
+void closeOnTermSignals(TOrvane1* window)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;
@@ -29,7 +29,7 @@ void closeOnTermSignals(QWidget* window)
     QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
         char byte;
         [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
-        window->close();
+        window->closeUnattended();
     });
     struct sigaction action = {};
     action.sa_handler = onTermSignal;

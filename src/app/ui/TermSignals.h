@@ -1,10 +1,11 @@
 #pragma once
 
-class QWidget;
-
 namespace orvane::app::ui {
 
-// SIGTERM and SIGINT close the window as the user would, so its shutdown step saves everything.
-void closeOnTermSignals(QWidget* window);
+class TOrvane1;
+
+// SIGTERM and SIGINT close the main window as the user would, without its questions, so its shutdown
+// step saves everything.
+void closeOnTermSignals(TOrvane1* window);
 
 } // namespace orvane::app::ui

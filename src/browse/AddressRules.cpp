@@ -1,0 +1,84 @@
+#include "browse/AddressRules.h"
+
+namespace orvane::browse {
+
+int InStrRev(const QString& text, QChar c)
+{
+    const qsizetype at = text.lastIndexOf(c);
+    return at < 0 ? -1 : int(at) + 1;
+}
+
+bool isFileAddress(const QString& boxText)
+{
+    return boxText.startsWith(QStringLiteral("File:"));
+}
+
+QString applyAddressRules(const QString& boxText)
+{
+    const bool file = boxText.left(4) == QStringLiteral("File");
+    QString t = boxText;
+    if (t.left(4).toLower().trimmed() != QStringLiteral("http") && !file)
+        t = QStringLiteral("http://") + t;
+    if (!t.contains(u'.') && !file)
+        t += QStringLiteral(".com");
+    return t;
+}
+
+QUrl engineUrl(const QString& address)
+{
+    if (isFileAddress(address))
+        return QUrl::fromLocalFile(address.mid(5));
+    return QUrl(address.trimmed(), QUrl::TolerantMode);
+}
+
+QString captionCore(const QString& t)
+{
+    const QString u = t.mid(7);
+    const int slash = InStrRev(u, u'/');
+    QString core = slash < 0 ? t : u.left(slash - 1);
+    if (core.startsWith(QStringLiteral("www.")))
+        core.remove(0, 4);
+    return core;
+}
+
+QString tabCaption(const QString& t)
+{
+    return QStringLiteral("  ") + captionCore(t) + QStringLiteral("  ");
+}
+
+namespace {
+
+// Trims blanks and control characters at both ends.
+QString trimmed(const QString& s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s[begin] <= u' ')
+        ++begin;
+    while (end > begin && s[end - 1] <= u' ')
+        --end;
+    return s.mid(begin, end - begin);
+}
+
+QString dropLeading(const QString& s, const QString& prefix)
+{
+    return s.startsWith(prefix) ? trimmed(s.mid(prefix.size())) : s;
+}
+
+} // namespace
+
+QString CreateSearchUrl(const QString& url, const QString& previous)
+{
+    QString s = previous;
+    if (url.left(5) == QStringLiteral("https"))
+        s = trimmed(url.mid(5));
+    else if (url.left(4) == QStringLiteral("http"))
+        s = trimmed(url.mid(4));
+    s = dropLeading(s, QStringLiteral(":"));
+    s = dropLeading(s, QStringLiteral("/"));
+    s = dropLeading(s, QStringLiteral("/"));
+    s = dropLeading(s, QStringLiteral("."));
+    return dropLeading(s, QStringLiteral("www"));
+}
+
+} // namespace orvane::browse

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "app/Prompter.h"
+#include "store/Table.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace orvane::history {
+
+enum HistoryField
+{
+    ID = 0,
+    URLName = 1,
+    URL = 2,
+    SrchUrl = 3,
+    DateCreated = 4
+};
+
+// The time stamp text YYYYMMDDhhmmss of a moment; fractions of a second are dropped.
+QString FlopDate(const QDateTime& moment);
+
+// Opens History.cds (empty when missing); an existing file is ordered by "DateCreated".
+store::OpenReport OpenHistory(store::Table& history, const app::AppState& state);
+
+// Records the current page as visited now and writes the table at once.
+bool AddHistoryRecord(store::Table& history, app::AppState& state, const QDateTime& now);
+
+inline constexpr int kHistoryCapacity = 2000;
+inline constexpr int kHistoryTrim = 1000;
+
+// Over 2000 records: offers to delete the first 1000 in the table's current order.
+void offerHistoryTrim(store::Table& history, app::Prompter& prompter);
+
+} // namespace orvane::history

@@ -1,0 +1,53 @@
+#include "store/Styles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvane::store;
+
+namespace {
+
+TEST(Styles, GridColourFollowsTheStylePosition)
+{
+    ASSERT_EQ(styleNames().size(), 32);
+    const std::vector<std::pair<int, quint32>> cases{
+        {-1, 0xFFFFFFFF}, {0, 0xFFFFFFFF},  {4, 0xFFFFFFFF},  {5, 0xFF0000FF},  {7, 0xFF0000FF},
+        {8, 0xFFFFA500},  {11, 0xFF000000}, {12, 0xFF000080}, {15, 0xFFF0FBFF}, {16, 0xFF8A2BE2},
+        {17, 0xFFF0FBFF}, {21, 0xFF000000}, {22, 0xFFF0FBFF}, {24, 0xFF808080}, {25, 0xFFF0FBFF},
+    };
+    for (const auto& [position, colour] : cases) {
+        quint32 grid = 0x12345678;
+        SetGridColor(position, grid);
+        EXPECT_EQ(grid, colour) << position;
+    }
+    quint32 unset = 0;
+    SetGridColor(26, unset); // "Transparent.Style" keeps what was there: nothing since start
+    EXPECT_EQ(unset, 0u);
+    quint32 kept = 0xFF808080;
+    SetGridColor(31, kept);
+    EXPECT_EQ(kept, 0xFF808080);
+}
+
+TEST(Styles, BundledStylesAreCopiedOnlyWhereMissing)
+{
+    QTemporaryDir dir;
+    QFile own(dir.filePath("Dark.style"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("/* the user's own */");
+    own.close();
+
+    EXPECT_TRUE(installBundledStyles(dir.path()).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{"Air.Style", "Dark.style", "Light.Style"}));
+    QFile dark(dir.filePath("Dark.style"));
+    dark.open(QIODevice::ReadOnly);
+    EXPECT_EQ(dark.readAll(), "/* the user's own */");
+    QFile air(dir.filePath("Air.Style"));
+    air.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(air.readAll().contains("QToolButton"));
+}
+
+} // namespace
