@@ -74,5 +74,3 @@ BENCHMARK(WriteHistoryWhole)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
-
-BENCHMARK_MAIN();

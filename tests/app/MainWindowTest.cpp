@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +29,25 @@ using test::findByAccessibleName;
 class MainWindowTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { qApp->setStyleSheet(QString()); }
+
+    void storeOptions(const std::function<void(store::RunningOptions&)>& change)
+    {
+        store::Table options(store::layouts::options());
+        store::RunningOptions o;
+        store::OpenOptions(options, dir.filePath("Options.cds"), o);
+        change(o);
+        ASSERT_TRUE(store::SaveOptions(options, o, QDateTime::currentDateTime()));
+    }
+
+    store::RunningOptions storedOptions()
+    {
+        store::Table options(store::layouts::options());
+        store::RunningOptions o;
+        store::OpenOptions(options, dir.filePath("Options.cds"), o);
+        return o;
+    }
+
     std::unique_ptr<TOrvane1> start()
     {
         auto w = std::make_unique<TOrvane1>(StartContext{dir.path(), {}, PathStyle::linuxStyle()}, prompter,
@@ -155,6 +176,63 @@ TEST_F(MainWindowTest, WindowsAreCreatedOnceInOrderAndShownByTheirButtons)
         windows.window(id).hide();
     }
     EXPECT_EQ(w->state().HELP_FILE, "index.htm");
+}
+
+TEST_F(MainWindowTest, WindowPlaceSurvivesARestartAndSavingOptionsKeepsIt)
+{
+    {
+        auto w = start();
+        w->show();
+        w->move(50, 60);
+        w->resize(1210, 700);
+        w->close();
+    }
+    storeOptions([](store::RunningOptions& o) { o.WINLEFT = 999; }); // not a window-place save
+    auto w = start();
+    w->show();
+    EXPECT_EQ(w->pos(), QPoint(50, 60));
+    EXPECT_EQ(w->size(), QSize(1210, 700));
+}
+
+TEST_F(MainWindowTest, StoredStyleIsAppliedOrLeftAloneWhenItsFileIsMissing)
+{
+    storeOptions([](store::RunningOptions& o) { o.STYLE_NAME = "Dark.style"; });
+    {
+        auto w = start();
+        EXPECT_TRUE(qApp->styleSheet().contains("#23262b"));
+        w->close();
+    }
+    qApp->setStyleSheet(QString());
+    storeOptions([](store::RunningOptions& o) { o.STYLE_NAME = "Missing.Style"; });
+    auto w = start();
+    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_EQ(w->state().options.STYLE_NAME, "Missing.Style");
+    w->close();
+    EXPECT_EQ(storedOptions().STYLE_NAME, "Missing.Style");
+    for (const char* bundled : {"Air.Style", "Dark.style", "Light.Style"})
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Styles/") + bundled))) << bundled;
+}
+
+TEST_F(MainWindowTest, BackgroundPictureShowsOnlyAfterCloseWithNoTab)
+{
+    const QString picture = dir.filePath("back.png");
+    QImage(40, 30, QImage::Format_RGB32).save(picture);
+    storeOptions([&](store::RunningOptions& o) { o.BACKGRD_PICTURE = picture; });
+    auto w = start();
+    w->show();
+    EXPECT_FALSE(w->Image3()->pixmap().isNull());
+    EXPECT_TRUE(w->Image3()->isHidden());
+    QTest::mouseClick(findByAccessibleName(w.get(), "Close"), Qt::LeftButton);
+    EXPECT_FALSE(w->Image3()->isHidden());
+}
+
+TEST_F(MainWindowTest, DoubleClickEmptiesTheAddressBox)
+{
+    auto w = start();
+    w->show();
+    w->Edit1()->setEditText("http://news.com");
+    QTest::mouseDClick(w->Edit1()->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(w->Edit1()->currentText(), "");
 }
 
 } // namespace

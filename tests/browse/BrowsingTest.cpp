@@ -1,0 +1,180 @@
+#include "app/ui/OrvaneM.h"
+#include "browse/AddressRules.h"
+#include "browse/ui/BrowserTabs.h"
+#include "history/History.h"
+#include "store/Options.h"
+
+#include "HttpTestServer.h"
+#include "TestSupport.h"
+#include "UiSupport.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::app::ui;
+
+namespace {
+
+QByteArray page(const char* title, const char* body = "")
+{
+    return QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
+}
+
+class BrowsingTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<TOrvane1> start()
+    {
+        auto w = std::make_unique<TOrvane1>(
+            app::ui::StartContext{dir.path(), {}, app::PathStyle::linuxStyle()}, prompter, clock);
+        recorded = std::make_unique<QSignalSpy>(&w->browserTabs(), &browse::ui::BrowserTabs::historyRecorded);
+        w->show();
+        return w;
+    }
+
+    // Waits until `count` page loads have been recorded in all.
+    bool waitForVisits(int count)
+    {
+        for (int tries = 0; recorded->count() < count && tries < 60; ++tries)
+            recorded->wait(1000);
+        return recorded->count() >= count;
+    }
+
+    void typeAndEnter(TOrvane1& w, const QString& text)
+    {
+        QLineEdit* box = w.Edit1()->lineEdit();
+        box->clear();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    void click(TOrvane1& w, const char* caption)
+    {
+        QTest::mouseClick(test::findByAccessibleName(&w, QString::fromLatin1(caption)), Qt::LeftButton);
+    }
+
+    std::vector<QStringList> historyRows()
+    {
+        app::AppState state;
+        app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
+        store::Table t(store::layouts::history());
+        history::OpenHistory(t, state);
+        t.setIndexFieldNames("ID");
+        std::vector<QStringList> rows;
+        for (t.first(); !t.eof(); t.next())
+            rows.push_back(
+                {t.field(1).toString(), t.field(2).toString(), t.field(3).toString(), t.field(4).toString()});
+        return rows;
+    }
+
+    test::HttpTestServer server{{
+        {"/news.htm", page("News")},
+        {"/sports.htm", page("Sports")},
+        {"/weather.htm", page("Weather")},
+    }};
+    QTemporaryDir dir;
+    test::ScriptedPrompter prompter;
+    test::FakeClock clock;
+    std::unique_ptr<QSignalSpy> recorded;
+};
+
+TEST_F(BrowsingTest, ATypedAddressOpensInATabAndIsRecordedInHistory)
+{
+    auto w = start();
+    const QString news = server.url("/news.htm");
+    typeAndEnter(*w, news);
+    ASSERT_TRUE(waitForVisits(1));
+
+    ASSERT_EQ(w->TabControl2()->count(), 1);
+    EXPECT_EQ(w->TabControl2()->tabText(0), browse::tabCaption(news));
+    EXPECT_EQ(w->TabControl2()->widget(0)->objectName(), "TabItem1");
+    EXPECT_EQ(w->Label2()->text(), news);
+    EXPECT_EQ(w->state().CURWIN_URL, news);
+    EXPECT_EQ(w->Edit1()->itemText(0), news);
+
+    const auto rows = historyRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (QStringList{news, news, news.mid(7), history::FlopDate(clock.moment)}));
+
+    // The same text again: the tab that holds it is enough.
+    typeAndEnter(*w, news);
+    EXPECT_EQ(w->TabControl2()->count(), 1);
+
+    // Another page in the same tab, then Prior and Next, move within the tab's own pages.
+    auto* browser = w->browserTabs().WkWebBrowser(1);
+    browser->setUrl(QUrl(server.url("/sports.htm"))); // as a link followed in the page would
+    ASSERT_TRUE(waitForVisits(2));
+    EXPECT_EQ(browser->url().toString(), server.url("/sports.htm"));
+    click(*w, "Prior");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->url().toString() == news; }, 20000));
+    click(*w, "Next");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return browser->url().toString() == server.url("/sports.htm"); }, 20000));
+}
+
+TEST_F(BrowsingTest, ClosingTheThirdOfThreeTabsLeavesTheSecondActive)
+{
+    auto w = start();
+    for (const char* path : {"/news.htm", "/sports.htm", "/weather.htm"})
+        typeAndEnter(*w, server.url(path));
+    ASSERT_TRUE(waitForVisits(3));
+    ASSERT_EQ(w->TabControl2()->count(), 3);
+    EXPECT_EQ(w->TabControl2()->currentIndex(), 2);
+
+    click(*w, "Close");
+    EXPECT_EQ(w->TabControl2()->count(), 2);
+    EXPECT_EQ(w->TabControl2()->currentIndex(), 1);
+    EXPECT_EQ(w->Edit1()->currentText(), server.url("/sports.htm"));
+    EXPECT_EQ(w->Label2()->text(), server.url("/sports.htm"));
+    EXPECT_TRUE(w->Image3()->isHidden());
+
+    click(*w, "Close");
+    click(*w, "Close");
+    EXPECT_EQ(w->TabControl2()->count(), 0);
+    EXPECT_FALSE(w->Image3()->isHidden());
+}
+
+TEST_F(BrowsingTest, StartPagesOpenInOrderAndALocalFileOpensThroughOpen)
+{
+    {
+        store::Table options(store::layouts::options());
+        store::RunningOptions o;
+        store::OpenOptions(options, dir.filePath("Options.cds"), o);
+        o.DSPWEBPAGES_FLG = true;
+        o.STRTURL = {server.url("/news.htm"), "", server.url("/weather.htm"), "", ""};
+        ASSERT_TRUE(store::SaveOptions(options, o, QDateTime::currentDateTime()));
+    }
+    auto w = start();
+    ASSERT_TRUE(waitForVisits(2));
+    ASSERT_EQ(w->TabControl2()->count(), 2);
+    EXPECT_EQ(w->TabControl2()->tabText(0), browse::tabCaption(server.url("/news.htm")));
+    EXPECT_EQ(w->TabControl2()->tabText(1), browse::tabCaption(server.url("/weather.htm")));
+
+    const QString file = dir.filePath("local page.htm");
+    QFile local(file);
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write(page("Local"));
+    local.close();
+    w->chooseFile = [&] { return file; };
+    click(*w, "Open");
+    ASSERT_TRUE(waitForVisits(3));
+    ASSERT_EQ(w->TabControl2()->count(), 3);
+    EXPECT_EQ(w->browserTabs().WkWebBrowser(3)->url(), QUrl::fromLocalFile(file));
+    EXPECT_EQ(w->Edit1()->currentText(), "File:" + file);
+    click(*w, "Open"); // a file opens in a new tab even when one holds it
+    EXPECT_EQ(w->TabControl2()->count(), 4);
+}
+
+} // namespace
