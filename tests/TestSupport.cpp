@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <QFile>
+
 namespace orvane::test {
 
 bool ScriptedPrompter::askYesNo(const QString& question)
@@ -10,6 +12,18 @@ bool ScriptedPrompter::askYesNo(const QString& question)
     const bool answer = answers.front();
     answers.pop_front();
     return answer;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace orvane::test

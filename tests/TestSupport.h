@@ -21,6 +21,11 @@ public:
     void warn(const QString& text) override { warnings << text; }
 };
 
+// Whole-file helpers: `writeFile` answers whether the file was written; `readFile` is empty when it
+// cannot be read.
+bool writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
+
 class FakeClock final : public app::Clock
 {
 public:

@@ -40,10 +40,8 @@ TEST(StartUp, CreatesTheSubFoldersAndTheMainTableFiles)
 TEST(StartUp, AnUnreadableTableIsReportedAndKept)
 {
     QTemporaryDir dir;
-    QFile history(dir.filePath("History.cds"));
-    ASSERT_TRUE(history.open(QIODevice::WriteOnly));
-    history.write("years of browsing, in a file that cannot be read");
-    history.close();
+    ASSERT_TRUE(orvane::test::writeFile(dir.filePath("History.cds"),
+                                        "years of browsing, in a file that cannot be read"));
 
     AppState state;
     prepareState(state, dir.path(), PathStyle::linuxStyle());
@@ -58,9 +56,7 @@ TEST(StartUp, AnUnreadableTableIsReportedAndKept)
 TEST(StartUp, AFolderThatCannotBeCreatedIsNamed)
 {
     QTemporaryDir dir;
-    QFile blocker(dir.filePath("Help")); // a file where a folder should be
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_TRUE(orvane::test::writeFile(dir.filePath("Help"), "a file where a folder should be"));
     AppState state;
     prepareState(state, dir.path(), PathStyle::linuxStyle());
     EXPECT_EQ(createSubFolders(state), QStringList{dir.filePath("Help")});

@@ -163,10 +163,7 @@ TEST_F(BrowsingTest, StartPagesOpenInOrderAndALocalFileOpensThroughOpen)
     EXPECT_EQ(w->TabControl2()->tabText(1), browse::tabCaption(server.url("/weather.htm")));
 
     const QString file = dir.filePath("local page.htm");
-    QFile local(file);
-    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
-    local.write(page("Local"));
-    local.close();
+    ASSERT_TRUE(test::writeFile(file, page("Local")));
     w->chooseFile = [&] { return file; };
     click(*w, "Open");
     ASSERT_TRUE(waitForVisits(3));

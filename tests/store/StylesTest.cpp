@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace orvane::store;
@@ -34,20 +36,13 @@ TEST(Styles, GridColourFollowsTheStylePosition)
 TEST(Styles, BundledStylesAreCopiedOnlyWhereMissing)
 {
     QTemporaryDir dir;
-    QFile own(dir.filePath("Dark.style"));
-    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
-    own.write("/* the user's own */");
-    own.close();
+    ASSERT_TRUE(orvane::test::writeFile(dir.filePath("Dark.style"), "/* the user's own */"));
 
     EXPECT_TRUE(installBundledStyles(dir.path()).isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               (QStringList{"Air.Style", "Dark.style", "Light.Style"}));
-    QFile dark(dir.filePath("Dark.style"));
-    dark.open(QIODevice::ReadOnly);
-    EXPECT_EQ(dark.readAll(), "/* the user's own */");
-    QFile air(dir.filePath("Air.Style"));
-    air.open(QIODevice::ReadOnly);
-    EXPECT_TRUE(air.readAll().contains("QToolButton"));
+    EXPECT_EQ(orvane::test::readFile(dir.filePath("Dark.style")), "/* the user's own */");
+    EXPECT_TRUE(orvane::test::readFile(dir.filePath("Air.Style")).contains("QToolButton"));
 }
 
 } // namespace

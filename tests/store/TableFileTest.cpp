@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -213,11 +215,7 @@ TEST_F(TableFileTest, AFileThatCannotBeReadIsKeptAsideNeverReplaced)
     };
     const std::vector<Case> cases{
         {"garbage bytes",
-         [](const QString& p) {
-             QFile f(p);
-             f.open(QIODevice::WriteOnly);
-             f.write("this is not a table file at all");
-         }},
+         [](const QString& p) { orvane::test::writeFile(p, "this is not a table file at all"); }},
         {"another table's layout",
          [](const QString& p) {
              Table other(layouts::passwords());
@@ -229,19 +227,14 @@ TEST_F(TableFileTest, AFileThatCannotBeReadIsKeptAsideNeverReplaced)
     for (const Case& c : cases) {
         QFile::remove(path());
         c.make(path());
-        QFile original(path());
-        original.open(QIODevice::ReadOnly);
-        const QByteArray bytes = original.readAll();
-        original.close();
+        const QByteArray bytes = orvane::test::readFile(path());
 
         Table t(layouts::history());
         t.setFileName(path());
         const OpenReport report = t.open();
         ASSERT_EQ(report.outcome, OpenReport::Outcome::KeptAside) << c.what;
         EXPECT_FALSE(report.error.isEmpty());
-        QFile kept(report.keptAsidePath);
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.what;
-        EXPECT_EQ(kept.readAll(), bytes) << c.what;
+        EXPECT_EQ(orvane::test::readFile(report.keptAsidePath), bytes) << c.what;
         EXPECT_TRUE(t.isActive());
         EXPECT_EQ(t.recordCount(), 0);
         ASSERT_TRUE(t.close());
