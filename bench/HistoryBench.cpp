@@ -1,5 +1,8 @@
 #include "app/StartUp.h"
 #include "history/History.h"
+#include "history/HistoryTree.h"
+
+#include "HistoryFixture.h"
 
 #include <QTemporaryDir>
 
@@ -15,20 +18,7 @@ void RecordVisit(benchmark::State& bench)
     QTemporaryDir dir;
     app::AppState state;
     app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
-    {
-        store::Table seed(store::layouts::history());
-        history::OpenHistory(seed, state);
-        const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
-        for (int i = 0; i < bench.range(0); ++i) {
-            seed.append();
-            seed.setField(history::URLName, QStringLiteral("Page %1").arg(i));
-            seed.setField(history::URL, QStringLiteral("https://www.example.com/articles/%1").arg(i));
-            seed.setField(history::SrchUrl, QStringLiteral(".example.com/articles/%1").arg(i));
-            seed.setField(history::DateCreated, history::FlopDate(start.addSecs(i)));
-            seed.post();
-        }
-        seed.close();
-    }
+    bench::writeHistoryFixture(state, int(bench.range(0)));
     store::Table table(store::layouts::history());
     history::OpenHistory(table, state);
     state.CURWIN_URLNAME = QStringLiteral("News");
@@ -38,8 +28,51 @@ void RecordVisit(benchmark::State& bench)
         benchmark::DoNotOptimize(history::AddHistoryRecord(table, state, now));
 }
 
+// The History panel's content in the day view, and its item model.
+void BuildHistoryTree(benchmark::State& bench)
+{
+    QTemporaryDir dir;
+    app::AppState state;
+    app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
+    bench::writeHistoryFixture(state, int(bench.range(0)));
+    store::Table table(store::layouts::history());
+    history::OpenHistory(table, state);
+    history::HistoryTreeModel model;
+    for (auto _ : bench)
+        model.setTree(history::buildHistoryTree(table, QStringLiteral("D")));
+}
+
+// One key of the type-ahead: the search of every group for the typed text (a near miss, the worst case).
+void TypeAheadKey(benchmark::State& bench)
+{
+    QTemporaryDir dir;
+    app::AppState state;
+    app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
+    bench::writeHistoryFixture(state, int(bench.range(0)));
+    store::Table table(store::layouts::history());
+    history::OpenHistory(table, state);
+    const history::HistoryTree tree = history::buildHistoryTree(table, QStringLiteral("D"));
+    for (auto _ : bench) {
+        QString typed = QStringLiteral("Page 1");
+        benchmark::DoNotOptimize(
+            history::Edit1KeyUp(typed, Qt::Key_X, {}, QStringLiteral("x"), QString(), tree));
+    }
+}
+
 } // namespace
 
+BENCHMARK(BuildHistoryTree)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(TypeAheadKey)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 BENCHMARK(RecordVisit)
     ->Arg(1000)
     ->Arg(100000)

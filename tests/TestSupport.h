@@ -6,6 +6,17 @@
 #include <QStringList>
 
 #include <deque>
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '[' << l.join(QStringLiteral("; ")).toStdString() << ']';
+}
 
 namespace orvane::test {
 

@@ -419,6 +419,17 @@ bool Table::remove()
     return true;
 }
 
+void Table::emptyTable()
+{
+    cancel();
+    for (const auto& r : rows_)
+        deleted_.insert(r->key);
+    upserted_.clear();
+    rows_.clear();
+    view_.clear();
+    first();
+}
+
 QVariant Table::field(int position) const
 {
     if (position < 0 || position >= int(layout_->fields.size()))

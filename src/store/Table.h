@@ -81,6 +81,7 @@ public:
     bool post();
     void cancel();
     bool remove();
+    void emptyTable(); // deletes every record
     bool isEditing() const { return state_ != State::Browse; }
 
     QVariant field(int position) const;

@@ -3,6 +3,7 @@
 #include "app/ui/AppWindows.h"
 #include "browse/ui/BrowserTabs.h"
 #include "history/History.h"
+#include "history/ui/HistoryPanel.h"
 #include "store/Styles.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ void TOrvane1::FormCreate(const StartContext& start)
         prompter_.warn(QStringLiteral("These folders could not be created:\n") + missing.join(u'\n'));
     store::installBundledStyles(state_.folders.STYLE_PATH);
     tables_.openAll(state_, prompter_);
+    historyPanel_->LoadHistoryTree(QStringLiteral("D"));
     applyOptions();
     browserTabs_ = std::make_unique<browse::ui::BrowserTabs>(
         state_, tables_.history,
@@ -108,6 +110,29 @@ void TOrvane1::OpenBtnClick()
     browserTabs_->GoBtnClick();
 }
 
+void TOrvane1::openAddress(const QString& address)
+{
+    edit1_->setEditText(address);
+    browserTabs_->GoBtnClick();
+}
+
+void TOrvane1::TabControl1Change(int index)
+{
+    if (tabControl1_->widget(index) == historyPanel_)
+        historyPanel_->LoadHistoryTree(QStringLiteral("D"));
+}
+
+void TOrvane1::Edit1KeyUp(const QKeyEvent& key)
+{
+    const std::optional<QString> text =
+        history::Edit1KeyUp(state_.HLDURLNAME, key.key(), key.modifiers(), key.text(), edit1_->currentText(),
+                            historyPanel_->tree());
+    if (!text)
+        return;
+    historyPanel_->expandAll();
+    edit1_->setEditText(*text);
+}
+
 void TOrvane1::closeUnattended()
 {
     unattended_ = true;
@@ -159,6 +184,8 @@ bool TOrvane1::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (watched == edit1_->lineEdit() && event->type() == QEvent::KeyRelease)
+        Edit1KeyUp(*static_cast<QKeyEvent*>(event));
     if (watched == edit1_->lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
         edit1_->clearEditText();
         return true;
@@ -197,11 +224,16 @@ void TOrvane1::buildLayout()
     tabControl1_->setObjectName(QStringLiteral("TabControl1"));
     tabControl1_->setTabPosition(QTabWidget::South);
     tabControl1_->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 28px; }"));
-    for (const char* panel : {"Favorites", "Lists", "Thumbs", "History"}) {
+    for (const char* panel : {"Favorites", "Lists", "Thumbs"}) {
         auto* page = new QWidget(tabControl1_);
         page->setAccessibleName(QString::fromLatin1(panel));
         tabControl1_->addTab(page, QString::fromLatin1(panel));
     }
+    historyPanel_ = new history::ui::HistoryPanel(
+        tables_.history, state_, prompter_, [this](const QString& address) { openAddress(address); },
+        tabControl1_);
+    tabControl1_->addTab(historyPanel_, QStringLiteral("History"));
+    connect(tabControl1_, &QTabWidget::currentChanged, this, &TOrvane1::TabControl1Change);
     tabControl1_->setMinimumWidth(20);
     tabControl2_ = new QTabWidget(splitter_);
     tabControl2_->setObjectName(QStringLiteral("TabControl2"));

@@ -14,6 +14,7 @@
 
 class QLabel;
 class QComboBox;
+class QKeyEvent;
 class QToolButton;
 class QSplitter;
 class QTabWidget;
@@ -21,6 +22,9 @@ class QToolBar;
 
 namespace orvane::browse::ui {
 class BrowserTabs;
+}
+namespace orvane::history::ui {
+class HistoryPanel;
 }
 
 namespace orvane::app::ui {
@@ -60,6 +64,10 @@ public:
     void Timer1Timer();
     void FormResize();
     void OpenBtnClick();
+    void TabControl1Change(int index);
+    // Puts an address into the address box and runs Go: how panels open pages.
+    void openAddress(const QString& address);
+    history::ui::HistoryPanel* historyPanel() const { return historyPanel_; }
     // Closes as the user would, but without questions: for a logout or a kill.
     void closeUnattended();
     // Where Open asks for a file; answers an empty text when the user cancels.
@@ -81,6 +89,7 @@ private:
     void wireButtons();
     void wireAddressBox();
     void openStartPages();
+    void Edit1KeyUp(const QKeyEvent& key);
 
     Prompter& prompter_;
     const Clock& clock_;
@@ -99,6 +108,7 @@ private:
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
     QLabel* image3_ = nullptr;
+    history::ui::HistoryPanel* historyPanel_ = nullptr;
     QTimer timer1_;
     std::unique_ptr<browse::ui::BrowserTabs> browserTabs_;
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/StartUp.h"
+#include "history/History.h"
+
+#include <QTemporaryDir>
+
+namespace orvane::bench {
+
+// A history of `visits` visits, about a hundred a day, over 977 sites with names like "Page 12 - Site 5".
+inline void writeHistoryFixture(const app::AppState& state, int visits)
+{
+    store::Table seed(store::layouts::history());
+    history::OpenHistory(seed, state);
+    const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
+    for (int i = 0; i < visits; ++i) {
+        const int site = i % 977;
+        seed.append();
+        seed.setField(history::URLName, QStringLiteral("Page %1 - Site %2").arg(i).arg(site));
+        seed.setField(history::URL, QStringLiteral("https://www.site%1.com/articles/%2").arg(site).arg(i));
+        seed.setField(history::SrchUrl, QStringLiteral(".site%1.com/articles/%2").arg(site).arg(i));
+        seed.setField(history::DateCreated, history::FlopDate(start.addSecs(i * 864)));
+        seed.post();
+    }
+    seed.close();
+}
+
+} // namespace orvane::bench

@@ -1,0 +1,58 @@
+#include "history/ui/HistoryPanel.h"
+
+#include "HistoryFixture.h"
+
+#include <QApplication>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+
+using namespace orvane;
+
+namespace {
+
+class SilentPrompter final : public app::Prompter
+{
+public:
+    bool askYesNo(const QString&) override { return false; }
+    void warn(const QString&) override {}
+};
+
+// The whole History panel rebuild as selecting the panel runs it: walk, model, expand every group.
+void LoadHistoryPanel(benchmark::State& bench)
+{
+    QTemporaryDir dir;
+    app::AppState state;
+    app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
+    orvane::bench::writeHistoryFixture(state, int(bench.range(0)));
+    store::Table table(store::layouts::history());
+    history::OpenHistory(table, state);
+    SilentPrompter prompter;
+    history::ui::HistoryPanel panel(table, state, prompter, [](const QString&) {});
+    panel.resize(350, 600);
+    panel.show();
+    for (auto _ : bench) {
+        panel.LoadHistoryTree(QStringLiteral("D"));
+        QApplication::processEvents();
+    }
+}
+
+} // namespace
+
+BENCHMARK(LoadHistoryPanel)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

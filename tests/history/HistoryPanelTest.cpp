@@ -1,0 +1,211 @@
+#include "history/ui/HistoryPanel.h"
+
+#include "app/StartUp.h"
+#include "app/ui/OrvaneM.h"
+#include "history/History.h"
+
+#include "TestSupport.h"
+#include "UiSupport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::history;
+
+namespace {
+
+struct Visit
+{
+    const char* name;
+    const char* url;
+    const char* date;
+};
+
+const std::vector<Visit> kVisits{
+    {"Weather", "http://weather.com/", "20260105093000"},
+    {"News", "https://www.news.com/", "20260105100000"},
+    {"Sports", "http://sports.org/", "20260106080000"},
+    {"News", "https://www.news.com/", "20260107120000"},
+};
+
+// Writes the visits into History.cds of the folder, as earlier sessions would have.
+void writeHistory(const app::AppState& state)
+{
+    store::Table t(store::layouts::history());
+    OpenHistory(t, state);
+    for (const Visit& v : kVisits) {
+        t.append();
+        t.setField(URLName, v.name);
+        t.setField(URL, v.url);
+        t.setField(SrchUrl, v.url);
+        t.setField(DateCreated, v.date);
+        t.post();
+    }
+    ASSERT_TRUE(t.close());
+}
+
+int recordsOnDisk(const app::AppState& state)
+{
+    store::Table t(store::layouts::history());
+    OpenHistory(t, state);
+    return t.recordCount();
+}
+
+QStringList topLevelTexts(QTreeView* tree)
+{
+    QStringList out;
+    for (int i = 0; i < tree->model()->rowCount(); ++i)
+        out << tree->model()->index(i, 0).data().toString();
+    return out;
+}
+
+class HistoryPanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
+        writeHistory(state);
+        OpenHistory(history, state);
+        panel = std::make_unique<ui::HistoryPanel>(history, state, prompter,
+                                                   [this](const QString& address) { opened << address; });
+        panel->resize(350, 500);
+        panel->show();
+        panel->LoadHistoryTree("D");
+    }
+
+    QModelIndex visit(int group, int row) const
+    {
+        QAbstractItemModel* model = panel->TreeView2()->model();
+        return model->index(row, 0, model->index(group, 0));
+    }
+
+    void click(const char* caption)
+    {
+        QTest::mouseClick(test::findByAccessibleName(panel.get(), QString::fromLatin1(caption)),
+                          Qt::LeftButton);
+    }
+
+    QTemporaryDir dir;
+    app::AppState state;
+    store::Table history{store::layouts::history()};
+    test::ScriptedPrompter prompter;
+    QStringList opened;
+    std::unique_ptr<ui::HistoryPanel> panel;
+};
+
+TEST_F(HistoryPanelTest, SortButtonsReorderWriteAndRebuild)
+{
+    QTreeView* tree = panel->TreeView2();
+    EXPECT_EQ(topLevelTexts(tree), (QStringList{"      01/05/2026", "      01/06/2026", "      01/07/2026"}));
+    EXPECT_TRUE(tree->isExpanded(tree->model()->index(0, 0)));
+
+    history.append(); // a visit not yet written: sorting closes the table, which writes it
+    history.setField(URLName, "Art");
+    history.setField(DateCreated, "20260108000000");
+    history.post();
+    click("Name");
+    EXPECT_EQ(history.indexFieldNames(), "URLName");
+    EXPECT_EQ(recordsOnDisk(state), 5);
+    EXPECT_EQ(topLevelTexts(tree), (QStringList{"      Art", "      News", "      Sports", "      Weather"}));
+
+    click("All");
+    EXPECT_EQ(topLevelTexts(tree).size(), 5);
+    click("Url");
+    EXPECT_EQ(history.indexFieldNames(), "SrchUrl");
+    click("Date");
+    EXPECT_EQ(history.indexFieldNames(), "DateCreated");
+}
+
+TEST_F(HistoryPanelTest, DeleteKeyRemovesSelectedVisitsAndReturnsToTheDayView)
+{
+    QTreeView* tree = panel->TreeView2();
+    click("Name"); // News (2 visits), Sports, Weather
+    tree->setCurrentIndex(visit(0, 0));
+    tree->selectionModel()->select(visit(0, 1), QItemSelectionModel::Select);
+    tree->selectionModel()->select(tree->model()->index(1, 0), QItemSelectionModel::Select); // a group: kept
+    prompter.answers = {true};
+    QTest::keyClick(tree, Qt::Key_Delete);
+
+    EXPECT_EQ(
+        prompter.questions,
+        QStringList{"Do you want to Delete - https://www.news.com/ from History and others Selected ?"});
+    EXPECT_EQ(recordsOnDisk(state), 2); // written at once
+    EXPECT_EQ(history.indexFieldNames(), "URLName");
+    // The day view over name order: Sports (01/06), then Weather (01/05).
+    EXPECT_EQ(topLevelTexts(tree), (QStringList{"      01/06/2026", "      01/05/2026"}));
+
+    tree->setCurrentIndex(tree->model()->index(0, 0)); // a group alone: the key does nothing
+    QTest::keyClick(tree, Qt::Key_Delete);
+    EXPECT_EQ(prompter.questions.size(), 1);
+}
+
+TEST_F(HistoryPanelTest, DeleteAllEmptiesTheTreeAndTheFileFollowsAtTheNextWrite)
+{
+    prompter.answers = {false, true};
+    click("Delete All");
+    EXPECT_EQ(history.recordCount(), 4);
+    click("Delete All");
+    EXPECT_EQ(prompter.questions.last(), "Do you want to Delete All History ?");
+    EXPECT_EQ(history.recordCount(), 0);
+    EXPECT_EQ(panel->TreeView2()->model()->rowCount(), 0);
+    EXPECT_EQ(recordsOnDisk(state), 4);
+    ASSERT_TRUE(history.writeToFile());
+    EXPECT_EQ(recordsOnDisk(state), 0);
+}
+
+TEST_F(HistoryPanelTest, DoubleClickOnAVisitOpensItWithItsPageName)
+{
+    QTreeView* tree = panel->TreeView2();
+    tree->setCurrentIndex(tree->model()->index(0, 0));
+    panel->TreeView2DblClick(); // a group: nothing
+    EXPECT_TRUE(opened.isEmpty());
+
+    const QRect cell = tree->visualRect(visit(0, 1));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      cell.center()); // a double click starts with a click
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(opened, QStringList{"https://www.news.com/"});
+    EXPECT_EQ(state.CURWIN_URLNAME, "News");
+}
+
+TEST(HistoryInMainWindow, TypeAheadAndPanelSelection)
+{
+    QTemporaryDir dir;
+    app::AppState state;
+    app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
+    writeHistory(state);
+    test::ScriptedPrompter prompter;
+    test::FakeClock clock;
+    app::ui::TOrvane1 w(app::ui::StartContext{dir.path(), {}, app::PathStyle::linuxStyle()}, prompter, clock);
+    w.show();
+
+    QLineEdit* box = w.Edit1()->lineEdit();
+    QTest::keyClicks(box, "ne");
+    EXPECT_EQ(w.Edit1()->currentText(), "https://www.news.com/");
+    QTest::keyClicks(box, "w");
+    EXPECT_EQ(w.state().HLDURLNAME, "new");
+    EXPECT_EQ(w.Edit1()->currentText(), "https://www.news.com/");
+    box->setText("sp");
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(w.state().HLDURLNAME, "s");
+    QTest::keyClicks(box, "p");
+    EXPECT_EQ(w.Edit1()->currentText(), "http://sports.org/");
+
+    // Sorting by name, then coming back to the panel: the day view over name order.
+    w.TabControl1()->setCurrentWidget(w.historyPanel());
+    QTest::mouseClick(test::findByAccessibleName(w.historyPanel(), "Name"), Qt::LeftButton);
+    w.TabControl1()->setCurrentIndex(0);
+    w.TabControl1()->setCurrentWidget(w.historyPanel());
+    EXPECT_EQ(topLevelTexts(w.historyPanel()->TreeView2()),
+              (QStringList{"      01/05/2026", "      01/07/2026", "      01/06/2026", "      01/05/2026"}));
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+#include "history/HistoryTree.h"
+
+#include "history/History.h"
+
+#include "TestSupport.h"
+
+#include <QAbstractItemModelTester>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::history;
+
+namespace {
+
+struct Visit
+{
+    const char* name;
+    const char* url;
+    const char* search;
+    const char* date;
+};
+
+// Five visits on three days, added in this order (IDs 1 to 5).
+const std::vector<Visit> kVisits{
+    {"Weather", "http://weather.com/", "weather.com/", "20260105093000"},
+    {"News", "https://www.news.com/", ".news.com/", "20260105100000"},
+    {"Sports", "http://sports.org/", "sports.org/", "20260106080000"},
+    {"News", "https://www.news.com/", ".news.com/", "20260107120000"},
+    {"", "http://blank.net/", "blank.net/", "20260107130000"},
+};
+
+class HistoryTreeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        history.create();
+        for (const Visit& v : kVisits) {
+            history.append();
+            history.setField(URLName, v.name);
+            history.setField(URL, v.url);
+            history.setField(SrchUrl, v.search);
+            history.setField(DateCreated, v.date);
+            history.post();
+        }
+    }
+
+    HistoryTree tree(const QString& index, const QString& view)
+    {
+        history.setIndexFieldNames(index);
+        return buildHistoryTree(history, view);
+    }
+
+    store::Table history{store::layouts::history()};
+};
+
+// "group text|visit text,visit text" for each top-level item.
+QStringList outline(const HistoryTree& tree)
+{
+    QStringList out;
+    for (const HistoryItem& top : tree.topLevel) {
+        QStringList visits;
+        for (const HistoryItem& v : top.children)
+            visits << v.text;
+        out << top.text + (visits.isEmpty() ? QString() : u'|' + visits.join(u','));
+    }
+    return out;
+}
+
+TEST_F(HistoryTreeTest, ViewsGroupNeighboursInTheTablesCurrentOrder)
+{
+    struct Case
+    {
+        const char* index;
+        const char* view;
+        QStringList expected;
+    };
+    const std::vector<Case> cases{
+        {"DateCreated",
+         "D",
+         {"      01/05/2026|       Weather - http://weather.com/,       News - https://www.news.com/",
+          "      01/06/2026|       Sports - http://sports.org/",
+          "      01/07/2026|       News - https://www.news.com/,        - http://blank.net/"}},
+        {"URLName",
+         "N",
+         {"      |        - http://blank.net/",
+          "      News|       News - https://www.news.com/,       News - https://www.news.com/",
+          "      Sports|       Sports - http://sports.org/",
+          "      Weather|       Weather - http://weather.com/"}},
+        {"SrchUrl",
+         "U",
+         {"      https://www.news.com/|       News - https://www.news.com/,       News - "
+          "https://www.news.com/",
+          "      http://blank.net/|        - http://blank.net/",
+          "      http://sports.org/|       Sports - http://sports.org/",
+          "      http://weather.com/|       Weather - http://weather.com/"}},
+        {"ID",
+         "A",
+         {"      weather.com/", "      .news.com/", "      sports.org/", "      .news.com/",
+          "      blank.net/"}},
+        // The day view over name order: a new day group whenever the day changes between neighbours.
+        {"URLName",
+         "D",
+         {"      01/07/2026|        - http://blank.net/",
+          "      01/05/2026|       News - https://www.news.com/",
+          "      01/07/2026|       News - https://www.news.com/",
+          "      01/06/2026|       Sports - http://sports.org/",
+          "      01/05/2026|       Weather - http://weather.com/"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        EXPECT_EQ(outline(tree(c.index, c.view)), c.expected);
+    }
+}
+
+TEST_F(HistoryTreeTest, ItemsCarryAddressNumberPageNameAndIcon)
+{
+    const HistoryTree days = tree("DateCreated", "D");
+    const HistoryItem& day = days.topLevel[0];
+    EXPECT_EQ(day.address, "20260105");
+    EXPECT_EQ(day.icon, CalendarIcon);
+    const HistoryItem& visit = day.children[1];
+    EXPECT_EQ(visit.address, "https://www.news.com/");
+    EXPECT_EQ(visit.number, 2);
+    EXPECT_EQ(visit.pageName, "News");
+    EXPECT_EQ(visit.icon, PageIcon);
+
+    const HistoryTree all = tree("ID", "A");
+    EXPECT_EQ(all.topLevel[2].address, "sports.org/");
+    EXPECT_EQ(all.topLevel[2].number, 3);
+    EXPECT_EQ(all.topLevel[2].icon, AddressIcon);
+    EXPECT_EQ(tree("SrchUrl", "U").topLevel[0].icon, SiteIcon);
+    EXPECT_EQ(FormatDate("20190105"), "01/05/2019");
+
+    HistoryTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setTree(days);
+    const QModelIndex second = model.index(1, 0, model.index(0, 0));
+    EXPECT_EQ(second.data().toString(), "       News - https://www.news.com/");
+    EXPECT_EQ(second.data(HistoryTreeModel::LevelRole).toInt(), 2);
+    EXPECT_EQ(second.data(HistoryTreeModel::NumberRole).toInt(), 2);
+    EXPECT_EQ(model.index(0, 0).data(HistoryTreeModel::LevelRole).toInt(), 1);
+}
+
+TEST_F(HistoryTreeTest, TypeAheadCompletesFromPageNamesAndKeepsTheTypedText)
+{
+    const HistoryTree days = tree("DateCreated", "D");
+    QString typed;
+    struct Key
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString produced;
+        QString box; // the box text when the key is released
+        std::optional<QString> shown;
+        QString typedAfter;
+    };
+    const std::vector<Key> keys{
+        {Qt::Key_N, {}, "n", "n", QString("https://www.news.com/"), "n"},
+        {Qt::Key_E, {}, "e", "https://www.news.com/e", QString("https://www.news.com/"), "ne"},
+        {Qt::Key_W, {}, "w", "https://www.news.com/w", QString("https://www.news.com/"), "new"},
+        {Qt::Key_Z, {}, "z", "https://www.news.com/z", QString("newz"), "newz"},
+        {Qt::Key_Backspace, {}, "", "new", std::nullopt, "new"},
+        {Qt::Key_Shift, Qt::ShiftModifier, "", "new", QString("https://www.news.com/"), "new"},
+        {Qt::Key_V, Qt::ControlModifier, "\x16", "pasted.org", std::nullopt, "pasted.org"},
+        {Qt::Key_S, Qt::ShiftModifier, "S", "pasted.orgS", QString("pasted.orgS"), "pasted.orgS"},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.box.toStdString());
+        EXPECT_EQ(Edit1KeyUp(typed, k.key, k.modifiers, k.produced, k.box, days), k.shown);
+        EXPECT_EQ(typed, k.typedAfter);
+    }
+}
+
+TEST_F(HistoryTreeTest, MatchTakesTheFirstInEachGroupAndTheLastGroupWins)
+{
+    const HistoryTree days = tree("DateCreated", "D");
+    EXPECT_EQ(MatchHistoryName(days, "SPO"), "http://sports.org/");
+    EXPECT_EQ(MatchHistoryName(days, "w"), "http://weather.com/");
+    // An empty typed text matches the first visit of every group; a visit without a name matches nothing
+    // else.
+    EXPECT_EQ(MatchHistoryName(days, ""), "https://www.news.com/");
+    EXPECT_EQ(MatchHistoryName(days, " "), "");
+    EXPECT_EQ(MatchHistoryName(days, "x"), "");
+    EXPECT_EQ(MatchHistoryName(tree("ID", "A"), "n"), ""); // the All view has no visits under groups
+}
+
+} // namespace
