@@ -55,7 +55,9 @@ protected:
     void typeAndEnter(TOrvane1& w, const QString& text)
     {
         QLineEdit* box = w.Edit1()->lineEdit();
-        box->clear();
+        // Emptied with a key, as a person would: the type-ahead starts again from the box text.
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Return);
     }
