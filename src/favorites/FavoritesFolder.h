@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace orvane::favorites {
+
+enum class TileKind { Up, Folder, Shortcut };
+
+// One tile of the Favorites panel.
+struct FavoriteTile
+{
+    QString detailCaption; // "." for the up tile, else the full path
+    QString notes;         // the name shown
+    QString badge;         // ".URL" style extension for shortcut tiles, else empty
+
+    TileKind kind() const;
+};
+
+FavoriteTile upTile();
+FavoriteTile AddFavoriteTile(const QString& path, const QString& name, bool shortcut);
+
+// The tiles of a folder: the up tile, its subfolders, then its shortcut files (names in the order the
+// file system lists them, case-insensitively sorted as Windows does). Paths of 255 characters or more are left out.
+std::vector<FavoriteTile> ShowFavoritesFolder(const QString& folder, const QString& separator,
+                                              const std::array<QString, 51>& FILEFILTR_ARR, int TOTAL_FILTERS);
+
+// The text after the last separator, or the whole text when there is none.
+QString lastName(const QString& path, const QString& separator);
+
+// Where the up tile leads from PARENTDIR: PARENTDIR cut before its last separator, or the user's
+// Favorites folder when PARENTDIR holds no separator.
+QString climbUp(const QString& PARENTDIR, const QString& separator, const QString& userFavorites);
+
+// The column (or row) count for a panel width (or height); `current` stays at 1000 or more.
+int tileCount(int size, int current);
+
+// The rename rule of the rename-or-delete dialog: ".Url" is appended unless the text holds it (exact case).
+QString withUrlEnding(const QString& text);
+QString renamedPath(const QString& detailCaption, const QString& text, const QString& separator);
+
+// The folders of every user's Favorites folder under `usersFolder`, breadth first, at most `bound`
+// collected: each relative to its Favorites folder and lower-cased ("links", "links/news").
+QStringList scanFavoritesFolders(const QString& usersFolder, const QString& separator, int bound);
+
+// The tiles as a list model: the notes (and badge) as text, the full path as tool tip.
+class FavoritesTileModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role { KindRole = Qt::UserRole + 1, DetailCaptionRole, BadgeRole, NotesRole };
+    using QAbstractListModel::QAbstractListModel;
+
+    void setTiles(std::vector<FavoriteTile> tiles);
+    const std::vector<FavoriteTile>& tiles() const { return tiles_; }
+    void setTile(int row, const FavoriteTile& tile);
+    void removeTile(int row);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<FavoriteTile> tiles_;
+};
+
+} // namespace orvane::favorites

@@ -1,0 +1,96 @@
+#include "favorites/ShortcutFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace orvane::favorites {
+
+namespace {
+
+// The extension of a file name: from its last dot, dot included; empty when there is none.
+QString extensionOf(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+QString decoded(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+// Trims blanks and control characters at both ends.
+QString trimmedLine(QStringView line)
+{
+    qsizetype begin = 0;
+    qsizetype end = line.size();
+    while (begin < end && line[begin] <= u' ')
+        ++begin;
+    while (end > begin && line[end - 1] <= u' ')
+        --end;
+    return line.mid(begin, end - begin).toString();
+}
+
+} // namespace
+
+bool FilterFiles(const QString& WrkFile, int WrkIndex, const std::array<QString, 51>& FILEFILTR_ARR,
+                 int TOTAL_FILTERS)
+{
+    if (WrkIndex == TOTAL_FILTERS)
+        return true;
+    if (WrkIndex < 0 || WrkIndex >= int(FILEFILTR_ARR.size()))
+        return false;
+    const QString extension = extensionOf(WrkFile).toUpper();
+    const QStringList masks = FILEFILTR_ARR[size_t(WrkIndex)].split(u';').mid(0, 25);
+    for (const QString& mask : masks) {
+        if (extension == mask.mid(1))
+            return true;
+    }
+    return false;
+}
+
+ShortcutRead GetFavorites(const QString& WrkName)
+{
+    if (extensionOf(WrkName).toUpper().trimmed() != u".URL")
+        return {};
+    QFile file(WrkName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, QStringLiteral("The shortcut file %1 cannot be read: %2").arg(WrkName, file.errorString())};
+    if (file.size() > kMaxShortcutFileSize)
+        return {{}, QStringLiteral("The shortcut file %1 is too large to be a shortcut (%2 bytes; at most %3).")
+                        .arg(WrkName)
+                        .arg(file.size())
+                        .arg(kMaxShortcutFileSize)};
+    const QString text = decoded(file.readAll());
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        const QStringView line = QStringView(text).mid(start, end - start);
+        if (line.startsWith(u"URL") || line.startsWith(u"BASEURL")) {
+            const QString trimmed = trimmedLine(line);
+            const qsizetype equals = trimmed.indexOf(u'=');
+            return {equals < 0 ? trimmed : trimmed.mid(equals + 1), {}};
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+QString WriteShortcutFile(const QString& path, const QString& address)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    const QByteArray value = address.toUtf8();
+    file.write("[Default]\r\nBASEURL=" + value + "\r\n[InternetShortcut]\r\nURL=" + value + "\r\n");
+    return file.commit() ? QString() : file.errorString();
+}
+
+} // namespace orvane::favorites

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace orvane::favorites {
+
+// Whether the file's extension (upper-cased, dot included) equals one of the masks of the slot
+// (masks "*.EXT" separated by ";"); TOTAL_FILTERS used as a slot lets every file pass.
+bool FilterFiles(const QString& WrkFile, int WrkIndex, const std::array<QString, 51>& FILEFILTR_ARR,
+                 int TOTAL_FILTERS);
+
+// Shortcut files larger than this are refused rather than read.
+inline constexpr qint64 kMaxShortcutFileSize = 1024 * 1024;
+
+struct ShortcutRead
+{
+    QString address; // empty when the file is no .URL file or holds no address line
+    QString error;   // set when the file could not be read; the address is then empty
+};
+
+// The address of an Internet Shortcut file: the value of its first line that starts with "URL" or
+// "BASEURL" (exact case, no leading blank), after the first "=". Lines may end in CR LF, LF or CR; text is
+// read as UTF-8, or as Latin-1 when it is not valid UTF-8.
+ShortcutRead GetFavorites(const QString& WrkName);
+
+// Writes "[Default]", "BASEURL=" + address, "[InternetShortcut]", "URL=" + address, each ended by CR LF,
+// in UTF-8 without a byte-order mark. Answers an error text, empty on success.
+QString WriteShortcutFile(const QString& path, const QString& address);
+
+} // namespace orvane::favorites

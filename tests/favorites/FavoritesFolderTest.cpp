@@ -1,0 +1,109 @@
+#include "favorites/FavoritesFolder.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvane::favorites;
+
+namespace {
+
+std::array<QString, 51> urlMasks()
+{
+    std::array<QString, 51> masks;
+    masks[0] = "*.URL";
+    return masks;
+}
+
+QStringList describe(const std::vector<FavoriteTile>& tiles)
+{
+    QStringList out;
+    for (const FavoriteTile& t : tiles)
+        out << t.notes + u'|' + t.badge + u'|' + QString::number(int(t.kind()));
+    return out;
+}
+
+TEST(FavoritesFolder, ListsUpThenFoldersThenShortcuts)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath("Favorites");
+    QDir().mkpath(root + "/News");
+    QDir().mkpath(root + "/Links");
+    orvane::test::writeFile(root + "/readme.txt", "not a shortcut");
+    orvane::test::writeFile(root + "/Google.url", "[InternetShortcut]\r\nURL=http://google.com/\r\n");
+    orvane::test::writeFile(root + "/bing.URL", "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
+
+    const auto tiles = ShowFavoritesFolder(root, "/", urlMasks(), 1);
+    EXPECT_EQ(describe(tiles), (QStringList{".||0", "Links||1", "News||1", "bing.URL|.URL|2", "Google.url|.URL|2"}));
+    EXPECT_EQ(tiles[1].detailCaption, root + "/Links");
+    EXPECT_EQ(tiles[4].detailCaption, root + "/Google.url");
+
+    QDir().mkpath(dir.filePath("Empty"));
+    EXPECT_EQ(describe(ShowFavoritesFolder(dir.filePath("Empty"), "/", urlMasks(), 1)), QStringList{".||0"});
+    EXPECT_EQ(describe(ShowFavoritesFolder(dir.filePath("Missing"), "/", urlMasks(), 1)), QStringList{".||0"});
+}
+
+TEST(FavoritesFolder, UpClimbsToTheProfileAndBackToFavorites)
+{
+    const std::vector<std::tuple<QString, QString, QString>> cases{
+        {R"(C:\Users\ann\Favorites)", "\\", R"(C:\Users\ann)"},
+        {R"(C:\Users)", "\\", "C:"},
+        {"C:", "\\", R"(C:\Users\ann\Favorites)"},
+        {"/home/ann/Favorites", "/", "/home/ann"},
+        {"/home", "/", ""},
+        {"", "/", "/home/ann/Favorites"},
+    };
+    for (const auto& [from, sep, to] : cases) {
+        const QString favorites = sep == "/" ? "/home/ann/Favorites" : R"(C:\Users\ann\Favorites)";
+        EXPECT_EQ(climbUp(from, sep, favorites), to) << from.toStdString();
+    }
+    EXPECT_EQ(lastName("/home/ann/Favorites/Google.url", "/"), "Google.url");
+    EXPECT_EQ(lastName("Google.url", "/"), "Google.url");
+}
+
+TEST(FavoritesFolder, TileCountsAndRenameRule)
+{
+    EXPECT_EQ(tileCount(350, 6), 3);
+    EXPECT_EQ(tileCount(556, 6), 5);
+    EXPECT_EQ(tileCount(299, 6), 2);
+    EXPECT_EQ(tileCount(999, 3), 7);
+    EXPECT_EQ(tileCount(1200, 3), 3);
+
+    EXPECT_EQ(withUrlEnding("Bing"), "Bing.Url");
+    EXPECT_EQ(withUrlEnding("Bing.url"), "Bing.url.Url");
+    EXPECT_EQ(withUrlEnding("Bing.Url"), "Bing.Url");
+    EXPECT_EQ(renamedPath("/home/ann/Favorites/Google.url", " Bing.Url ", "/"), "/home/ann/Favorites/Bing.Url");
+    EXPECT_EQ(renamedPath("/Google.url", "Bing.Url", "/"), "Bing.Url");
+    EXPECT_EQ(renamedPath("Google.url", "Bing.Url", "/"), "Bing.Url");
+}
+
+TEST(FavoritesFolder, ScanWalksEveryUsersFavoritesBreadthFirstWithinItsBound)
+{
+    QTemporaryDir dir;
+    const QString users = dir.filePath("home");
+    for (const char* folder : {"ann/Favorites/Links/News", "ann/Favorites/Links/Sport", "ann/Favorites/Work",
+                               "bob/Favorites/Links", "bob/Documents", "carl"})
+        QDir().mkpath(users + "/" + folder);
+
+    EXPECT_EQ(scanFavoritesFolders(users, "/", 10000),
+              (QStringList{"links", "work", "links", "links/news", "links/sport"}));
+    // The bound counts every collected folder, the users' own included; the walk stops once it is reached.
+    EXPECT_EQ(scanFavoritesFolders(users, "/", 5), (QStringList{"links", "work"}));
+    EXPECT_EQ(scanFavoritesFolders(users, "/", 6), (QStringList{"links", "work", "links"}));
+}
+
+TEST(FavoritesFolder, TheModelShowsNotesAndBadgeAndKeepsThePath)
+{
+    FavoritesTileModel model;
+    model.setTiles({upTile(), AddFavoriteTile("/f/Google.url", "Google.url", true)});
+    EXPECT_EQ(model.index(1).data().toString(), "Google.url\n.URL");
+    EXPECT_EQ(model.index(1).data(Qt::AccessibleTextRole).toString(), "Google.url");
+    EXPECT_EQ(model.index(1).data(FavoritesTileModel::DetailCaptionRole).toString(), "/f/Google.url");
+    model.removeTile(0);
+    EXPECT_EQ(model.rowCount(), 1);
+}
+
+} // namespace
