@@ -4,6 +4,7 @@
 #include "store/Options.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -38,6 +39,7 @@ struct AppState
     bool CANCEL_FLG = false;
     bool REFRESHLIST_FLG = false;
     int WKRECV_COUNT = 0;
+    QStringList CMBFAVORITES; // the Favorites folders the add-page dialog offers: "\" first, then the scan's
     QString HELP_FILE;
     store::RunningOptions options;
 };

@@ -62,6 +62,7 @@ Folders deriveFolders(const QString& rootPath, const PathStyle& style)
     f.STYLE_PATH = rootPath + sep + QStringLiteral("Styles");
     f.attachmentsFolder = rootPath + sep + QStringLiteral("EMailAttm");
     f.bookMarksFolder = rootPath + sep + QStringLiteral("BookMarks");
+    f.usersFolder = style.usersRoot.chopped(sep.size());
     applyNetworkShare(f, style);
     applyUserProfile(f, style);
     // These two depend on the working folder alone. Leaving them empty outside a user profile would

@@ -28,6 +28,7 @@ struct Folders
     QString BOOKMARKS_PATH;
     QString attachmentsFolder;
     QString bookMarksFolder;
+    QString usersFolder; // where every user's folder lies: "\Users" on Windows, "/home" here
 };
 
 // Pure: derives every folder from the working folder, with the network-share and user-profile rules.

@@ -31,7 +31,10 @@ TileKind FavoriteTile::kind() const
     return detailCaption.trimmed() == u"." ? TileKind::Up : TileKind::Folder;
 }
 
-FavoriteTile upTile() { return {QStringLiteral("."), QStringLiteral("."), {}}; }
+FavoriteTile upTile()
+{
+    return {QStringLiteral("."), QStringLiteral("."), {}};
+}
 
 FavoriteTile AddFavoriteTile(const QString& path, const QString& name, bool shortcut)
 {
@@ -107,7 +110,8 @@ class FolderScan
 public:
     FolderScan(const QString& separator, int capacity) : separator_(separator), capacity_(capacity) {}
 
-    void CollectFolders(const QString& folder)
+    // By value: `folder` may be one of the entries that this call appends to.
+    void CollectFolders(const QString folder)
     {
         if (!QFileInfo(folder).isDir())
             return;

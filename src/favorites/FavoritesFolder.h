@@ -9,7 +9,12 @@
 
 namespace orvane::favorites {
 
-enum class TileKind { Up, Folder, Shortcut };
+enum class TileKind
+{
+    Up,
+    Folder,
+    Shortcut
+};
 
 // One tile of the Favorites panel.
 struct FavoriteTile
@@ -25,9 +30,11 @@ FavoriteTile upTile();
 FavoriteTile AddFavoriteTile(const QString& path, const QString& name, bool shortcut);
 
 // The tiles of a folder: the up tile, its subfolders, then its shortcut files (names in the order the
-// file system lists them, case-insensitively sorted as Windows does). Paths of 255 characters or more are left out.
+// file system lists them, case-insensitively sorted as Windows does). Paths of 255 characters or more are
+// left out.
 std::vector<FavoriteTile> ShowFavoritesFolder(const QString& folder, const QString& separator,
-                                              const std::array<QString, 51>& FILEFILTR_ARR, int TOTAL_FILTERS);
+                                              const std::array<QString, 51>& FILEFILTR_ARR,
+                                              int TOTAL_FILTERS);
 
 // The text after the last separator, or the whole text when there is none.
 QString lastName(const QString& path, const QString& separator);
@@ -52,7 +59,13 @@ class FavoritesTileModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    enum Role { KindRole = Qt::UserRole + 1, DetailCaptionRole, BadgeRole, NotesRole };
+    enum Role
+    {
+        KindRole = Qt::UserRole + 1,
+        DetailCaptionRole,
+        BadgeRole,
+        NotesRole
+    };
     using QAbstractListModel::QAbstractListModel;
 
     void setTiles(std::vector<FavoriteTile> tiles);

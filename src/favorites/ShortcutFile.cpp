@@ -60,12 +60,14 @@ ShortcutRead GetFavorites(const QString& WrkName)
         return {};
     QFile file(WrkName);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("The shortcut file %1 cannot be read: %2").arg(WrkName, file.errorString())};
+        return {{},
+                QStringLiteral("The shortcut file %1 cannot be read: %2").arg(WrkName, file.errorString())};
     if (file.size() > kMaxShortcutFileSize)
-        return {{}, QStringLiteral("The shortcut file %1 is too large to be a shortcut (%2 bytes; at most %3).")
-                        .arg(WrkName)
-                        .arg(file.size())
-                        .arg(kMaxShortcutFileSize)};
+        return {{},
+                QStringLiteral("The shortcut file %1 is too large to be a shortcut (%2 bytes; at most %3).")
+                    .arg(WrkName)
+                    .arg(file.size())
+                    .arg(kMaxShortcutFileSize)};
     const QString text = decoded(file.readAll());
     qsizetype start = 0;
     while (start < text.size()) {

@@ -52,14 +52,15 @@ protected:
     {
         auto w = std::make_unique<TOrvane1>(StartContext{dir.path(), {}, PathStyle::linuxStyle()}, prompter,
                                             clock);
-        w->setWindows(&windows);
+        windows = std::make_unique<AppWindows>(w->state(), prompter);
+        w->setWindows(windows.get());
         return w;
     }
 
     QTemporaryDir dir;
     test::ScriptedPrompter prompter;
     test::FakeClock clock;
-    AppWindows windows;
+    std::unique_ptr<AppWindows> windows;
 };
 
 TEST_F(MainWindowTest, ShowsEveryControlWithItsCaptionAndHint)
@@ -162,18 +163,18 @@ TEST_F(MainWindowTest, WindowsAreCreatedOnceInOrderAndShownByTheirButtons)
         "Help with Orvane",
         "Rename or Delete Favorite",
     };
-    for (int i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(windows.window(WindowId(i)).windowTitle(), expected[i]);
-
     auto w = start();
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(windows->window(WindowId(i)).windowTitle(), expected[i]);
+
     const std::vector<std::pair<const char*, WindowId>> shows{
         {"Lists", WindowId::AddList}, {"Add", WindowId::AddFav},      {"Passwords", WindowId::Passwords},
         {"EMail", WindowId::EMail},   {"Options", WindowId::SetOptn}, {"Help", WindowId::HelpWin},
     };
     for (const auto& [caption, id] : shows) {
         QTest::mouseClick(findByAccessibleName(w.get(), caption), Qt::LeftButton);
-        EXPECT_TRUE(windows.window(id).isVisible()) << caption;
-        windows.window(id).hide();
+        EXPECT_TRUE(windows->window(id).isVisible()) << caption;
+        windows->window(id).hide();
     }
     EXPECT_EQ(w->state().HELP_FILE, "index.htm");
 }

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "UiSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -35,10 +36,10 @@ QByteArray page(const char* title, const char* body = "")
 class BrowsingTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<TOrvane1> start()
+    std::unique_ptr<TOrvane1> start(const QStringList& arguments = {})
     {
         auto w = std::make_unique<TOrvane1>(
-            app::ui::StartContext{dir.path(), {}, app::PathStyle::linuxStyle()}, prompter, clock);
+            app::ui::StartContext{dir.path(), arguments, app::PathStyle::linuxStyle()}, prompter, clock);
         recorded = std::make_unique<QSignalSpy>(&w->browserTabs(), &browse::ui::BrowserTabs::historyRecorded);
         w->show();
         return w;
@@ -65,6 +66,16 @@ protected:
     void click(TOrvane1& w, const char* caption)
     {
         QTest::mouseClick(test::findByAccessibleName(&w, QString::fromLatin1(caption)), Qt::LeftButton);
+    }
+
+    void setStartPages(const std::array<QString, 5>& pages)
+    {
+        store::Table options(store::layouts::options());
+        store::RunningOptions o;
+        store::OpenOptions(options, dir.filePath("Options.cds"), o);
+        o.DSPWEBPAGES_FLG = true;
+        o.STRTURL = pages;
+        ASSERT_TRUE(store::SaveOptions(options, o, QDateTime::currentDateTime()));
     }
 
     std::vector<QStringList> historyRows()
@@ -150,15 +161,8 @@ TEST_F(BrowsingTest, ClosingTheThirdOfThreeTabsLeavesTheSecondActive)
 
 TEST_F(BrowsingTest, StartPagesOpenInOrderAndALocalFileOpensThroughOpen)
 {
-    {
-        store::Table options(store::layouts::options());
-        store::RunningOptions o;
-        store::OpenOptions(options, dir.filePath("Options.cds"), o);
-        o.DSPWEBPAGES_FLG = true;
-        o.STRTURL = {server.url("/news.htm"), "", server.url("/weather.htm"), "", ""};
-        ASSERT_TRUE(store::SaveOptions(options, o, QDateTime::currentDateTime()));
-    }
-    auto w = start();
+    setStartPages({server.url("/news.htm"), "", server.url("/weather.htm"), "", ""});
+    auto w = start({"/no/such/file.url"}); // a parameter that names nothing is ignored
     ASSERT_TRUE(waitForVisits(2));
     ASSERT_EQ(w->TabControl2()->count(), 2);
     EXPECT_EQ(w->TabControl2()->tabText(0), browse::tabCaption(server.url("/news.htm")));
@@ -174,6 +178,19 @@ TEST_F(BrowsingTest, StartPagesOpenInOrderAndALocalFileOpensThroughOpen)
     EXPECT_EQ(w->Edit1()->currentText(), "File:" + file);
     click(*w, "Open"); // a file opens in a new tab even when one holds it
     EXPECT_EQ(w->TabControl2()->count(), 4);
+}
+
+TEST_F(BrowsingTest, AShortcutNamedOnTheCommandLineOpensInsteadOfTheStartPages)
+{
+    setStartPages({server.url("/weather.htm"), "", "", "", ""});
+    const QString shortcut = dir.filePath("News.url");
+    ASSERT_TRUE(
+        test::writeFile(shortcut, "[InternetShortcut]\r\nURL=" + server.url("/news.htm").toUtf8() + "\r\n"));
+    auto w = start({"--some-option", shortcut});
+    ASSERT_TRUE(waitForVisits(1));
+    ASSERT_EQ(w->TabControl2()->count(), 1);
+    EXPECT_EQ(w->Label2()->text(), server.url("/news.htm"));
+    EXPECT_NE(QApplication::focusWidget(), w->Edit1()->lineEdit());
 }
 
 } // namespace

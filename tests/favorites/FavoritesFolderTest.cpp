@@ -37,13 +37,15 @@ TEST(FavoritesFolder, ListsUpThenFoldersThenShortcuts)
     orvane::test::writeFile(root + "/bing.URL", "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
 
     const auto tiles = ShowFavoritesFolder(root, "/", urlMasks(), 1);
-    EXPECT_EQ(describe(tiles), (QStringList{".||0", "Links||1", "News||1", "bing.URL|.URL|2", "Google.url|.URL|2"}));
+    EXPECT_EQ(describe(tiles),
+              (QStringList{".||0", "Links||1", "News||1", "bing.URL|.URL|2", "Google.url|.URL|2"}));
     EXPECT_EQ(tiles[1].detailCaption, root + "/Links");
     EXPECT_EQ(tiles[4].detailCaption, root + "/Google.url");
 
     QDir().mkpath(dir.filePath("Empty"));
     EXPECT_EQ(describe(ShowFavoritesFolder(dir.filePath("Empty"), "/", urlMasks(), 1)), QStringList{".||0"});
-    EXPECT_EQ(describe(ShowFavoritesFolder(dir.filePath("Missing"), "/", urlMasks(), 1)), QStringList{".||0"});
+    EXPECT_EQ(describe(ShowFavoritesFolder(dir.filePath("Missing"), "/", urlMasks(), 1)),
+              QStringList{".||0"});
 }
 
 TEST(FavoritesFolder, UpClimbsToTheProfileAndBackToFavorites)
@@ -75,7 +77,8 @@ TEST(FavoritesFolder, TileCountsAndRenameRule)
     EXPECT_EQ(withUrlEnding("Bing"), "Bing.Url");
     EXPECT_EQ(withUrlEnding("Bing.url"), "Bing.url.Url");
     EXPECT_EQ(withUrlEnding("Bing.Url"), "Bing.Url");
-    EXPECT_EQ(renamedPath("/home/ann/Favorites/Google.url", " Bing.Url ", "/"), "/home/ann/Favorites/Bing.Url");
+    EXPECT_EQ(renamedPath("/home/ann/Favorites/Google.url", " Bing.Url ", "/"),
+              "/home/ann/Favorites/Bing.Url");
     EXPECT_EQ(renamedPath("/Google.url", "Bing.Url", "/"), "Bing.Url");
     EXPECT_EQ(renamedPath("Google.url", "Bing.Url", "/"), "Bing.Url");
 }

@@ -16,11 +16,11 @@ TEST(ShortcutFile, FilterFilesMatchesTheExtensionInAnyCase)
     masks[0] = "*.URL";
     masks[1] = "*.HTM;*.HTML";
     const std::vector<std::tuple<QString, int, bool>> cases{
-        {"Google.url", 0, true},         {"Google.URL", 0, true},    {"/a/b/Google.Url", 0, true},
-        {"Google.url.txt", 0, false},    {"Google", 0, false},       {"Google.lnk", 0, false},
-        {"dir.url/readme", 0, false},    {"page.html", 1, true},     {"page.htm", 1, true},
-        {"anything at all", 2, true},    // slot TOTAL_FILTERS: no filtering
-        {"no extension", 3, true},       // an empty mask matches a name without extension
+        {"Google.url", 0, true},      {"Google.URL", 0, true}, {"/a/b/Google.Url", 0, true},
+        {"Google.url.txt", 0, false}, {"Google", 0, false},    {"Google.lnk", 0, false},
+        {"dir.url/readme", 0, false}, {"page.html", 1, true},  {"page.htm", 1, true},
+        {"anything at all", 2, true}, // slot TOTAL_FILTERS: no filtering
+        {"no extension", 3, true},    // an empty mask matches a name without extension
         {"name.txt", 3, false},
     };
     for (const auto& [name, slot, expected] : cases)
@@ -39,7 +39,8 @@ TEST(ShortcutFile, GetFavoritesReadsTheFirstAddressLine)
         {"query.url", "[InternetShortcut]\r\nURL=http://x.com/?a=1&b=2 \t\r\n", "http://x.com/?a=1&b=2"},
         {"empty.url", "", ""},
         {"lf-only.url",
-         "[{000214A0-0000-0000-C000-000000000046}]\nProp3=19,11\n[InternetShortcut]\nIDList=\nURL=https://news.org/"
+         "[{000214A0-0000-0000-C000-000000000046}]\nProp3=19,11\n[InternetShortcut]\nIDList=\nURL=https://"
+         "news.org/"
          "\nIconFile=https://news.org/favicon.ico\nIconIndex=1\nHotKey=0\nModified=20F06BA06D07BD014D\n",
          "https://news.org/"},
         {"cr-only.url", "[InternetShortcut]\rURL=http://mac.example/\r", "http://mac.example/"},
@@ -80,8 +81,8 @@ TEST(ShortcutFile, WrittenFilesHaveFourLinesAndReadBackTheSameAddress)
     const QString path = dir.filePath("Café.Url");
     const QString address = "https://example.com/search?q=a=b&lang=ünï";
     ASSERT_EQ(WriteShortcutFile(path, address), "");
-    EXPECT_EQ(orvane::test::readFile(path),
-              "[Default]\r\nBASEURL=" + address.toUtf8() + "\r\n[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
+    EXPECT_EQ(orvane::test::readFile(path), "[Default]\r\nBASEURL=" + address.toUtf8() +
+                                                "\r\n[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
     EXPECT_EQ(GetFavorites(path).address, address);
     EXPECT_FALSE(WriteShortcutFile(dir.filePath("no/such/folder/x.Url"), address).isEmpty());
 }

@@ -1,5 +1,7 @@
 #include "app/ui/AppWindows.h"
 
+#include "favorites/ui/DelRenFav.h"
+
 namespace orvane::app::ui {
 namespace {
 
@@ -27,6 +29,7 @@ const WindowSpec kWindows[] = {
     {"TDelRenFav1", "Rename or Delete Favorite"},
 };
 
+// A window whose contents come with a later part of the program: its caption, nothing more yet.
 std::unique_ptr<QDialog> makeWindow(const WindowSpec& spec)
 {
     auto window = std::make_unique<QDialog>(nullptr, Qt::Window);
@@ -38,13 +41,29 @@ std::unique_ptr<QDialog> makeWindow(const WindowSpec& spec)
 
 } // namespace
 
-AppWindows::AppWindows()
+AppWindows::AppWindows(AppState& state, Prompter& prompter) : state_(state)
 {
-    for (const WindowSpec& spec : kWindows)
-        windows_.push_back(makeWindow(spec));
+    for (const WindowSpec& spec : kWindows) {
+        if (windows_.size() == size_t(WindowId::DelRenFav))
+            windows_.push_back(std::make_unique<favorites::ui::TDelRenFav1>(
+                prompter, [this] { showHelp(QStringLiteral("deleting_and_renaming_favorites.htm")); }));
+        else
+            windows_.push_back(makeWindow(spec));
+    }
 }
 
 AppWindows::~AppWindows() = default;
+
+favorites::ui::TDelRenFav1& AppWindows::delRenFav() const
+{
+    return static_cast<favorites::ui::TDelRenFav1&>(window(WindowId::DelRenFav));
+}
+
+void AppWindows::showHelp(const QString& page) const
+{
+    state_.HELP_FILE = page;
+    show(WindowId::HelpWin);
+}
 
 void AppWindows::show(WindowId id) const
 {

@@ -2,10 +2,17 @@
 
 #include "app/AppState.h"
 
+#include "app/AppState.h"
+#include "app/Prompter.h"
+
 #include <QDialog>
 
 #include <memory>
 #include <vector>
+
+namespace orvane::favorites::ui {
+class TDelRenFav1;
+}
 
 namespace orvane::app::ui {
 
@@ -32,14 +39,18 @@ enum class WindowId
 class AppWindows
 {
 public:
-    AppWindows();
+    AppWindows(AppState& state, Prompter& prompter);
     ~AppWindows();
 
     QDialog& window(WindowId id) const { return *windows_[size_t(id)]; }
     void show(WindowId id) const;      // without blocking the main window
     void showModal(WindowId id) const; // blocks until the window is closed
+    void showHelp(const QString& page) const;
+
+    favorites::ui::TDelRenFav1& delRenFav() const;
 
 private:
+    AppState& state_;
     std::vector<std::unique_ptr<QDialog>> windows_;
 };
 

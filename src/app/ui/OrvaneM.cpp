@@ -2,6 +2,9 @@
 
 #include "app/ui/AppWindows.h"
 #include "browse/ui/BrowserTabs.h"
+#include "favorites/ShortcutFile.h"
+#include "favorites/ui/DelRenFav.h"
+#include "favorites/ui/FavoritesPanel.h"
 #include "history/History.h"
 #include "history/ui/HistoryPanel.h"
 #include "store/Styles.h"
@@ -11,6 +14,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,10 +87,30 @@ void TOrvane1::FormShow()
     move(o.WINLEFT, o.WINTOP);
     resize(o.WINWIDTH, o.WINHEIGHT);
     Timer1Timer();
+    state_.CMBFAVORITES = QStringList{state_.FILE_DELIM};
+    favoritesPanel_->LoadFavorites();
     tabControl1_->setCurrentIndex(0);
-    openStartPages();
-    edit1_->setFocus();
+    if (!openCommandLineShortcut()) {
+        openStartPages();
+        edit1_->setFocus();
+    }
     state_.FIRST_TIME_FLG = false;
+}
+
+// A shortcut file named as the last parameter opens instead of the start pages.
+bool TOrvane1::openCommandLineShortcut()
+{
+    if (state_.PARM_FILE.isEmpty() || !QFileInfo(state_.PARM_FILE).isFile())
+        return false;
+    const favorites::ShortcutRead read = favorites::GetFavorites(state_.PARM_FILE);
+    if (read.address.isEmpty()) {
+        prompter_.warn(read.error.isEmpty()
+                           ? QStringLiteral("%1 holds no web address to open.").arg(state_.PARM_FILE)
+                           : read.error);
+        return false;
+    }
+    openAddress(read.address);
+    return true;
 }
 
 void TOrvane1::openStartPages()
@@ -224,7 +248,20 @@ void TOrvane1::buildLayout()
     tabControl1_->setObjectName(QStringLiteral("TabControl1"));
     tabControl1_->setTabPosition(QTabWidget::South);
     tabControl1_->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 28px; }"));
-    for (const char* panel : {"Favorites", "Lists", "Thumbs"}) {
+    favoritesPanel_ =
+        new favorites::ui::FavoritesPanel(state_, prompter_,
+                                          {[this](const QString& address) { openAddress(address); },
+                                           [this](const QString& folder) {
+                                               folderLabel_->setText(folder);
+                                               folderLabel_->show();
+                                           },
+                                           [this](int row) {
+                                               if (windows_)
+                                                   windows_->delRenFav().editTile(*favoritesPanel_, row);
+                                           }},
+                                          tabControl1_);
+    tabControl1_->addTab(favoritesPanel_, QStringLiteral("Favorites"));
+    for (const char* panel : {"Lists", "Thumbs"}) {
         auto* page = new QWidget(tabControl1_);
         page->setAccessibleName(QString::fromLatin1(panel));
         tabControl1_->addTab(page, QString::fromLatin1(panel));
@@ -259,6 +296,9 @@ void TOrvane1::buildLayout()
     label2_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label2_->setMinimumWidth(100);
     label2_->resize(873, kControlHeight);
+    folderLabel_ = new QLabel(this);
+    folderLabel_->setObjectName(QStringLiteral("FolderLabel"));
+    folderLabel_->hide();
     label1_ = new QLabel(this);
     label1_->setObjectName(QStringLiteral("Label1"));
     label1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -266,6 +306,7 @@ void TOrvane1::buildLayout()
     statusBar()->setFixedHeight(kControlHeight);
     statusBar()->setSizeGripEnabled(true);
     statusBar()->addWidget(label2_, 1);
+    statusBar()->addPermanentWidget(folderLabel_);
     statusBar()->addPermanentWidget(label1_);
     resize(1175, 646);
 }
@@ -355,9 +396,8 @@ void TOrvane1::wireButtons()
             windows_->showModal(WindowId::BookMarks);
     });
     on("HelpBtn", [this] {
-        state_.HELP_FILE = QStringLiteral("index.htm");
         if (windows_)
-            windows_->show(WindowId::HelpWin);
+            windows_->showHelp(QStringLiteral("index.htm"));
     });
 }
 

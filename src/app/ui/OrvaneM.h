@@ -26,6 +26,9 @@ class BrowserTabs;
 namespace orvane::history::ui {
 class HistoryPanel;
 }
+namespace orvane::favorites::ui {
+class FavoritesPanel;
+}
 
 namespace orvane::app::ui {
 
@@ -68,6 +71,8 @@ public:
     // Puts an address into the address box and runs Go: how panels open pages.
     void openAddress(const QString& address);
     history::ui::HistoryPanel* historyPanel() const { return historyPanel_; }
+    favorites::ui::FavoritesPanel* favoritesPanel() const { return favoritesPanel_; }
+    QLabel* folderLabel() const { return folderLabel_; }
     // Closes as the user would, but without questions: for a logout or a kill.
     void closeUnattended();
     // Where Open asks for a file; answers an empty text when the user cancels.
@@ -89,6 +94,7 @@ private:
     void wireButtons();
     void wireAddressBox();
     void openStartPages();
+    bool openCommandLineShortcut();
     void Edit1KeyUp(const QKeyEvent& key);
 
     Prompter& prompter_;
@@ -109,6 +115,8 @@ private:
     QLabel* label2_ = nullptr;
     QLabel* image3_ = nullptr;
     history::ui::HistoryPanel* historyPanel_ = nullptr;
+    favorites::ui::FavoritesPanel* favoritesPanel_ = nullptr;
+    QLabel* folderLabel_ = nullptr;
     QTimer timer1_;
     std::unique_ptr<browse::ui::BrowserTabs> browserTabs_;
 };

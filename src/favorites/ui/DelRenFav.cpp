@@ -1,0 +1,67 @@
+#include "favorites/ui/DelRenFav.h"
+
+#include "favorites/ui/FavoritesPanel.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace orvane::favorites::ui {
+
+TDelRenFav1::TDelRenFav1(app::Prompter& prompter, std::function<void()> showHelp, QWidget* parent)
+    : QDialog(parent), prompter_(prompter), showHelp_(std::move(showHelp)), edit1_(new QLineEdit(this))
+{
+    setObjectName(QStringLiteral("TDelRenFav1"));
+    setWindowTitle(QStringLiteral("Rename or Delete Favorite"));
+    auto* label = new QLabel(QStringLiteral("Rename Favorite"), this);
+    label->setBuddy(edit1_);
+    edit1_->setObjectName(QStringLiteral("Edit1"));
+    edit1_->setAccessibleName(label->text());
+    const auto button = [this](const char* name, const char* caption, auto handler) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(label, 0, 0, 1, 3);
+    grid->addWidget(edit1_, 1, 0, 1, 3);
+    grid->addWidget(button("OKBtn", "OK", [this] { OKBtnClick(); }), 2, 0);
+    grid->addWidget(button("CloseBtn", "Close", [this] { reject(); }), 2, 1);
+    grid->addWidget(button("HelpBtn", "Help", [this] { showHelp_(); }), 2, 2);
+    grid->addWidget(new QLabel(QStringLiteral("- Or -"), this), 3, 0, 1, 3, Qt::AlignHCenter);
+    grid->addWidget(button("DelFavBtn", "Delete", [this] { DelFavBtnClick(); }), 4, 1);
+}
+
+void TDelRenFav1::editTile(FavoritesPanel& panel, int row)
+{
+    if (row < 0 || row >= panel.tiles().rowCount())
+        return;
+    panel_ = &panel;
+    row_ = row;
+    FormShow();
+    exec();
+}
+
+void TDelRenFav1::FormShow()
+{
+    edit1_->setText(panel_->tiles().tiles()[size_t(row_)].notes);
+}
+
+void TDelRenFav1::OKBtnClick()
+{
+    const FavoritesPanel::Renamed renamed = panel_->renameTile(row_, edit1_->text());
+    edit1_->setText(renamed.notes);
+    if (!renamed.error.isEmpty())
+        prompter_.warn(renamed.error);
+}
+
+void TDelRenFav1::DelFavBtnClick()
+{
+    panel_->deleteTile(row_);
+    accept();
+}
+
+} // namespace orvane::favorites::ui

@@ -1,0 +1,142 @@
+#include "favorites/ui/FavoritesPanel.h"
+#include "favorites/ui/DelRenFav.h"
+
+#include "app/StartUp.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::favorites;
+
+namespace {
+
+class FavoritesPanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // /home/ann/Favorites with Links, News, Google.url and readme.txt; the working folder below the
+        // profile.
+        const QString users = dir.filePath("home");
+        favorites = users + "/ann/Favorites";
+        QDir().mkpath(favorites + "/Links/Daily");
+        QDir().mkpath(favorites + "/News");
+        QDir().mkpath(users + "/ann/Apps/X");
+        test::writeFile(favorites + "/Google.url", "[InternetShortcut]\r\nURL=http://google.com/\r\n");
+        test::writeFile(favorites + "/readme.txt", "notes");
+        app::prepareState(state, users + "/ann/Apps/X", {"/", users + "/"});
+        panel = std::make_unique<ui::FavoritesPanel>(
+            state, prompter,
+            ui::FavoritesPanel::Hooks{[this](const QString& a) { opened << a; },
+                                      [this](const QString& f) { shownFolders << f; },
+                                      [this](int row) { dialog.editTile(*panel, row); }});
+        panel->resize(350, 556);
+        panel->show();
+    }
+
+    QStringList notes() const
+    {
+        QStringList out;
+        for (const FavoriteTile& t : panel->tiles().tiles())
+            out << t.notes;
+        return out;
+    }
+
+    int rowOf(const QString& name) const { return int(notes().indexOf(name)); }
+
+    void select(const QString& name)
+    {
+        panel->TileList1()->setCurrentIndex(panel->tiles().index(rowOf(name)));
+    }
+
+    QTemporaryDir dir;
+    QString favorites;
+    app::AppState state;
+    test::ScriptedPrompter prompter;
+    QStringList opened;
+    QStringList shownFolders;
+    ui::TDelRenFav1 dialog{prompter, [] {}};
+    std::unique_ptr<ui::FavoritesPanel> panel;
+};
+
+TEST_F(FavoritesPanelTest, ListsWalksAndOpensLikeTheFolderTree)
+{
+    QSignalSpy scanned(panel.get(), &ui::FavoritesPanel::favoritesScanned);
+    state.CMBFAVORITES = {"/"};
+    panel->LoadFavorites();
+    EXPECT_EQ(notes(), (QStringList{".", "Links", "News", "Google.url"}));
+    EXPECT_EQ(panel->tiles().tiles()[3].badge, ".URL");
+    EXPECT_EQ(shownFolders.last(), favorites);
+    EXPECT_EQ(panel->columns(), 3);
+    EXPECT_EQ(panel->rows(), 5);
+    ASSERT_TRUE(scanned.wait(10000));
+    EXPECT_EQ(state.CMBFAVORITES, (QStringList{"/", "links", "news", "links/daily"}));
+
+    panel->TileList1TileClick(rowOf("Google.url"));
+    EXPECT_EQ(opened, QStringList{"http://google.com/"});
+    EXPECT_EQ(state.CURWIN_URLNAME, "Google.url");
+
+    panel->TileList1TileClick(rowOf("Links"));
+    EXPECT_EQ(notes(), (QStringList{".", "Daily"}));
+    panel->TileList1TileClick(0); // up: back to Favorites
+    EXPECT_EQ(notes(), (QStringList{".", "Links", "News", "Google.url"}));
+    panel->TileList1TileClick(0); // up: the profile folder
+    EXPECT_EQ(shownFolders.last(), dir.filePath("home/ann"));
+    EXPECT_EQ(notes(), (QStringList{".", "Apps", "Favorites"}));
+}
+
+TEST_F(FavoritesPanelTest, DeleteKeyAsksAndRemovesFileAndTile)
+{
+    panel->LoadFavorites();
+    select("Google.url");
+    prompter.answers = {false, true};
+    QTest::keyClick(panel->TileList1(), Qt::Key_Delete);
+    EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - Google.url from the Favorites ?");
+    EXPECT_TRUE(QFile::exists(favorites + "/Google.url"));
+    QTest::keyClick(panel->TileList1(), Qt::Key_Delete);
+    EXPECT_FALSE(QFile::exists(favorites + "/Google.url"));
+    EXPECT_EQ(notes(), (QStringList{".", "Links", "News"}));
+
+    select("News"); // a folder is never deleted
+    QTest::keyClick(panel->TileList1(), Qt::Key_Delete);
+    EXPECT_TRUE(QDir(favorites + "/News").exists());
+}
+
+TEST_F(FavoritesPanelTest, RenameAppendsUrlUnlessItIsThereInThatCase)
+{
+    panel->LoadFavorites();
+    const int row = rowOf("Google.url");
+    const std::vector<std::pair<QString, QString>> renames{{"Bing", "Bing.Url"},
+                                                           {"Bing.url", "Bing.url.Url"}};
+    for (const auto& [typed, expected] : renames) {
+        const ui::FavoritesPanel::Renamed renamed = panel->renameTile(row, typed);
+        EXPECT_EQ(renamed.notes, expected);
+        EXPECT_TRUE(renamed.error.isEmpty());
+        EXPECT_TRUE(QFile::exists(favorites + "/" + expected));
+        EXPECT_EQ(panel->tiles().tiles()[size_t(row)].detailCaption, favorites + "/" + expected);
+    }
+
+    // Through the dialog: it shows the name, OK renames, Delete removes file and tile and closes.
+    QTimer::singleShot(0, [this] {
+        EXPECT_EQ(dialog.Edit1()->text(), "Bing.url.Url");
+        dialog.Edit1()->setText("Search");
+        dialog.OKBtnClick();
+        EXPECT_EQ(dialog.Edit1()->text(), "Search.Url");
+        dialog.DelFavBtnClick();
+    });
+    dialog.editTile(*panel, row);
+    EXPECT_FALSE(QFile::exists(favorites + "/Search.Url"));
+    EXPECT_EQ(notes(), (QStringList{".", "Links", "News"}));
+}
+
+} // namespace
