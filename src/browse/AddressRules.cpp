@@ -1,5 +1,7 @@
 #include "browse/AddressRules.h"
 
+#include "app/Text.h"
+
 namespace orvane::browse {
 
 int InStrRev(const QString& text, QChar c)
@@ -48,21 +50,9 @@ QString tabCaption(const QString& t)
 
 namespace {
 
-// Trims blanks and control characters at both ends.
-QString trimmed(const QString& s)
-{
-    qsizetype begin = 0;
-    qsizetype end = s.size();
-    while (begin < end && s[begin] <= u' ')
-        ++begin;
-    while (end > begin && s[end - 1] <= u' ')
-        --end;
-    return s.mid(begin, end - begin);
-}
-
 QString dropLeading(const QString& s, const QString& prefix)
 {
-    return s.startsWith(prefix) ? trimmed(s.mid(prefix.size())) : s;
+    return s.startsWith(prefix) ? app::trimmedText(QStringView(s).mid(prefix.size())) : s;
 }
 
 } // namespace
@@ -71,9 +61,9 @@ QString CreateSearchUrl(const QString& url, const QString& previous)
 {
     QString s = previous;
     if (url.left(5) == QStringLiteral("https"))
-        s = trimmed(url.mid(5));
+        s = app::trimmedText(QStringView(url).mid(5));
     else if (url.left(4) == QStringLiteral("http"))
-        s = trimmed(url.mid(4));
+        s = app::trimmedText(QStringView(url).mid(4));
     s = dropLeading(s, QStringLiteral(":"));
     s = dropLeading(s, QStringLiteral("/"));
     s = dropLeading(s, QStringLiteral("/"));

@@ -1,5 +1,7 @@
 #include "favorites/ShortcutFile.h"
 
+#include "app/Text.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -22,18 +24,6 @@ QString decoded(const QByteArray& bytes)
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
-}
-
-// Trims blanks and control characters at both ends.
-QString trimmedLine(QStringView line)
-{
-    qsizetype begin = 0;
-    qsizetype end = line.size();
-    while (begin < end && line[begin] <= u' ')
-        ++begin;
-    while (end > begin && line[end - 1] <= u' ')
-        --end;
-    return line.mid(begin, end - begin).toString();
 }
 
 } // namespace
@@ -76,7 +66,7 @@ ShortcutRead GetFavorites(const QString& WrkName)
             ++end;
         const QStringView line = QStringView(text).mid(start, end - start);
         if (line.startsWith(u"URL") || line.startsWith(u"BASEURL")) {
-            const QString trimmed = trimmedLine(line);
+            const QString trimmed = app::trimmedText(line);
             const qsizetype equals = trimmed.indexOf(u'=');
             return {equals < 0 ? trimmed : trimmed.mid(equals + 1), {}};
         }
