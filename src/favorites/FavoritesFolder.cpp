@@ -24,19 +24,12 @@ QFileInfoList entries(const QString& folder, QDir::Filters kind)
 }
 } // namespace
 
-TileKind FavoriteTile::kind() const
-{
-    if (!badge.isEmpty())
-        return TileKind::Shortcut;
-    return detailCaption.trimmed() == u"." ? TileKind::Up : TileKind::Folder;
-}
-
-FavoriteTile upTile()
+Tile upTile()
 {
     return {QStringLiteral("."), QStringLiteral("."), {}};
 }
 
-FavoriteTile AddFavoriteTile(const QString& path, const QString& name, bool shortcut)
+Tile AddTile(const QString& path, const QString& name, bool shortcut)
 {
     QString badge;
     if (shortcut) {
@@ -46,22 +39,22 @@ FavoriteTile AddFavoriteTile(const QString& path, const QString& name, bool shor
     return {path, name, badge};
 }
 
-std::vector<FavoriteTile> ShowFavoritesFolder(const QString& folder, const QString& separator,
+std::vector<Tile> ShowFavoritesFolder(const QString& folder, const QString& separator,
                                               const std::array<QString, 51>& FILEFILTR_ARR, int TOTAL_FILTERS)
 {
-    std::vector<FavoriteTile> tiles{upTile()};
+    std::vector<Tile> tiles{upTile()};
     if (!QFileInfo(folder).isDir())
         return tiles;
     const QString hidden = separator + QStringLiteral("Documents and Settings");
     for (const QFileInfo& sub : entries(folder, QDir::Dirs)) {
         const QString path = joined(folder, separator, sub.fileName());
         if (path.size() < kMaxPath && path != hidden)
-            tiles.push_back(AddFavoriteTile(path, sub.fileName(), false));
+            tiles.push_back(AddTile(path, sub.fileName(), false));
     }
     for (const QFileInfo& file : entries(folder, QDir::Files)) {
         const QString path = joined(folder, separator, file.fileName());
         if (path.size() < kMaxPath && FilterFiles(path, 0, FILEFILTR_ARR, TOTAL_FILTERS))
-            tiles.push_back(AddFavoriteTile(path, file.fileName(), true));
+            tiles.push_back(AddTile(path, file.fileName(), true));
     }
     return tiles;
 }
@@ -170,54 +163,6 @@ QStringList scanFavoritesFolders(const QString& usersFolder, const QString& sepa
             relative << rest.toLower();
     }
     return relative;
-}
-
-void FavoritesTileModel::setTiles(std::vector<FavoriteTile> tiles)
-{
-    beginResetModel();
-    tiles_ = std::move(tiles);
-    endResetModel();
-}
-
-void FavoritesTileModel::setTile(int row, const FavoriteTile& tile)
-{
-    tiles_[size_t(row)] = tile;
-    emit dataChanged(index(row), index(row));
-}
-
-void FavoritesTileModel::removeTile(int row)
-{
-    beginRemoveRows({}, row, row);
-    tiles_.erase(tiles_.begin() + row);
-    endRemoveRows();
-}
-
-int FavoritesTileModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(tiles_.size());
-}
-
-QVariant FavoritesTileModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const FavoriteTile& tile = tiles_[size_t(index.row())];
-    switch (role) {
-    case Qt::DisplayRole:
-        return tile.badge.isEmpty() ? tile.notes : tile.notes + u'\n' + tile.badge;
-    case Qt::AccessibleTextRole:
-    case NotesRole:
-        return tile.notes;
-    case Qt::ToolTipRole:
-    case DetailCaptionRole:
-        return tile.detailCaption;
-    case BadgeRole:
-        return tile.badge;
-    case KindRole:
-        return int(tile.kind());
-    default:
-        return {};
-    }
 }
 
 } // namespace orvane::favorites

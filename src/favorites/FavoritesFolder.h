@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "favorites/Tiles.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,30 +10,13 @@
 
 namespace orvane::favorites {
 
-enum class TileKind
-{
-    Up,
-    Folder,
-    Shortcut
-};
-
-// One tile of the Favorites panel.
-struct FavoriteTile
-{
-    QString detailCaption; // "." for the up tile, else the full path
-    QString notes;         // the name shown
-    QString badge;         // ".URL" style extension for shortcut tiles, else empty
-
-    TileKind kind() const;
-};
-
-FavoriteTile upTile();
-FavoriteTile AddFavoriteTile(const QString& path, const QString& name, bool shortcut);
+Tile upTile();
+Tile AddTile(const QString& path, const QString& name, bool shortcut);
 
 // The tiles of a folder: the up tile, its subfolders, then its shortcut files (names in the order the
 // file system lists them, case-insensitively sorted as Windows does). Paths of 255 characters or more are
 // left out.
-std::vector<FavoriteTile> ShowFavoritesFolder(const QString& folder, const QString& separator,
+std::vector<Tile> ShowFavoritesFolder(const QString& folder, const QString& separator,
                                               const std::array<QString, 51>& FILEFILTR_ARR,
                                               int TOTAL_FILTERS);
 
@@ -53,31 +37,5 @@ QString renamedPath(const QString& detailCaption, const QString& text, const QSt
 // The folders of every user's Favorites folder under `usersFolder`, breadth first, at most `bound`
 // collected: each relative to its Favorites folder and lower-cased ("links", "links/news").
 QStringList scanFavoritesFolders(const QString& usersFolder, const QString& separator, int bound);
-
-// The tiles as a list model: the notes (and badge) as text, the full path as tool tip.
-class FavoritesTileModel : public QAbstractListModel
-{
-    Q_OBJECT
-public:
-    enum Role
-    {
-        KindRole = Qt::UserRole + 1,
-        DetailCaptionRole,
-        BadgeRole,
-        NotesRole
-    };
-    using QAbstractListModel::QAbstractListModel;
-
-    void setTiles(std::vector<FavoriteTile> tiles);
-    const std::vector<FavoriteTile>& tiles() const { return tiles_; }
-    void setTile(int row, const FavoriteTile& tile);
-    void removeTile(int row);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-
-private:
-    std::vector<FavoriteTile> tiles_;
-};
 
 } // namespace orvane::favorites

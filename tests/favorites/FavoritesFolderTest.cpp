@@ -18,10 +18,10 @@ std::array<QString, 51> urlMasks()
     return masks;
 }
 
-QStringList describe(const std::vector<FavoriteTile>& tiles)
+QStringList describe(const std::vector<Tile>& tiles)
 {
     QStringList out;
-    for (const FavoriteTile& t : tiles)
+    for (const Tile& t : tiles)
         out << t.notes + u'|' + t.badge + u'|' + QString::number(int(t.kind()));
     return out;
 }
@@ -100,11 +100,11 @@ TEST(FavoritesFolder, ScanWalksEveryUsersFavoritesBreadthFirstWithinItsBound)
 
 TEST(FavoritesFolder, TheModelShowsNotesAndBadgeAndKeepsThePath)
 {
-    FavoritesTileModel model;
-    model.setTiles({upTile(), AddFavoriteTile("/f/Google.url", "Google.url", true)});
+    TileModel model;
+    model.setTiles({upTile(), AddTile("/f/Google.url", "Google.url", true)});
     EXPECT_EQ(model.index(1).data().toString(), "Google.url\n.URL");
     EXPECT_EQ(model.index(1).data(Qt::AccessibleTextRole).toString(), "Google.url");
-    EXPECT_EQ(model.index(1).data(FavoritesTileModel::DetailCaptionRole).toString(), "/f/Google.url");
+    EXPECT_EQ(model.index(1).data(TileModel::DetailCaptionRole).toString(), "/f/Google.url");
     model.removeTile(0);
     EXPECT_EQ(model.rowCount(), 1);
 }

@@ -47,7 +47,7 @@ protected:
     QStringList notes() const
     {
         QStringList out;
-        for (const FavoriteTile& t : panel->tiles().tiles())
+        for (const Tile& t : panel->tiles().tiles())
             out << t.notes;
         return out;
     }
@@ -56,7 +56,7 @@ protected:
 
     void select(const QString& name)
     {
-        panel->TileList1()->setCurrentIndex(panel->tiles().index(rowOf(name)));
+        panel->TileList1()->setCurrentIndex(panel->TileList1()->model()->index(rowOf(name), 0));
     }
 
     QTemporaryDir dir;

@@ -1,6 +1,7 @@
 #include "favorites/ui/FavoritesPanel.h"
 
 #include "favorites/ShortcutFile.h"
+#include "favorites/ui/TileIcons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,34 +9,14 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
-#include <QStyle>
 #include <QThread>
 #include <QVBoxLayout>
 
 namespace orvane::favorites::ui {
-namespace {
-
-// Tiles with the pictures of their kind.
-class TileIconModel : public FavoritesTileModel
-{
-public:
-    using FavoritesTileModel::FavoritesTileModel;
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (role != Qt::DecorationRole)
-            return FavoritesTileModel::data(index, role);
-        static const QStyle::StandardPixmap pictures[] = {QStyle::SP_FileDialogToParent, QStyle::SP_DirIcon,
-                                                          QStyle::SP_FileLinkIcon};
-        return QApplication::style()->standardIcon(
-            pictures[FavoritesTileModel::data(index, KindRole).toInt()]);
-    }
-};
-
-} // namespace
 
 FavoritesPanel::FavoritesPanel(app::AppState& state, app::Prompter& prompter, Hooks hooks, QWidget* parent)
     : QWidget(parent), state_(state), prompter_(prompter), hooks_(std::move(hooks)),
-      model_(new TileIconModel(this)), view_(new QListView(this))
+      model_(new TileModel(this)), view_(new QListView(this))
 {
     view_->setObjectName(QStringLiteral("TileList1"));
     view_->setAccessibleName(QStringLiteral("Favorites"));
@@ -48,7 +29,7 @@ FavoritesPanel::FavoritesPanel(app::AppState& state, app::Prompter& prompter, Ho
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setIconSize(QSize(32, 32));
-    view_->setModel(model_);
+    view_->setModel(new TileIcons(model_, this));
     view_->installEventFilter(this);
     view_->viewport()->installEventFilter(this);
     connect(view_, &QListView::clicked, this,
@@ -115,7 +96,7 @@ void FavoritesPanel::TileList1TileClick(int row)
 {
     if (row < 0 || row >= model_->rowCount())
         return;
-    const FavoriteTile tile = model_->tiles()[size_t(row)];
+    const Tile tile = model_->tiles()[size_t(row)];
     switch (tile.kind()) {
     case TileKind::Shortcut: {
         const ShortcutRead read = GetFavorites(tile.detailCaption);
@@ -172,7 +153,7 @@ void FavoritesPanel::TileList1KeyDown(int key)
 
 FavoritesPanel::Renamed FavoritesPanel::renameTile(int row, const QString& text)
 {
-    FavoriteTile tile = model_->tiles()[size_t(row)];
+    Tile tile = model_->tiles()[size_t(row)];
     if (tile.kind() == TileKind::Up)
         return {tile.notes, {}};
     tile.notes = withUrlEnding(text);
@@ -188,7 +169,7 @@ FavoritesPanel::Renamed FavoritesPanel::renameTile(int row, const QString& text)
 
 void FavoritesPanel::deleteTile(int row)
 {
-    const FavoriteTile tile = model_->tiles()[size_t(row)];
+    const Tile tile = model_->tiles()[size_t(row)];
     if (tile.kind() == TileKind::Up || !QFileInfo(tile.detailCaption).isFile())
         return;
     if (!QFile::remove(tile.detailCaption)) {

@@ -43,7 +43,7 @@ public:
     Renamed renameTile(int row, const QString& text);
     void deleteTile(int row);
 
-    const FavoritesTileModel& tiles() const { return *model_; }
+    const TileModel& tiles() const { return *model_; }
     QListView* TileList1() const { return view_; }
     int selectedRow() const;
     int columns() const { return columns_; }
@@ -64,7 +64,7 @@ private:
     app::AppState& state_;
     app::Prompter& prompter_;
     Hooks hooks_;
-    FavoritesTileModel* model_;
+    TileModel* model_;
     QListView* view_;
     QThread* scan_ = nullptr;
     int columns_ = 6;
