@@ -7,8 +7,17 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 namespace orvane::app {
+
+// A bookmark folder as the add-page dialog offers it: known by its parent's name and its own.
+struct BookmarkFolderRef
+{
+    QString parent;
+    QString folder;
+    QString text() const { return parent + u'\\' + folder; } // "\News", "News\Sports"
+};
 
 // The main window's shared state: folders, the current page, the tab counters, the running options
 // and the flags other windows read and write. Owned by the main window, passed by reference.
@@ -39,7 +48,10 @@ struct AppState
     bool CANCEL_FLG = false;
     bool REFRESHLIST_FLG = false;
     int WKRECV_COUNT = 0;
-    QStringList CMBFAVORITES; // the Favorites folders the add-page dialog offers: "\" first, then the scan's
+    QStringList CMBFAVORITES;
+    std::vector<BookmarkFolderRef>
+        CMBBOOKMARKS; // the bookmark folders the add-page dialog offers // the Favorites folders the add-page
+                      // dialog offers: "\" first, then the scan's
     QString HELP_FILE;
     store::RunningOptions options;
 };

@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
     ui::StartContext start{QDir::currentPath(), QApplication::arguments().mid(1)};
     ui::TOrvane1 mainWindow(start, prompter, clock);
     prompter.setParent(&mainWindow);
-    ui::AppWindows windows(mainWindow.state(), prompter);
+    ui::AppWindows windows(mainWindow, prompter, clock);
     mainWindow.setWindows(&windows);
     ui::closeOnTermSignals(&mainWindow);
     mainWindow.show();

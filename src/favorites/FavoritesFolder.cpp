@@ -24,11 +24,6 @@ QFileInfoList entries(const QString& folder, QDir::Filters kind)
 }
 } // namespace
 
-Tile upTile()
-{
-    return {QStringLiteral("."), QStringLiteral("."), {}};
-}
-
 Tile AddTile(const QString& path, const QString& name, bool shortcut)
 {
     QString badge;
@@ -40,7 +35,7 @@ Tile AddTile(const QString& path, const QString& name, bool shortcut)
 }
 
 std::vector<Tile> ShowFavoritesFolder(const QString& folder, const QString& separator,
-                                              const std::array<QString, 51>& FILEFILTR_ARR, int TOTAL_FILTERS)
+                                      const std::array<QString, 51>& FILEFILTR_ARR, int TOTAL_FILTERS)
 {
     std::vector<Tile> tiles{upTile()};
     if (!QFileInfo(folder).isDir())

@@ -10,15 +10,13 @@
 
 namespace orvane::favorites {
 
-Tile upTile();
 Tile AddTile(const QString& path, const QString& name, bool shortcut);
 
 // The tiles of a folder: the up tile, its subfolders, then its shortcut files (names in the order the
 // file system lists them, case-insensitively sorted as Windows does). Paths of 255 characters or more are
 // left out.
 std::vector<Tile> ShowFavoritesFolder(const QString& folder, const QString& separator,
-                                              const std::array<QString, 51>& FILEFILTR_ARR,
-                                              int TOTAL_FILTERS);
+                                      const std::array<QString, 51>& FILEFILTR_ARR, int TOTAL_FILTERS);
 
 // The text after the last separator, or the whole text when there is none.
 QString lastName(const QString& path, const QString& separator);

@@ -2,6 +2,11 @@
 
 namespace orvane::favorites {
 
+Tile upTile()
+{
+    return {QStringLiteral("."), QStringLiteral("."), {}};
+}
+
 TileKind Tile::kind() const
 {
     if (!badge.isEmpty())

@@ -24,6 +24,8 @@ struct Tile
     TileKind kind() const;
 };
 
+Tile upTile();
+
 // The tiles as a list model: the notes (and badge) as text, the full path as tool tip.
 class TileModel : public QAbstractListModel
 {

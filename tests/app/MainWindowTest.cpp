@@ -52,7 +52,7 @@ protected:
     {
         auto w = std::make_unique<TOrvane1>(StartContext{dir.path(), {}, PathStyle::linuxStyle()}, prompter,
                                             clock);
-        windows = std::make_unique<AppWindows>(w->state(), prompter);
+        windows = std::make_unique<AppWindows>(*w, prompter, clock);
         w->setWindows(windows.get());
         return w;
     }

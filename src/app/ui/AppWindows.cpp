@@ -1,6 +1,11 @@
 #include "app/ui/AppWindows.h"
 
+#include "app/ui/OrvaneM.h"
+#include "favorites/Tiles.h"
+#include "favorites/ui/AddFolder.h"
+#include "favorites/ui/BookMarksWindow.h"
 #include "favorites/ui/DelRenFav.h"
+#include "favorites/ui/FavoritesPanel.h"
 
 namespace orvane::app::ui {
 namespace {
@@ -41,18 +46,51 @@ std::unique_ptr<QDialog> makeWindow(const WindowSpec& spec)
 
 } // namespace
 
-AppWindows::AppWindows(AppState& state, Prompter& prompter) : state_(state)
+AppWindows::AppWindows(TOrvane1& main, Prompter& prompter, const Clock& clock) : state_(main.state())
 {
-    for (const WindowSpec& spec : kWindows) {
-        if (windows_.size() == size_t(WindowId::DelRenFav))
-            windows_.push_back(std::make_unique<favorites::ui::TDelRenFav1>(
-                prompter, [this] { showHelp(QStringLiteral("deleting_and_renaming_favorites.htm")); }));
-        else
-            windows_.push_back(makeWindow(spec));
+    for (size_t i = 0; i < std::size(kWindows); ++i)
+        windows_.push_back(make(WindowId(i), main, prompter, clock));
+}
+
+std::unique_ptr<QDialog> AppWindows::make(WindowId id, TOrvane1& main, Prompter& prompter, const Clock& clock)
+{
+    const auto help = [this](const char* page) {
+        return [this, page] { showHelp(QString::fromLatin1(page)); };
+    };
+    switch (id) {
+    case WindowId::BookMarks:
+        return std::make_unique<favorites::ui::TBookMarks1>(
+            state_, prompter, clock,
+            favorites::ui::TBookMarks1::Hooks{
+                [&main](const QString& address) { main.openAddress(address); },
+                [&main] { return main.favoritesPanel()->tiles().rowCount() > 0; },
+                [this](const QString& parent) {
+                    addFolder().ask(parent);
+                    return !state_.CANCEL_FLG;
+                },
+                [this](const QString& page) { showHelp(page); }});
+    case WindowId::AddFolder:
+        return std::make_unique<favorites::ui::TAddFolder1>(state_, prompter,
+                                                            help("creating_new_folders_for_favorit.htm"));
+    case WindowId::DelRenFav:
+        return std::make_unique<favorites::ui::TDelRenFav1>(prompter,
+                                                            help("deleting_and_renaming_favorites.htm"));
+    default:
+        return makeWindow(kWindows[size_t(id)]);
     }
 }
 
 AppWindows::~AppWindows() = default;
+
+favorites::ui::TBookMarks1& AppWindows::bookMarks() const
+{
+    return static_cast<favorites::ui::TBookMarks1&>(window(WindowId::BookMarks));
+}
+
+favorites::ui::TAddFolder1& AppWindows::addFolder() const
+{
+    return static_cast<favorites::ui::TAddFolder1&>(window(WindowId::AddFolder));
+}
 
 favorites::ui::TDelRenFav1& AppWindows::delRenFav() const
 {

@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 
 #include "app/AppState.h"
+#include "app/Clock.h"
 #include "app/Prompter.h"
 
 #include <QDialog>
@@ -11,8 +12,10 @@
 #include <vector>
 
 namespace orvane::favorites::ui {
+class TAddFolder1;
+class TBookMarks1;
 class TDelRenFav1;
-}
+} // namespace orvane::favorites::ui
 
 namespace orvane::app::ui {
 
@@ -36,10 +39,12 @@ enum class WindowId
 
 // Creates each window once, after the main window, and keeps it until the program ends; windows are
 // shown and hidden, never destroyed in between.
+class TOrvane1;
+
 class AppWindows
 {
 public:
-    AppWindows(AppState& state, Prompter& prompter);
+    AppWindows(TOrvane1& main, Prompter& prompter, const Clock& clock);
     ~AppWindows();
 
     QDialog& window(WindowId id) const { return *windows_[size_t(id)]; }
@@ -48,9 +53,13 @@ public:
     void showHelp(const QString& page) const;
 
     favorites::ui::TDelRenFav1& delRenFav() const;
+    favorites::ui::TBookMarks1& bookMarks() const;
+    favorites::ui::TAddFolder1& addFolder() const;
 
 private:
     AppState& state_;
+    std::unique_ptr<QDialog> make(WindowId id, TOrvane1& main, Prompter& prompter, const Clock& clock);
+
     std::vector<std::unique_ptr<QDialog>> windows_;
 };
 
