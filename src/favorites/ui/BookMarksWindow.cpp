@@ -15,7 +15,8 @@ namespace orvane::favorites::ui {
 TBookMarks1::TBookMarks1(app::AppState& state, app::Prompter& prompter, const app::Clock& clock, Hooks hooks,
                          QWidget* parent)
     : QDialog(parent, Qt::Window), state_(state), prompter_(prompter), hooks_(std::move(hooks)),
-      bookMarks_(state, clock), view_(new QListView(this)), label1_(new QLabel(this))
+      bookMarks_(state, clock), view_(makeTileView(&bookMarks_.tiles(), QStringLiteral("BookMarks"), this)),
+      label1_(new QLabel(this))
 {
     setObjectName(QStringLiteral("TBookMarks1"));
     setWindowTitle(QStringLiteral(
@@ -38,17 +39,7 @@ TBookMarks1::TBookMarks1(app::AppState& state, app::Prompter& prompter, const ap
     button("HelpBtn", "Help", "Help with Bookmarks",
            [this] { hooks_.showHelp(QStringLiteral("creating_and_using_book_marks.htm")); });
 
-    view_->setObjectName(QStringLiteral("TileList1"));
-    view_->setAccessibleName(QStringLiteral("BookMarks"));
-    view_->setViewMode(QListView::IconMode);
-    view_->setMovement(QListView::Static);
-    view_->setResizeMode(QListView::Adjust);
-    view_->setWrapping(true);
-    view_->setWordWrap(true);
-    view_->setIconSize(QSize(32, 32));
     view_->setGridSize(QSize(140, 100)); // 5 columns and 4 rows at the window's first size
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->setModel(new TileIcons(&bookMarks_.tiles(), this));
     connect(view_, &QListView::clicked, this,
             [this](const QModelIndex& index) { TileList1TileClick(index.row()); });
 

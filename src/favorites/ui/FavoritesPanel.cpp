@@ -16,20 +16,8 @@ namespace orvane::favorites::ui {
 
 FavoritesPanel::FavoritesPanel(app::AppState& state, app::Prompter& prompter, Hooks hooks, QWidget* parent)
     : QWidget(parent), state_(state), prompter_(prompter), hooks_(std::move(hooks)),
-      model_(new TileModel(this)), view_(new QListView(this))
+      model_(new TileModel(this)), view_(makeTileView(model_, QStringLiteral("Favorites"), this))
 {
-    view_->setObjectName(QStringLiteral("TileList1"));
-    view_->setAccessibleName(QStringLiteral("Favorites"));
-    view_->setViewMode(QListView::IconMode);
-    view_->setMovement(QListView::Static);
-    view_->setResizeMode(QListView::Adjust);
-    view_->setWrapping(true);
-    view_->setWordWrap(true);
-    view_->setUniformItemSizes(true);
-    view_->setSelectionMode(QAbstractItemView::SingleSelection);
-    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view_->setIconSize(QSize(32, 32));
-    view_->setModel(new TileIcons(model_, this));
     view_->installEventFilter(this);
     view_->viewport()->installEventFilter(this);
     connect(view_, &QListView::clicked, this,

@@ -2,6 +2,8 @@
 
 #include <QIdentityProxyModel>
 
+class QListView;
+
 namespace orvane::favorites::ui {
 
 // Tiles with the picture of their kind: up, folder, shortcut or bookmark.
@@ -12,5 +14,8 @@ public:
     TileIcons(QAbstractItemModel* tiles, QObject* parent);
     QVariant data(const QModelIndex& index, int role) const override;
 };
+
+// A list view that shows tiles: icon mode, wrapped, one selected at a time, named for screen readers.
+QListView* makeTileView(QAbstractItemModel* tiles, const QString& accessibleName, QWidget* parent);
 
 } // namespace orvane::favorites::ui
