@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "app/Clock.h"
+#include "store/Table.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace orvane::lists {
+
+enum ListField
+{
+    ListID = 0,
+    ListName = 1,
+    ListDesc = 2,
+    IconPath = 3,
+    ListDateCreated = 4
+};
+enum SiteField
+{
+    SiteID = 0,
+    SiteListName = 1,
+    SiteURL = 2,
+    SiteDateCreated = 3
+};
+
+// The two list tables: ListDefs (one record per list, in name order) and ListDtl (the sites of each
+// list, linked by the list's name only). The current list is the record the ListDefs cursor stands on.
+class Lists
+{
+public:
+    Lists(const app::AppState& state, const app::Clock& clock);
+
+    // Opens ListDefs.cds; a table without lists gets "List 1" / "List 1 Description".
+    store::OpenReport OpenDataFile1();
+    store::OpenReport OpenDataFile2();
+
+    void addList(); // a new current list with the defaults, not yet saved
+    // Saves under the trimmed name: updates the list of that name, or adds one; writes ListDefs.cds.
+    bool SaveList(const QString& name, const QString& description, const QString& iconPath);
+    bool ListHasUrls(const QString& name);
+    void deleteCurrentList(); // written when the table closes
+    void next();
+    void prior();
+
+    // What the current list holds now (its unsaved edits included).
+    QString currentName() const;
+    QString currentDescription() const;
+    QString currentIconPath() const;
+    QDateTime currentDateCreated() const;
+    void setCurrentName(const QString& name);        // the name box was left
+    void setCurrentDescription(const QString& text); // the description box was left
+
+    QStringList names(); // every list name in table order (the add-page dialog's LoadCMBLIST)
+    const QString& lastError() const { return lastError_; }
+
+    store::Table ClientDataSet1{store::layouts::listDefs()};
+    store::Table ClientDataSet2{store::layouts::listDtl()};
+
+private:
+    void setCurrent(int field, const QString& value);
+    void appendWithDefaults();
+
+    const app::AppState& state_;
+    const app::Clock& clock_;
+    QString lastError_;
+};
+
+} // namespace orvane::lists

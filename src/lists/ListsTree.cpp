@@ -1,0 +1,55 @@
+#include "lists/ListsTree.h"
+
+#include "app/Clock.h"
+
+#include <QFileInfo>
+
+namespace orvane::lists {
+
+namespace {
+const QString kIndent = QStringLiteral("       "); // seven blanks
+
+QString dateText(const QVariant& moment)
+{
+    return moment.isNull() ? QString() : app::dateTimeText(moment.toDateTime());
+}
+} // namespace
+
+QString listPicture(const QString& iconPath)
+{
+    return !iconPath.trimmed().isEmpty() && QFileInfo(iconPath).isFile() ? iconPath : QString();
+}
+
+std::vector<ListItem> LoadTreeView1(Lists& lists)
+{
+    std::vector<ListItem> tree;
+    store::Table& defs = lists.ClientDataSet1;
+    store::Table& sites = lists.ClientDataSet2;
+    for (defs.first(); !defs.eof(); defs.next()) {
+        const QString name = defs.field(ListName).toString();
+        ListItem list{defs.field(ListID).toInt(),
+                      name,
+                      {},
+                      kIndent + name + QStringLiteral(" - ") + defs.field(ListDesc).toString() +
+                          QStringLiteral(" - ") + dateText(defs.field(ListDateCreated)),
+                      listPicture(defs.field(IconPath).toString()),
+                      {}};
+        sites.setFilter({{QStringLiteral("ListName"), name.trimmed()}});
+        for (sites.first(); !sites.eof(); sites.next()) {
+            const QString url = sites.field(SiteURL).toString();
+            list.sites.push_back(
+                {sites.field(SiteID).toInt(),
+                 url,
+                 sites.field(SiteListName).toString(),
+                 kIndent + url + QStringLiteral(" - ") + dateText(sites.field(SiteDateCreated)),
+                 list.picture,
+                 {}});
+        }
+        tree.push_back(std::move(list));
+    }
+    sites.setFilter({});
+    defs.first();
+    return tree;
+}
+
+} // namespace orvane::lists
