@@ -49,6 +49,7 @@ struct AppState
     bool REFRESHLIST_FLG = false;
     int WKRECV_COUNT = 0;
     QStringList CMBFAVORITES;
+    QStringList CMBLIST; // the list names the add-page dialog offers
     std::vector<BookmarkFolderRef>
         CMBBOOKMARKS; // the bookmark folders the add-page dialog offers // the Favorites folders the add-page
                       // dialog offers: "\" first, then the scan's

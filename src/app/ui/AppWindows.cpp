@@ -1,11 +1,18 @@
 #include "app/ui/AppWindows.h"
 
 #include "app/ui/OrvaneM.h"
+#include "browse/ui/BrowserTabs.h"
 #include "favorites/Tiles.h"
 #include "favorites/ui/AddFolder.h"
 #include "favorites/ui/BookMarksWindow.h"
 #include "favorites/ui/DelRenFav.h"
 #include "favorites/ui/FavoritesPanel.h"
+#include "lists/ui/AddList.h"
+#include "lists/ui/ListsPanel.h"
+#include "lists/ui/RunListWindow.h"
+
+#include <QFileDialog>
+#include <QLabel>
 
 namespace orvane::app::ui {
 namespace {
@@ -58,6 +65,33 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, TOrvane1& main, Prompter&
         return [this, page] { showHelp(QString::fromLatin1(page)); };
     };
     switch (id) {
+    case WindowId::AddList:
+        return std::make_unique<lists::ui::TAddList1>(
+            state_, prompter, clock,
+            lists::ui::TAddList1::Hooks{
+                [&main] { main.listsPanel()->LoadTreeView1(); }, [this] { show(WindowId::RunList); },
+                help("creating_and_using_favorite_list.htm"),
+                [] {
+                    return QFileDialog::getOpenFileName(
+                        nullptr, {}, {},
+                        QStringLiteral("JPeg Files (*.jpg *.jpeg *.j2k);;Tiff Files (*.tiff "
+                                       "*.tif);;Gif Files (*.Gif);;PNG Files (*.Png);;Icon "
+                                       "Files (*.Ico *.cur);;Bitmap (*.bmp)"));
+                }});
+    case WindowId::RunList:
+        return std::make_unique<lists::ui::TRunList1>(
+            state_, prompter,
+            lists::ui::TRunList1::Hooks{
+                [this] { return addList().lists().names(); },
+                [&main](const QString& name) { return main.listsPanel()->FindListNode(name); },
+                [&main](int node) { return main.listsPanel()->siteAddresses(node); },
+                [&main](const QString& address) {
+                    main.openAddress(address);
+                    return main.browserTabs().WkWebBrowser(main.state().WKCOUNT);
+                },
+                [&main](QWebEngineView* browser) { return main.browserTabs().holds(browser); },
+                [&main](const QString& text) { main.Label2()->setText(text); },
+                help("running_a_web_site_list.htm")});
     case WindowId::BookMarks:
         return std::make_unique<favorites::ui::TBookMarks1>(
             state_, prompter, clock,
@@ -90,6 +124,16 @@ favorites::ui::TBookMarks1& AppWindows::bookMarks() const
 favorites::ui::TAddFolder1& AppWindows::addFolder() const
 {
     return static_cast<favorites::ui::TAddFolder1&>(window(WindowId::AddFolder));
+}
+
+lists::ui::TAddList1& AppWindows::addList() const
+{
+    return static_cast<lists::ui::TAddList1&>(window(WindowId::AddList));
+}
+
+lists::ui::TRunList1& AppWindows::runList() const
+{
+    return static_cast<lists::ui::TRunList1&>(window(WindowId::RunList));
 }
 
 favorites::ui::TDelRenFav1& AppWindows::delRenFav() const

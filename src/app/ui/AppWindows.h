@@ -1,8 +1,6 @@
 #pragma once
 
 #include "app/AppState.h"
-
-#include "app/AppState.h"
 #include "app/Clock.h"
 #include "app/Prompter.h"
 
@@ -16,6 +14,11 @@ class TAddFolder1;
 class TBookMarks1;
 class TDelRenFav1;
 } // namespace orvane::favorites::ui
+
+namespace orvane::lists::ui {
+class TAddList1;
+class TRunList1;
+} // namespace orvane::lists::ui
 
 namespace orvane::app::ui {
 
@@ -55,6 +58,8 @@ public:
     favorites::ui::TDelRenFav1& delRenFav() const;
     favorites::ui::TBookMarks1& bookMarks() const;
     favorites::ui::TAddFolder1& addFolder() const;
+    lists::ui::TAddList1& addList() const;
+    lists::ui::TRunList1& runList() const;
 
 private:
     AppState& state_;

@@ -7,6 +7,8 @@
 #include "favorites/ui/FavoritesPanel.h"
 #include "history/History.h"
 #include "history/ui/HistoryPanel.h"
+#include "lists/ui/AddList.h"
+#include "lists/ui/ListsPanel.h"
 #include "store/Styles.h"
 
 #include <QApplication>
@@ -90,6 +92,7 @@ void TOrvane1::FormShow()
     state_.CMBFAVORITES = QStringList{state_.FILE_DELIM};
     favoritesPanel_->LoadFavorites();
     tabControl1_->setCurrentIndex(0);
+    listsPanel_->LoadTreeView1();
     if (!openCommandLineShortcut()) {
         openStartPages();
         edit1_->setFocus();
@@ -134,6 +137,12 @@ void TOrvane1::OpenBtnClick()
     browserTabs_->GoBtnClick();
 }
 
+void TOrvane1::setWindows(AppWindows* windows)
+{
+    windows_ = windows;
+    listsPanel_->setLists(&windows->addList().lists());
+}
+
 void TOrvane1::openAddress(const QString& address)
 {
     edit1_->setEditText(address);
@@ -144,6 +153,8 @@ void TOrvane1::TabControl1Change(int index)
 {
     if (tabControl1_->widget(index) == historyPanel_)
         historyPanel_->LoadHistoryTree(QStringLiteral("D"));
+    if (tabControl1_->widget(index) == listsPanel_ && state_.REFRESHLIST_FLG)
+        listsPanel_->LoadTreeView1();
 }
 
 void TOrvane1::Edit1KeyUp(const QKeyEvent& key)
@@ -261,11 +272,12 @@ void TOrvane1::buildLayout()
                                            }},
                                           tabControl1_);
     tabControl1_->addTab(favoritesPanel_, QStringLiteral("Favorites"));
-    for (const char* panel : {"Lists", "Thumbs"}) {
-        auto* page = new QWidget(tabControl1_);
-        page->setAccessibleName(QString::fromLatin1(panel));
-        tabControl1_->addTab(page, QString::fromLatin1(panel));
-    }
+    listsPanel_ = new lists::ui::ListsPanel(
+        state_, prompter_, [this](const QString& address) { openAddress(address); }, tabControl1_);
+    tabControl1_->addTab(listsPanel_, QStringLiteral("Lists"));
+    auto* thumbs = new QWidget(tabControl1_);
+    thumbs->setAccessibleName(QStringLiteral("Thumbs"));
+    tabControl1_->addTab(thumbs, QStringLiteral("Thumbs"));
     historyPanel_ = new history::ui::HistoryPanel(
         tables_.history, state_, prompter_, [this](const QString& address) { openAddress(address); },
         tabControl1_);

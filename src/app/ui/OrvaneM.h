@@ -29,6 +29,9 @@ class HistoryPanel;
 namespace orvane::favorites::ui {
 class FavoritesPanel;
 }
+namespace orvane::lists::ui {
+class ListsPanel;
+}
 
 namespace orvane::app::ui {
 
@@ -50,7 +53,7 @@ public:
     TOrvane1(const StartContext& start, Prompter& prompter, const Clock& clock);
     ~TOrvane1() override;
 
-    void setWindows(AppWindows* windows) { windows_ = windows; }
+    void setWindows(AppWindows* windows);
 
     AppState& state() { return state_; }
     MainTables& tables() { return tables_; }
@@ -72,6 +75,7 @@ public:
     void openAddress(const QString& address);
     history::ui::HistoryPanel* historyPanel() const { return historyPanel_; }
     favorites::ui::FavoritesPanel* favoritesPanel() const { return favoritesPanel_; }
+    lists::ui::ListsPanel* listsPanel() const { return listsPanel_; }
     QLabel* folderLabel() const { return folderLabel_; }
     // Closes as the user would, but without questions: for a logout or a kill.
     void closeUnattended();
@@ -116,6 +120,7 @@ private:
     QLabel* image3_ = nullptr;
     history::ui::HistoryPanel* historyPanel_ = nullptr;
     favorites::ui::FavoritesPanel* favoritesPanel_ = nullptr;
+    lists::ui::ListsPanel* listsPanel_ = nullptr;
     QLabel* folderLabel_ = nullptr;
     QTimer timer1_;
     std::unique_ptr<browse::ui::BrowserTabs> browserTabs_;

@@ -34,6 +34,11 @@ BrowserTab* BrowserTabs::tabAt(int position) const
     return qobject_cast<BrowserTab*>(ui_.TabControl2.widget(position));
 }
 
+bool BrowserTabs::holds(const QWebEngineView* browser) const
+{
+    return browser && std::find(browsers_.begin(), browsers_.end(), browser) != browsers_.end();
+}
+
 BrowserTab* BrowserTabs::activeTab() const
 {
     return tabAt(ui_.TabControl2.currentIndex());

@@ -55,6 +55,7 @@ public:
     void releaseAll(); // every tab, last first
 
     QWebEngineView* WkWebBrowser(int number) const { return browsers_[size_t(number)]; }
+    bool holds(const QWebEngineView* browser) const;
     BrowserTab* activeTab() const;
 
 signals:

@@ -1,0 +1,118 @@
+#include "lists/ui/ListsPanel.h"
+
+#include "app/ui/Icons.h"
+
+#include <QKeyEvent>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace orvane::lists::ui {
+namespace {
+
+enum ItemRole
+{
+    TagRole = Qt::UserRole + 1,
+    TagTextRole,
+    StyleNameRole
+};
+
+QTreeWidgetItem* AddListTreeItem(const ListItem& item, const QIcon& picture)
+{
+    auto* node = new QTreeWidgetItem({item.label});
+    node->setData(0, TagRole, item.tag);
+    node->setData(0, TagTextRole, item.tagText);
+    node->setData(0, StyleNameRole, item.styleName);
+    node->setIcon(0, picture);
+    node->setSizeHint(0, QSize(900, 30));
+    return node;
+}
+
+} // namespace
+
+ListsPanel::ListsPanel(app::AppState& state, app::Prompter& prompter,
+                       std::function<void(const QString&)> open, QWidget* parent)
+    : QWidget(parent), state_(state), prompter_(prompter), open_(std::move(open)),
+      tree_(new QTreeWidget(this))
+{
+    tree_->setObjectName(QStringLiteral("TreeView1"));
+    tree_->setAccessibleName(QStringLiteral("Lists"));
+    tree_->setHeaderHidden(true);
+    tree_->setIconSize(QSize(16, 16));
+    tree_->setIndentation(20);
+    tree_->installEventFilter(this);
+    connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1DblClick(); });
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(tree_);
+}
+
+void ListsPanel::LoadTreeView1()
+{
+    if (!lists_)
+        return;
+    tree_->setUpdatesEnabled(false);
+    tree_->clear();
+    const QIcon standard = app::ui::iconImage(0);
+    for (const ListItem& list : lists::LoadTreeView1(*lists_)) {
+        const QIcon picture = list.picture.isEmpty() ? standard : QIcon(list.picture);
+        QTreeWidgetItem* node = AddListTreeItem(list, picture);
+        for (const ListItem& site : list.sites)
+            node->addChild(AddListTreeItem(site, picture));
+        tree_->addTopLevelItem(node);
+    }
+    tree_->expandAll();
+    tree_->setUpdatesEnabled(true);
+}
+
+void ListsPanel::TreeView1DblClick()
+{
+    QTreeWidgetItem* item = tree_->currentItem();
+    if (!item || !item->parent())
+        return;
+    state_.CURWIN_URLNAME = item->data(0, StyleNameRole).toString();
+    open_(item->data(0, TagTextRole).toString());
+}
+
+void ListsPanel::TreeView1KeyDown(int key)
+{
+    QTreeWidgetItem* item = tree_->currentItem();
+    if (key != Qt::Key_Delete || !item || !item->parent() || !lists_)
+        return;
+    if (!prompter_.askYesNo(QStringLiteral("Do you want to Delete - ") +
+                            item->data(0, TagTextRole).toString() + QStringLiteral(" from the List ?")))
+        return;
+    if (lists_->ClientDataSet2.locate(QStringLiteral("ID"), {item->data(0, TagRole)})) {
+        lists_->ClientDataSet2.remove();
+        delete item;
+    }
+}
+
+int ListsPanel::FindListNode(const QString& name) const
+{
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+        if (tree_->topLevelItem(i)->data(0, TagTextRole).toString().trimmed() == name)
+            return i;
+    }
+    return -1;
+}
+
+QStringList ListsPanel::siteAddresses(int listPosition) const
+{
+    QStringList out;
+    const QTreeWidgetItem* list = tree_->topLevelItem(listPosition);
+    for (int i = 0; list && i < list->childCount(); ++i)
+        out << list->child(i)->data(0, TagTextRole).toString();
+    return out;
+}
+
+bool ListsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tree_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        TreeView1KeyDown(Qt::Key_Delete);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace orvane::lists::ui
