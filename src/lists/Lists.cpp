@@ -115,12 +115,22 @@ void Lists::setCurrentDescription(const QString& text)
     setCurrent(ListDesc, text);
 }
 
+void Lists::forEachList(const std::function<void(const store::Table&)>& visit)
+{
+    // Other windows walk the lists while the editor shows one: it must stay the one they edit and delete.
+    if (ClientDataSet1.isEditing())
+        ClientDataSet1.post();
+    const QVariant current = ClientDataSet1.field(ListID);
+    for (ClientDataSet1.first(); !ClientDataSet1.eof(); ClientDataSet1.next())
+        visit(ClientDataSet1);
+    if (current.isNull() || !ClientDataSet1.locate(QStringLiteral("ID"), {current}))
+        ClientDataSet1.first();
+}
+
 QStringList Lists::names()
 {
     QStringList out;
-    for (ClientDataSet1.first(); !ClientDataSet1.eof(); ClientDataSet1.next())
-        out << ClientDataSet1.field(ListName).toString();
-    ClientDataSet1.first();
+    forEachList([&out](const store::Table& defs) { out << defs.field(ListName).toString(); });
     return out;
 }
 

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include <vector>
 
 namespace orvane::lists {
@@ -54,6 +56,8 @@ public:
     void setCurrentDescription(const QString& text); // the description box was left
 
     QStringList names(); // every list name in table order (the add-page dialog's LoadCMBLIST)
+    // Visits every list in name order; the current list stays current.
+    void forEachList(const std::function<void(const store::Table&)>& visit);
     const QString& lastError() const { return lastError_; }
 
     store::Table ClientDataSet1{store::layouts::listDefs()};

@@ -23,9 +23,8 @@ QString listPicture(const QString& iconPath)
 std::vector<ListItem> LoadTreeView1(Lists& lists)
 {
     std::vector<ListItem> tree;
-    store::Table& defs = lists.ClientDataSet1;
     store::Table& sites = lists.ClientDataSet2;
-    for (defs.first(); !defs.eof(); defs.next()) {
+    lists.forEachList([&](const store::Table& defs) {
         const QString name = defs.field(ListName).toString();
         ListItem list{defs.field(ListID).toInt(),
                       name,
@@ -46,9 +45,8 @@ std::vector<ListItem> LoadTreeView1(Lists& lists)
                  {}});
         }
         tree.push_back(std::move(list));
-    }
+    });
     sites.setFilter({});
-    defs.first();
     return tree;
 }
 

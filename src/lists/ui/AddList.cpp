@@ -128,13 +128,11 @@ void TAddList1::buildGrid()
     });
 }
 
-// The grid shows the stored lists; the cursor comes back to the list that was current.
+// The grid shows the stored lists.
 void TAddList1::refreshGrid()
 {
-    store::Table& defs = lists_.ClientDataSet1;
-    const QVariant current = defs.field(ListID);
     grid_->setRowCount(0);
-    for (defs.first(); !defs.eof(); defs.next()) {
+    lists_.forEachList([this](const store::Table& defs) {
         const int row = grid_->rowCount();
         grid_->insertRow(row);
         grid_->setItem(row, IdColumn, new QTableWidgetItem(defs.field(ListID).toString()));
@@ -143,9 +141,7 @@ void TAddList1::refreshGrid()
         grid_->setItem(row, IconColumn, new QTableWidgetItem(defs.field(IconPath).toString()));
         grid_->setItem(row, DateColumn,
                        new QTableWidgetItem(app::dateTimeText(defs.field(ListDateCreated).toDateTime())));
-    }
-    if (current.isNull() || !defs.locate(QStringLiteral("ID"), {current}))
-        defs.first();
+    });
 }
 
 void TAddList1::showCurrent()
