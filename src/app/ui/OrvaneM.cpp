@@ -1,6 +1,7 @@
 #include "app/ui/OrvaneM.h"
 
 #include "app/ui/AppWindows.h"
+#include "app/ui/Controls.h"
 #include "browse/ui/BrowserTabs.h"
 #include "favorites/ShortcutFile.h"
 #include "favorites/ui/DelRenFav.h"
@@ -325,13 +326,8 @@ void TOrvane1::buildLayout()
 
 QToolButton* TOrvane1::addButton(QToolBar* bar, const char* name, const char* caption, const char* hint)
 {
-    auto* button = new QToolButton(bar);
-    button->setText(QString::fromLatin1(caption));
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(QString::fromLatin1(hint));
+    QToolButton* button = toolButton(bar, name, caption, hint);
     button->setFixedHeight(kControlHeight);
-    bar->addWidget(button);
     return button;
 }
 

@@ -1,5 +1,6 @@
 #include "favorites/ui/BookMarksWindow.h"
 
+#include "app/ui/Controls.h"
 #include "favorites/ui/TileIcons.h"
 #include "store/TableOpening.h"
 
@@ -24,12 +25,7 @@ TBookMarks1::TBookMarks1(app::AppState& state, app::Prompter& prompter, const ap
     resize(760, 520);
     auto* bar = new QToolBar(this);
     const auto button = [&](const char* name, const char* caption, const char* hint, auto handler) {
-        auto* b = new QToolButton(bar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(QString::fromLatin1(caption));
-        b->setToolTip(QString::fromLatin1(hint));
-        bar->addWidget(b);
-        connect(b, &QToolButton::clicked, this, handler);
+        connect(app::ui::toolButton(bar, name, caption, hint), &QToolButton::clicked, this, handler);
     };
     button("AddFolderBtn", "Add Folder", "Create New Folder for Bookmarks", [this] { AddFolderBtnClick(); });
     button("AddURLBtn", "Add URL", "Add current Url to Bookmarks", [this] { AddURLBtnClick(); });

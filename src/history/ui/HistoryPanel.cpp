@@ -1,5 +1,6 @@
 #include "history/ui/HistoryPanel.h"
 
+#include "app/ui/Controls.h"
 #include "app/ui/Icons.h"
 #include "history/History.h"
 #include "store/TableOpening.h"
@@ -53,10 +54,7 @@ HistoryPanel::HistoryPanel(store::Table& history, app::AppState& state, app::Pro
     auto* buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(2, 0, 2, 0);
     const auto button = [&](const char* name, const char* caption, auto handler) {
-        auto* b = new QToolButton(bar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(QString::fromLatin1(caption));
-        buttons->addWidget(b);
+        QToolButton* b = app::ui::toolButton(bar, name, caption);
         connect(b, &QToolButton::clicked, this, handler);
         return b;
     };

@@ -1,5 +1,6 @@
 #include "lists/ui/AddList.h"
 
+#include "app/ui/Controls.h"
 #include "store/TableOpening.h"
 
 #include <QEvent>
@@ -37,11 +38,7 @@ TAddList1::TAddList1(app::AppState& state, app::Prompter& prompter, const app::C
     resize(900, 420);
     auto* bar = new QToolBar(this);
     const auto button = [&](const char* name, const char* caption, auto handler) {
-        auto* b = new QToolButton(bar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(QString::fromLatin1(caption));
-        bar->addWidget(b);
-        connect(b, &QToolButton::clicked, this, handler);
+        connect(app::ui::toolButton(bar, name, caption), &QToolButton::clicked, this, handler);
     };
     button("AddListBtn", "Add List", [this] { AddListBtnClick(); });
     button("SaveListBtn", "Save List", [this] { SaveListBtnClick(); });
