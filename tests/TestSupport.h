@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <ostream>
 
 // Readable QString values in test failures.
@@ -27,9 +28,15 @@ public:
     std::deque<bool> answers;
     QStringList questions;
     QStringList warnings;
+    std::function<void()> whileShown; // what happens while a box is open (a real one runs the event loop)
 
     bool askYesNo(const QString& question) override;
-    void warn(const QString& text) override { warnings << text; }
+    void warn(const QString& text) override
+    {
+        warnings << text;
+        if (whileShown)
+            whileShown();
+    }
 };
 
 // Whole-file helpers: `writeFile` answers whether the file was written; `readFile` is empty when it

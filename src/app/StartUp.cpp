@@ -8,8 +8,6 @@
 
 namespace orvane::app {
 
-using store::IndexWhen;
-using store::openTable;
 using store::tablePath;
 
 void prepareState(AppState& state, const QString& currentDir, const PathStyle& style)
@@ -68,11 +66,9 @@ void MainTables::openAll(AppState& state, Prompter& prompter)
     };
     store::SetDefaultOptions(state.options);
     report(options, store::OpenOptions(options, tablePath(root, sep, options.layout()), state.options));
-    report(thumbs, openTable(thumbs, tablePath(root, sep, thumbs.layout()), QStringLiteral("URL"),
-                             IndexWhen::Always));
+    report(thumbs, quick::OpenThumbs(thumbs, tablePath(root, sep, thumbs.layout()), storedThumbs));
     report(history, history::OpenHistory(history, state));
-    report(toolbar, openTable(toolbar, tablePath(root, sep, toolbar.layout()), QStringLiteral("URL"),
-                              IndexWhen::Always));
+    report(toolbar, quick::OpenToolbar(toolbar, tablePath(root, sep, toolbar.layout()), storedLinks));
 }
 
 QStringList MainTables::closeAll()

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/Prompter.h"
+#include "quick/QuickLinks.h"
 #include "store/Table.h"
 
 #include <QString>
@@ -32,6 +33,8 @@ public:
     store::Table thumbs;
     store::Table history;
     store::Table toolbar;
+    std::vector<quick::QuickItem> storedThumbs; // as opened, in the order they were added
+    std::vector<quick::QuickItem> storedLinks;
 };
 
 } // namespace orvane::app

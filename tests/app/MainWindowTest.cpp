@@ -3,6 +3,8 @@
 
 #include "TestSupport.h"
 #include "UiSupport.h"
+#include "quick/QuickLinks.h"
+#include "quick/ui/QuickPanels.h"
 #include "store/Options.h"
 
 #include <QApplication>
@@ -234,6 +236,49 @@ TEST_F(MainWindowTest, DoubleClickEmptiesTheAddressBox)
     w->Edit1()->setEditText("http://news.com");
     QTest::mouseDClick(w->Edit1()->lineEdit(), Qt::LeftButton);
     EXPECT_EQ(w->Edit1()->currentText(), "");
+}
+
+TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
+{
+    {
+        store::Table toolbar(store::layouts::toolbar());
+        std::vector<quick::QuickItem> none;
+        quick::OpenToolbar(toolbar, dir.filePath("Toolbar.cds"), none);
+        quick::AddToolbarRecord(toolbar, "News", "http://news.com/", QDateTime::currentDateTime());
+        quick::AddToolbarRecord(toolbar, "News too", "http://news.com/", QDateTime::currentDateTime());
+        store::Table thumbs(store::layouts::thumbs());
+        quick::OpenThumbs(thumbs, dir.filePath("Thumbs.cds"), none);
+        quick::AddThumbRecord(thumbs, "Pic", "http://pic.com/", {}, QDateTime::currentDateTime());
+    }
+    storeOptions([](store::RunningOptions& o) { o.DISPTOOLBAR2_FLG = true; });
+    {
+        auto w = start();
+        w->show();
+        EXPECT_TRUE(w->ToolBar2()->isVisible());
+        quick::ui::QuickList* strip = w->ListBox2();
+        ASSERT_EQ(strip->count(), 2);
+        EXPECT_EQ(strip->item(1)->text(), "              News too");
+        strip->setCurrentRow(1);
+        prompter.answers = {true, true};
+        QTest::keyClick(strip, Qt::Key_Delete);
+        EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - http://news.com/ from the ToolBar ?");
+        EXPECT_EQ(strip->count(), 1);
+
+        quick::ui::QuickList* thumbs = w->ListBox1();
+        ASSERT_EQ(thumbs->count(), 1);
+        thumbs->setCurrentRow(0);
+        QTest::keyClick(thumbs, Qt::Key_Delete);
+        EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - http://pic.com/ from the List ?");
+        EXPECT_EQ(thumbs->count(), 0);
+        w->close();
+    }
+    std::vector<quick::QuickItem> links, pictures;
+    store::Table toolbar(store::layouts::toolbar());
+    quick::OpenToolbar(toolbar, dir.filePath("Toolbar.cds"), links);
+    store::Table thumbs(store::layouts::thumbs());
+    quick::OpenThumbs(thumbs, dir.filePath("Thumbs.cds"), pictures);
+    EXPECT_EQ(links.size(), 1u);
+    EXPECT_TRUE(pictures.empty());
 }
 
 } // namespace

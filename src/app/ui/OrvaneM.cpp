@@ -10,9 +10,12 @@
 #include "history/ui/HistoryPanel.h"
 #include "lists/ui/AddList.h"
 #include "lists/ui/ListsPanel.h"
+#include "quick/ui/QuickPanels.h"
+#include "quick/ui/VideoCapture.h"
 #include "store/Styles.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -29,6 +32,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 
 namespace orvane::app::ui {
 
@@ -59,12 +63,17 @@ void TOrvane1::FormCreate(const StartContext& start)
         prompter_.warn(QStringLiteral("These folders could not be created:\n") + missing.join(u'\n'));
     store::installBundledStyles(state_.folders.STYLE_PATH);
     tables_.openAll(state_, prompter_);
+    LoadThumbs();
+    for (size_t i = 0; i < tables_.storedLinks.size(); ++i)
+        quick::ui::AddToToolBar2(*listBox2_, tables_.storedLinks[i].name, tables_.storedLinks[i].address,
+                                 int(i));
     historyPanel_->LoadHistoryTree(QStringLiteral("D"));
     applyOptions();
     browserTabs_ = std::make_unique<browse::ui::BrowserTabs>(
         state_, tables_.history,
         browse::ui::BrowserTabs::Controls{*tabControl2_, *edit1_, *label2_, *image3_}, prompter_, clock_);
     chooseFile = [this] { return QFileDialog::getOpenFileName(this); };
+    setVideoCapture(std::make_unique<quick::ui::CameraCapture>());
     wireButtons();
     wireAddressBox();
     timer1_.setInterval(1000);
@@ -169,6 +178,57 @@ void TOrvane1::Edit1KeyUp(const QKeyEvent& key)
     edit1_->setEditText(*text);
 }
 
+void TOrvane1::LoadThumbs()
+{
+    for (size_t i = 0; i < tables_.storedThumbs.size(); ++i) {
+        const quick::QuickItem& thumb = tables_.storedThumbs[i];
+        Image2 = QImage::fromData(thumb.picture, "PNG");
+        quick::ui::AddThumbItem(*listBox1_, thumb.name, thumb.address, int(i), thumb.number, Image2,
+                                state_.WKTHMB_INDX);
+    }
+}
+
+void TOrvane1::ThumbBtnClick()
+{
+    browse::ui::BrowserTab* tab = browserTabs_->activeTab();
+    if (!tab)
+        return;
+    Image2 = tab->browser->grab().toImage().scaled(160, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!state_.STRTVIDCAP_FLG) {
+        StartVideoCapture();
+        prompter_.warn(QStringLiteral(" Click OK to Continue."));
+    }
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    Image2.save(&png, "PNG");
+    const int number =
+        quick::AddThumbRecord(tables_.thumbs, tab->address, tab->address, png.data(), clock_.now());
+    if (number < 0)
+        prompter_.warn(tables_.thumbs.lastError());
+    quick::ui::AddThumbItem(*listBox1_, tab->address, tab->address, state_.WKTHMB_INDX, std::max(number, 0),
+                            Image2, state_.WKTHMB_INDX);
+    tabControl1_->setCurrentWidget(listBox1_);
+}
+
+void TOrvane1::setVideoCapture(std::unique_ptr<quick::ui::VideoCapture> camera)
+{
+    VideoCamera = std::move(camera);
+    // The device may deliver on a thread of its own: its pictures are taken on this one.
+    connect(
+        VideoCamera.get(), &quick::ui::VideoCapture::pictureReady, this,
+        [this](const QImage& picture) {
+            Image2 = picture;
+            state_.STRTVIDCAP_FLG = true;
+        },
+        Qt::QueuedConnection);
+}
+
+void TOrvane1::StartVideoCapture()
+{
+    if (!VideoCamera || !VideoCamera->start())
+        setWindowTitle(QStringLiteral("Video capture devices not available."));
+}
+
 void TOrvane1::closeUnattended()
 {
     unattended_ = true;
@@ -251,6 +311,14 @@ void TOrvane1::buildLayout()
     toolBar2_->setObjectName(QStringLiteral("ToolBar2"));
     toolBar2_->setFixedHeight(kToolBarHeight);
     toolBar2_->hide();
+    listBox2_ = new quick::ui::QuickList(
+        {"ListBox2", "Links", " from the ToolBar ?", false}, tables_.toolbar, state_, prompter_,
+        [this](const QString& address) { openAddress(address); }, toolBar2_);
+    listBox2_->setFlow(QListView::LeftToRight);
+    listBox2_->setWrapping(true);
+    auto* strip = new QVBoxLayout(toolBar2_);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->addWidget(listBox2_);
     column->addWidget(toolBar2_);
 
     splitter_ = new QSplitter(Qt::Horizontal, central);
@@ -276,9 +344,12 @@ void TOrvane1::buildLayout()
     listsPanel_ = new lists::ui::ListsPanel(
         state_, prompter_, [this](const QString& address) { openAddress(address); }, tabControl1_);
     tabControl1_->addTab(listsPanel_, QStringLiteral("Lists"));
-    auto* thumbs = new QWidget(tabControl1_);
-    thumbs->setAccessibleName(QStringLiteral("Thumbs"));
-    tabControl1_->addTab(thumbs, QStringLiteral("Thumbs"));
+    const auto open = [this](const QString& address) { openAddress(address); };
+    listBox1_ = new quick::ui::QuickList({"ListBox1", "Thumbs", " from the List ?", true}, tables_.thumbs,
+                                         state_, prompter_, open, tabControl1_);
+    listBox1_->setIconSize(QSize(80, 60));
+    listBox1_->setWordWrap(true);
+    tabControl1_->addTab(listBox1_, QStringLiteral("Thumbs"));
     historyPanel_ = new history::ui::HistoryPanel(
         tables_.history, state_, prompter_, [this](const QString& address) { openAddress(address); },
         tabControl1_);
@@ -387,6 +458,7 @@ void TOrvane1::wireButtons()
     on("PriorBtn", [tabs] { tabs->PriorBtnClick(); });
     on("DeleteBtn", [tabs] { tabs->DeleteBtnClick(); });
     on("OpenBtn", [this] { OpenBtnClick(); });
+    on("ThumbBtn", [this] { ThumbBtnClick(); });
     const auto showing = [this, &on](const char* button, WindowId id) {
         on(button, [this, id] {
             if (windows_)

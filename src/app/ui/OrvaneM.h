@@ -5,6 +5,7 @@
 #include "app/Prompter.h"
 #include "app/StartUp.h"
 
+#include <QImage>
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
@@ -32,6 +33,10 @@ class FavoritesPanel;
 namespace orvane::lists::ui {
 class ListsPanel;
 }
+namespace orvane::quick::ui {
+class QuickList;
+class VideoCapture;
+} // namespace orvane::quick::ui
 
 namespace orvane::app::ui {
 
@@ -76,6 +81,12 @@ public:
     history::ui::HistoryPanel* historyPanel() const { return historyPanel_; }
     favorites::ui::FavoritesPanel* favoritesPanel() const { return favoritesPanel_; }
     lists::ui::ListsPanel* listsPanel() const { return listsPanel_; }
+    quick::ui::QuickList* ListBox1() const { return listBox1_; } // the thumbnails
+    quick::ui::QuickList* ListBox2() const { return listBox2_; } // the link strip
+    void ThumbBtnClick();
+    void setVideoCapture(std::unique_ptr<quick::ui::VideoCapture> camera);
+
+    QImage Image2; // the scratch picture of the thumbnail being made
     QLabel* folderLabel() const { return folderLabel_; }
     // Closes as the user would, but without questions: for a logout or a kill.
     void closeUnattended();
@@ -99,6 +110,8 @@ private:
     void wireAddressBox();
     void openStartPages();
     bool openCommandLineShortcut();
+    void LoadThumbs();
+    void StartVideoCapture();
     void Edit1KeyUp(const QKeyEvent& key);
 
     Prompter& prompter_;
@@ -121,6 +134,9 @@ private:
     history::ui::HistoryPanel* historyPanel_ = nullptr;
     favorites::ui::FavoritesPanel* favoritesPanel_ = nullptr;
     lists::ui::ListsPanel* listsPanel_ = nullptr;
+    quick::ui::QuickList* listBox1_ = nullptr;
+    quick::ui::QuickList* listBox2_ = nullptr;
+    std::unique_ptr<quick::ui::VideoCapture> VideoCamera;
     QLabel* folderLabel_ = nullptr;
     QTimer timer1_;
     std::unique_ptr<browse::ui::BrowserTabs> browserTabs_;

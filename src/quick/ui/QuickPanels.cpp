@@ -1,0 +1,91 @@
+#include "quick/ui/QuickPanels.h"
+
+#include "app/ui/Icons.h"
+
+#include <QKeyEvent>
+#include <QPixmap>
+
+namespace orvane::quick::ui {
+
+namespace {
+enum ItemRole
+{
+    AddressRole = Qt::UserRole + 1,
+    NameRole,
+    NumberRole
+};
+} // namespace
+
+QuickList::QuickList(Texts texts, store::Table& table, app::AppState& state, app::Prompter& prompter,
+                     std::function<void(const QString&)> open, QWidget* parent)
+    : QListWidget(parent), texts_(texts), table_(table), state_(state), prompter_(prompter),
+      open_(std::move(open))
+{
+    setObjectName(QString::fromLatin1(texts.objectName));
+    setAccessibleName(QString::fromLatin1(texts.accessibleName));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] { openSelected(); });
+}
+
+QListWidgetItem* QuickList::makeItem(const QString& name, const QString& address, const QString& text,
+                                     int position)
+{
+    auto* item = new QListWidgetItem(text);
+    item->setData(AddressRole, address);
+    item->setData(NameRole, name);
+    insertItem(std::min(position, count()), item);
+    return item;
+}
+
+void QuickList::openSelected()
+{
+    QListWidgetItem* item = currentItem();
+    if (count() == 0 || !item)
+        return;
+    if (texts_.setsPageName)
+        state_.CURWIN_URLNAME = item->data(NameRole).toString();
+    open_(item->data(AddressRole).toString());
+}
+
+void QuickList::deleteSelected()
+{
+    QListWidgetItem* item = currentItem();
+    if (count() == 0 || !item)
+        return;
+    const QString address = item->data(AddressRole).toString();
+    if (!prompter_.askYesNo(QStringLiteral("Do you want to Delete - ") + address +
+                            QString::fromLatin1(texts_.deletePlace)))
+        return;
+    if (deleteByAddress(table_, address))
+        delete item;
+}
+
+void QuickList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        deleteSelected();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void AddThumbItem(QuickList& list, const QString& name, const QString& address, int position, int number,
+                  const QImage& picture, int& WKTHMB_INDX)
+{
+    QListWidgetItem* item = list.makeItem(name, address, name + QStringLiteral(" - ") + address, position);
+    item->setData(NumberRole, number);
+    item->setIcon(QPixmap::fromImage(picture));
+    item->setSizeHint(QSize(item->sizeHint().width(), 60));
+    ++WKTHMB_INDX;
+}
+
+void AddToToolBar2(QuickList& strip, const QString& WrkName, const QString& WrkURL, int WrkIndex)
+{
+    QListWidgetItem* item =
+        strip.makeItem(WrkName, WrkURL, QStringLiteral("              ") + WrkName, WrkIndex);
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setIcon(app::ui::iconImage(0));
+    item->setSizeHint(QSize(item->sizeHint().width(), 40));
+}
+
+} // namespace orvane::quick::ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "app/Prompter.h"
+#include "quick/QuickLinks.h"
+
+#include <QListWidget>
+
+#include <functional>
+
+namespace orvane::quick::ui {
+
+// The Thumbs panel's list (ListBox1) and the link strip's list (ListBox2): items that open their page
+// on a double click and leave, with their record, on the Delete key.
+class QuickList : public QListWidget
+{
+    Q_OBJECT
+public:
+    struct Texts
+    {
+        const char* objectName;
+        const char* accessibleName;
+        const char* deletePlace; // " from the List ?" or " from the ToolBar ?"
+        bool setsPageName;       // a thumbnail opens under its name; a link keeps the current one
+    };
+    QuickList(Texts texts, store::Table& table, app::AppState& state, app::Prompter& prompter,
+              std::function<void(const QString&)> open, QWidget* parent = nullptr);
+
+    QListWidgetItem* makeItem(const QString& name, const QString& address, const QString& text, int position);
+    void openSelected();
+    void deleteSelected();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Texts texts_;
+    store::Table& table_;
+    app::AppState& state_;
+    app::Prompter& prompter_;
+    std::function<void(const QString&)> open_;
+};
+
+// A thumbnail item: its picture, and name + " - " + address beside it, 60 high.
+void AddThumbItem(QuickList& list, const QString& name, const QString& address, int position, int number,
+                  const QImage& picture, int& WKTHMB_INDX);
+
+// A link item of the strip: 14 blanks and its name, centred, with the icon image's picture.
+void AddToToolBar2(QuickList& strip, const QString& WrkName, const QString& WrkURL, int WrkIndex);
+
+} // namespace orvane::quick::ui

@@ -1,0 +1,125 @@
+#include "app/ui/OrvaneM.h"
+#include "browse/ui/BrowserTabs.h"
+#include "quick/QuickLinks.h"
+#include "quick/ui/QuickPanels.h"
+#include "quick/ui/VideoCapture.h"
+
+#include "HttpTestServer.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::app::ui;
+
+namespace {
+
+// A capture device: none at all, or one that delivers a plain green picture.
+class FakeCapture final : public quick::ui::VideoCapture
+{
+public:
+    explicit FakeCapture(bool present) : present_(present) {}
+    bool start() override
+    {
+        if (present_) {
+            QImage green(32, 24, QImage::Format_RGB32);
+            green.fill(Qt::green);
+            emit pictureReady(green);
+        }
+        return present_;
+    }
+
+private:
+    bool present_;
+};
+
+class ThumbsTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<TOrvane1> start(bool camera)
+    {
+        auto w = std::make_unique<TOrvane1>(StartContext{dir.path(), {}, app::PathStyle::linuxStyle()},
+                                            prompter, clock);
+        w->setVideoCapture(std::make_unique<FakeCapture>(camera));
+        w->resize(1200, 800);
+        w->show();
+        return w;
+    }
+
+    void openPage(TOrvane1& w)
+    {
+        QSignalSpy recorded(&w.browserTabs(), &browse::ui::BrowserTabs::historyRecorded);
+        w.openAddress(server.url("/red.htm"));
+        ASSERT_TRUE(recorded.wait(20000));
+        // Loaded is not yet painted: wait until the page shows its colour.
+        QWebEngineView* browser = w.browserTabs().activeTab()->browser;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return browser->grab().toImage().pixelColor(100, 100).red() > 200; }, 20000));
+    }
+
+    std::vector<quick::QuickItem> storedThumbs()
+    {
+        store::Table thumbs(store::layouts::thumbs());
+        std::vector<quick::QuickItem> items;
+        quick::OpenThumbs(thumbs, dir.filePath("Thumbs.cds"), items);
+        return items;
+    }
+
+    test::HttpTestServer server{
+        {{"/red.htm", "<html><body style='background:#e00000'><h1>Red</h1></body></html>"}}};
+    QTemporaryDir dir;
+    test::ScriptedPrompter prompter;
+    test::FakeClock clock;
+};
+
+TEST_F(ThumbsTest, ThumbStoresAPictureOfThePageOncePerAddress)
+{
+    {
+        auto w = start(false);
+        w->ThumbBtnClick(); // no tab: nothing
+        EXPECT_TRUE(prompter.warnings.isEmpty());
+        openPage(*w);
+        w->ThumbBtnClick();
+        EXPECT_EQ(prompter.warnings, QStringList{" Click OK to Continue."});
+        EXPECT_EQ(w->windowTitle(), "Video capture devices not available.");
+        w->ThumbBtnClick(); // the same address again: a second item, no second record
+        EXPECT_EQ(w->ListBox1()->count(), 2);
+        EXPECT_EQ(w->TabControl1()->currentWidget(), w->ListBox1());
+        EXPECT_EQ(w->ListBox1()->item(0)->text(), server.url("/red.htm") + " - " + server.url("/red.htm"));
+        w->close();
+    }
+    const auto stored = storedThumbs();
+    ASSERT_EQ(stored.size(), 1u);
+    const QImage picture = QImage::fromData(stored[0].picture, "PNG");
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_LE(picture.width(), 160);
+    EXPECT_GT(picture.pixelColor(picture.width() / 2, picture.height() - 5).red(), 200); // the page's red
+
+    auto again = start(false);
+    EXPECT_EQ(again->ListBox1()->count(), 1);
+}
+
+TEST_F(ThumbsTest, ACameraPictureTakesThePlaceOfThePagePicture)
+{
+    prompter.whileShown = [] { QCoreApplication::processEvents(); }; // as a real message box does
+    auto w = start(true);
+    openPage(*w);
+    w->ThumbBtnClick();
+    EXPECT_TRUE(w->state().STRTVIDCAP_FLG);
+    EXPECT_NE(w->windowTitle(), "Video capture devices not available.");
+    w->close();
+    const auto stored = storedThumbs();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(QImage::fromData(stored[0].picture, "PNG").pixelColor(1, 1), QColor(Qt::green));
+}
+
+} // namespace
