@@ -130,23 +130,28 @@ bool BookMarks::AddBookMarkFolder(const QString& name)
     return saved;
 }
 
-bool BookMarks::AddCurrentPage()
+bool BookMarks::addBookmark(const QString& parent, const QString& folder, const QString& name,
+                            const QString& url)
 {
     lastError_.clear();
-    const QString url = state_.CURWIN_URL;
-    if (ClientDataSet8.locate(QStringLiteral("ParentFldr;Folder;URL"),
-                              {enclosingName(), CURPARENT_FLDR, url}))
+    if (ClientDataSet8.locate(QStringLiteral("ParentFldr;Folder;URL"), {parent, folder, url}))
         return false;
     ClientDataSet8.append();
-    ClientDataSet8.setField(BookmarkParent, enclosingName());
-    ClientDataSet8.setField(BookmarkFolder, CURPARENT_FLDR);
-    ClientDataSet8.setField(BookmarkName, state_.CURWIN_URLNAME);
+    ClientDataSet8.setField(BookmarkParent, parent);
+    ClientDataSet8.setField(BookmarkFolder, folder);
+    ClientDataSet8.setField(BookmarkName, name);
     ClientDataSet8.setField(BookmarkURL, url);
     ClientDataSet8.setField(BookmarkDate, app::dateTimeText(clock_.now()));
     ClientDataSet8.post();
-    const bool saved = written(ClientDataSet8);
-    appendTile(bookmarkTile(state_.CURWIN_URLNAME, url));
-    return saved;
+    return written(ClientDataSet8);
+}
+
+bool BookMarks::AddCurrentPage()
+{
+    const bool added = addBookmark(enclosingName(), CURPARENT_FLDR, state_.CURWIN_URLNAME, state_.CURWIN_URL);
+    if (added || !lastError_.isEmpty())
+        appendTile(bookmarkTile(state_.CURWIN_URLNAME, state_.CURWIN_URL));
+    return added;
 }
 
 QString BookMarks::deletionName(int row) const

@@ -44,6 +44,10 @@ public:
     bool AddBookMarkFolder(const QString& name);
     // Adds the current page to the folder shown; false when it is there already or was not written.
     bool AddCurrentPage();
+    // Adds a bookmark to a folder and writes FavDetl.cds; false when it is there already or was not written.
+    bool addBookmark(const QString& parent, const QString& folder, const QString& name, const QString& url);
+    // The add-page dialog's bookmark folders, from FavFolders in its current order.
+    void refillBookmarkFolders();
 
     enum class Deletion
     {
@@ -70,7 +74,6 @@ public:
 
 private:
     void appendTile(const Tile& tile);
-    void refillBookmarkFolders();
     bool written(store::Table& table);
 
     app::AppState& state_;

@@ -44,6 +44,14 @@ bool FilterFiles(const QString& WrkFile, int WrkIndex, const std::array<QString,
     return false;
 }
 
+bool isPlainFileName(const QString& name)
+{
+    if (name.trimmed().isEmpty() || name == u"." || name == u"..")
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](QChar c) { return c == u'/' || c == u'\\' || c == u':' || c < u' '; });
+}
+
 ShortcutRead GetFavorites(const QString& WrkName)
 {
     if (extensionOf(WrkName).toUpper().trimmed() != u".URL")

@@ -11,6 +11,10 @@ namespace orvane::favorites {
 bool FilterFiles(const QString& WrkFile, int WrkIndex, const std::array<QString, 51>& FILEFILTR_ARR,
                  int TOTAL_FILTERS);
 
+// Whether a name can stand for one file or folder inside another folder: not empty, not "." or "..", and
+// without separators, ":" or control characters, so it can never lead anywhere else.
+bool isPlainFileName(const QString& name);
+
 // Shortcut files larger than this are refused rather than read.
 inline constexpr qint64 kMaxShortcutFileSize = 1024 * 1024;
 

@@ -3,6 +3,7 @@
 #include "app/ui/OrvaneM.h"
 #include "browse/ui/BrowserTabs.h"
 #include "favorites/Tiles.h"
+#include "favorites/ui/AddFavList.h"
 #include "favorites/ui/AddFolder.h"
 #include "favorites/ui/BookMarksWindow.h"
 #include "favorites/ui/DelRenFav.h"
@@ -92,6 +93,14 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, TOrvane1& main, Prompter&
                 [&main](QWebEngineView* browser) { return main.browserTabs().holds(browser); },
                 [&main](const QString& text) { main.Label2()->setText(text); },
                 help("running_a_web_site_list.htm")});
+    case WindowId::AddFav:
+        return std::make_unique<favorites::ui::TAddFav1>(
+            state_, clock,
+            favorites::ui::TAddFav1::Hooks{
+                [this]() -> lists::Lists& { return addList().lists(); },
+                [this]() -> favorites::BookMarks& { return bookMarks().bookMarks(); },
+                [&main] { return main.AddToToolBar(); }, help("creating_and_using_favorites.htm"),
+                [&prompter](const QString& text) { prompter.warn(text); }});
     case WindowId::BookMarks:
         return std::make_unique<favorites::ui::TBookMarks1>(
             state_, prompter, clock,

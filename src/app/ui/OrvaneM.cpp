@@ -210,6 +210,16 @@ void TOrvane1::ThumbBtnClick()
     tabControl1_->setCurrentWidget(listBox1_);
 }
 
+QString TOrvane1::AddToToolBar()
+{
+    if (!quick::AddToolbarRecord(tables_.toolbar, state_.CURWIN_URLNAME, state_.CURWIN_URL, clock_.now()))
+        prompter_.warn(tables_.toolbar.lastError());
+    quick::ui::AddToToolBar2(*listBox2_, state_.CURWIN_URLNAME, state_.CURWIN_URL, listBox2_->count());
+    state_.options.DISPTOOLBAR2_FLG = true;
+    toolBar2_->show();
+    return QStringLiteral("Added to ToolBar ") + state_.CURWIN_URLNAME;
+}
+
 void TOrvane1::setVideoCapture(std::unique_ptr<quick::ui::VideoCapture> camera)
 {
     VideoCamera = std::move(camera);

@@ -84,6 +84,7 @@ public:
     quick::ui::QuickList* ListBox1() const { return listBox1_; } // the thumbnails
     quick::ui::QuickList* ListBox2() const { return listBox2_; } // the link strip
     void ThumbBtnClick();
+    QString AddToToolBar(); // the current page as a link of the strip, which is then shown
     void setVideoCapture(std::unique_ptr<quick::ui::VideoCapture> camera);
 
     QImage Image2; // the scratch picture of the thumbnail being made

@@ -1,9 +1,11 @@
 #include "favorites/ui/BookMarksWindow.h"
 
 #include "app/ui/Controls.h"
+#include "favorites/ImportExport.h"
 #include "favorites/ui/TileIcons.h"
 #include "store/TableOpening.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListView>
 #include <QStatusBar>
@@ -15,9 +17,9 @@ namespace orvane::favorites::ui {
 
 TBookMarks1::TBookMarks1(app::AppState& state, app::Prompter& prompter, const app::Clock& clock, Hooks hooks,
                          QWidget* parent)
-    : QDialog(parent, Qt::Window), state_(state), prompter_(prompter), hooks_(std::move(hooks)),
-      bookMarks_(state, clock), view_(makeTileView(&bookMarks_.tiles(), QStringLiteral("BookMarks"), this)),
-      label1_(new QLabel(this))
+    : QDialog(parent, Qt::Window), state_(state), prompter_(prompter), clock_(clock),
+      hooks_(std::move(hooks)), bookMarks_(state, clock),
+      view_(makeTileView(&bookMarks_.tiles(), QStringLiteral("BookMarks"), this)), label1_(new QLabel(this))
 {
     setObjectName(QStringLiteral("TBookMarks1"));
     setWindowTitle(QStringLiteral(
@@ -30,8 +32,10 @@ TBookMarks1::TBookMarks1(app::AppState& state, app::Prompter& prompter, const ap
     button("AddFolderBtn", "Add Folder", "Create New Folder for Bookmarks", [this] { AddFolderBtnClick(); });
     button("AddURLBtn", "Add URL", "Add current Url to Bookmarks", [this] { AddURLBtnClick(); });
     button("DeleteBtn", "Delete", "Delete current Url to Bookmarks", [this] { DeleteBtnClick(); });
-    button("ExportFavoritesBtn", "Import Favorites", "Import Favorites from Internet Explorer.", [] {});
-    button("ExportBookMarksBtn", "Export BookMarks", "Export Favorites to Internet Explorer.", [] {});
+    button("ExportFavoritesBtn", "Import Favorites", "Import Favorites from Internet Explorer.",
+           [this] { ExportFavoritesBtnClick(); });
+    button("ExportBookMarksBtn", "Export BookMarks", "Export Favorites to Internet Explorer.",
+           [this] { ExportBookMarksBtnClick(); });
     button("HelpBtn", "Help", "Help with Bookmarks",
            [this] { hooks_.showHelp(QStringLiteral("creating_and_using_book_marks.htm")); });
 
@@ -72,6 +76,28 @@ void TBookMarks1::TileList1TileClick(int row)
         hooks_.open(address);
     else
         view_->scrollToTop();
+}
+
+// Long imports and exports show each step in the status label and let the window answer meanwhile.
+void TBookMarks1::showProgress(const QString& status)
+{
+    label1_->setText(status);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TBookMarks1::ExportFavoritesBtnClick()
+{
+    ImportFavorites(bookMarks_, state_, clock_.now(),
+                    [this](const QString& status) { showProgress(status); });
+    label1_->setText(QStringLiteral("Favorites imported."));
+}
+
+void TBookMarks1::ExportBookMarksBtnClick()
+{
+    const QString error =
+        ExportBookMarks(bookMarks_, state_, [this](const QString& status) { showProgress(status); });
+    if (!error.isEmpty())
+        prompter_.warn(error);
 }
 
 void TBookMarks1::AddFolderBtnClick()

@@ -34,16 +34,20 @@ public:
     void AddURLBtnClick();
     void DeleteBtnClick();
     void TileList1TileClick(int row);
+    void ExportFavoritesBtnClick(); // "Import Favorites"
+    void ExportBookMarksBtnClick(); // "Export BookMarks"
 
     BookMarks& bookMarks() { return bookMarks_; }
     QListView* TileList1() const { return view_; }
 
 private:
     void report(const store::OpenReport& report, const QString& path);
+    void showProgress(const QString& status);
     int selectedRow() const;
 
     app::AppState& state_;
     app::Prompter& prompter_;
+    const app::Clock& clock_;
     Hooks hooks_;
     BookMarks bookMarks_;
     QListView* view_;

@@ -1,0 +1,146 @@
+#include "favorites/AddPage.h"
+#include "favorites/ImportExport.h"
+
+#include "app/StartUp.h"
+#include "favorites/ShortcutFile.h"
+#include "history/History.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::favorites;
+
+namespace {
+
+class AddPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The working folder lies in ann's profile, so her Favorites folder is the one used.
+        const QString users = dir.filePath("home");
+        favorites = users + "/ann/Favorites";
+        QDir().mkpath(favorites + "/links");
+        QDir().mkpath(users + "/ann/App");
+        app::prepareState(state, users + "/ann/App", {"/", users + "/"});
+        marks = std::make_unique<BookMarks>(state, clock);
+        marks->OpenDataFile7();
+        marks->OpenDataFile8();
+    }
+
+    int bookmarkCount(const QString& url)
+    {
+        marks->ClientDataSet8.setFilter({{"URL", url}});
+        const int count = marks->ClientDataSet8.recordCount();
+        marks->ClientDataSet8.setFilter({});
+        return count;
+    }
+
+    QTemporaryDir dir;
+    QString favorites;
+    app::AppState state;
+    test::FakeClock clock;
+    std::unique_ptr<BookMarks> marks;
+};
+
+TEST_F(AddPageTest, FavoritesTargetNamesTheFileAfterThePageOrItsHost)
+{
+    struct Case
+    {
+        QString name;
+        QString url;
+        QString entry;
+        QString status;
+        QString file; // empty when nothing may be written
+    };
+    const std::vector<Case> cases{
+        {"Example News", "http://example.com/news", "/", "Added to Favorite - /", "Example News.Url"},
+        {"https://www.site.org/a/b", "https://www.site.org/a/b", "links", "Added to Favorite - links",
+         "links/www.site.org.Url"},
+        {"http://typed.com", "http://redirected.com/", "/", "Did Not Add to Favorite - /", ""},
+        {"../../escape", "http://x.com/", "/", "Did Not Add to Favorite - /", ""},
+        {"Nowhere", "http://x.com/", "missing", "Did Not Add to Favorite - missing", ""},
+    };
+    for (const Case& c : cases) {
+        const QString folder = favorites + "/" + c.entry + "/";
+        EXPECT_EQ(AddToFavorites(folder, c.entry, c.name, c.url), c.status) << c.name.toStdString();
+        if (!c.file.isEmpty()) {
+            EXPECT_EQ(GetFavorites(favorites + "/" + c.file).address, c.url) << c.file.toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(favorites).entryList(QDir::Files), QStringList{"Example News.Url"});
+    EXPECT_FALSE(QFile::exists(dir.filePath("escape.Url")));
+
+    EXPECT_EQ(createFavoritesFolder(favorites + "/links/", " News "), "");
+    EXPECT_TRUE(QDir(favorites + "/links/News").exists());
+    EXPECT_FALSE(createFavoritesFolder(favorites + "/links/", "a/b").isEmpty());
+    EXPECT_FALSE(createFavoritesFolder(favorites + "/gone/", "x").isEmpty());
+}
+
+TEST_F(AddPageTest, ListsTakeEveryAddBookmarkFoldersOnlyOne)
+{
+    lists::Lists lists(state, clock);
+    lists.OpenDataFile1();
+    lists.OpenDataFile2();
+    state.CURWIN_URLNAME = "News";
+    state.CURWIN_URL = "http://news.com/";
+    EXPECT_EQ(AddToList(lists, state, "List 1", clock.moment), "Added to List - List 1");
+    AddToList(lists, state, "List 1", clock.moment);
+    EXPECT_TRUE(state.REFRESHLIST_FLG);
+    EXPECT_EQ(lists.ClientDataSet2.recordCount(), 2);
+
+    marks->AddBookMarkFolder("Daily");
+    const app::BookmarkFolderRef daily{"", "Daily"};
+    EXPECT_EQ(AddToBookMarks(*marks, daily, state), "Added to BookMarks - \\Daily");
+    EXPECT_EQ(AddToBookMarks(*marks, daily, state), "");
+    EXPECT_EQ(AddToBookMarks(*marks, {"Daily", "Sub"}, state), "Added to BookMarks - Daily\\Sub");
+    EXPECT_EQ(bookmarkCount("http://news.com/"), 2);
+}
+
+TEST_F(AddPageTest, ImportCopiesTheFavoritesTreeAndExportWritesItBack)
+{
+    test::writeFile(favorites + "/Google.url", "[InternetShortcut]\r\nURL=http://google.com/\r\n");
+    test::writeFile(favorites + "/links/Bing.url", "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
+    state.CMBFAVORITES = {"/", "links"};
+    QStringList progress;
+    const auto note = [&](const QString& s) { progress << s; };
+    ImportFavorites(*marks, state, clock.moment, note);
+    ImportFavorites(*marks, state, clock.moment, note);
+    EXPECT_EQ(bookmarkCount("http://google.com/"), 2); // every import appends the shortcuts again
+    EXPECT_EQ(bookmarkCount("http://bing.com/"), 2);
+    EXPECT_EQ(marks->ClientDataSet7.recordCount(), 1); // but the folder once
+    ASSERT_TRUE(marks->ClientDataSet8.locate("URL", {"http://bing.com/"}));
+    EXPECT_EQ(marks->ClientDataSet8.field(BookmarkFolder).toString(), "links");
+    EXPECT_EQ(marks->ClientDataSet8.field(BookmarkName).toString(), "Bing.url");
+    EXPECT_EQ(marks->ClientDataSet8.field(BookmarkDate).toString(), history::FlopDate(clock.moment));
+    EXPECT_TRUE(progress.contains("Importing links"));
+    ASSERT_EQ(state.CMBBOOKMARKS.size(), 1u);
+    EXPECT_EQ(state.CMBBOOKMARKS[0].text(), "\\links");
+
+    // Export: a folder News with two bookmarks, one named without the .url ending; top-level ones stay.
+    marks->AddBookMarkFolder("News");
+    marks->addBookmark("", "News", "Daily", "http://daily.com/");
+    marks->addBookmark("", "News", "Weekly.url", "http://weekly.com/");
+    marks->addBookmark("", "News", "../../Escape", "http://evil.com/");
+    progress.clear();
+    EXPECT_EQ(ExportBookMarks(*marks, state, note), "");
+    EXPECT_EQ(GetFavorites(favorites + "/News/Daily.Url").address, "http://daily.com/");
+    EXPECT_EQ(GetFavorites(favorites + "/News/Weekly.url").address, "http://weekly.com/");
+    EXPECT_TRUE(progress.contains("Added to Favorites - Daily"));
+    EXPECT_TRUE(progress.contains("Did Not Add to Favorites - ../../Escape"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("home/ann/Escape.Url")));
+    EXPECT_EQ(QDir(favorites).entryList(QDir::Files), QStringList{"Google.url"}); // top level: not exported
+
+    test::writeFile(favorites + "/News/Daily.Url", "changed by the user");
+    progress.clear();
+    EXPECT_EQ(ExportBookMarks(*marks, state, note), "");
+    EXPECT_EQ(test::readFile(favorites + "/News/Daily.Url"), "changed by the user");
+    EXPECT_FALSE(progress.contains("Added to Favorites - Daily"));
+}
+
+} // namespace
