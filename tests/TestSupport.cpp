@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace orvane::test {
@@ -24,6 +25,19 @@ QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+UserProfile makeUserProfile(const QString& root, const QStringList& favoriteFolders)
+{
+    const QString users = root + QStringLiteral("/home/");
+    UserProfile profile{users + QStringLiteral("ann/Favorites"),
+                        users + QStringLiteral("ann/App"),
+                        {QStringLiteral("/"), users}};
+    QDir().mkpath(profile.favorites);
+    QDir().mkpath(profile.workingFolder);
+    for (const QString& folder : favoriteFolders)
+        QDir().mkpath(profile.favorites + u'/' + folder);
+    return profile;
 }
 
 } // namespace orvane::test

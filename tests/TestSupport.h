@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Clock.h"
+#include "app/Folders.h"
 #include "app/Prompter.h"
 
 #include <QStringList>
@@ -43,6 +44,16 @@ public:
 // cannot be read.
 bool writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
+
+// A user "ann" under `root`/home with the given folders in her Favorites, and a working folder in her
+// profile, so that her Favorites folder is the one the program uses.
+struct UserProfile
+{
+    QString favorites;     // root/home/ann/Favorites
+    QString workingFolder; // root/home/ann/App
+    app::PathStyle style;  // "/" with root/home/ as the users folder
+};
+UserProfile makeUserProfile(const QString& root, const QStringList& favoriteFolders);
 
 class FakeClock final : public app::Clock
 {

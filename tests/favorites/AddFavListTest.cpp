@@ -29,12 +29,9 @@ class AddFavListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString users = dir.filePath("home");
-        favorites = users + "/ann/Favorites";
-        QDir().mkpath(favorites + "/links");
-        QDir().mkpath(users + "/ann/App");
-        main = std::make_unique<TOrvane1>(StartContext{users + "/ann/App", {}, {"/", users + "/"}}, prompter,
-                                          clock);
+        const test::UserProfile ann = test::makeUserProfile(dir.path(), {"links"});
+        favorites = ann.favorites;
+        main = std::make_unique<TOrvane1>(StartContext{ann.workingFolder, {}, ann.style}, prompter, clock);
         windows = std::make_unique<AppWindows>(*main, prompter, clock);
         main->setWindows(windows.get());
         main->show();

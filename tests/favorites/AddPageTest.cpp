@@ -22,12 +22,9 @@ class AddPageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // The working folder lies in ann's profile, so her Favorites folder is the one used.
-        const QString users = dir.filePath("home");
-        favorites = users + "/ann/Favorites";
-        QDir().mkpath(favorites + "/links");
-        QDir().mkpath(users + "/ann/App");
-        app::prepareState(state, users + "/ann/App", {"/", users + "/"});
+        const test::UserProfile ann = test::makeUserProfile(dir.path(), {"links"});
+        favorites = ann.favorites;
+        app::prepareState(state, ann.workingFolder, ann.style);
         marks = std::make_unique<BookMarks>(state, clock);
         marks->OpenDataFile7();
         marks->OpenDataFile8();

@@ -25,16 +25,12 @@ class FavoritesPanelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // /home/ann/Favorites with Links, News, Google.url and readme.txt; the working folder below the
-        // profile.
-        const QString users = dir.filePath("home");
-        favorites = users + "/ann/Favorites";
-        QDir().mkpath(favorites + "/Links/Daily");
-        QDir().mkpath(favorites + "/News");
-        QDir().mkpath(users + "/ann/Apps/X");
+        // Links, News, Google.url and readme.txt in ann's Favorites.
+        const test::UserProfile ann = test::makeUserProfile(dir.path(), {"Links/Daily", "News"});
+        favorites = ann.favorites;
         test::writeFile(favorites + "/Google.url", "[InternetShortcut]\r\nURL=http://google.com/\r\n");
         test::writeFile(favorites + "/readme.txt", "notes");
-        app::prepareState(state, users + "/ann/Apps/X", {"/", users + "/"});
+        app::prepareState(state, ann.workingFolder, ann.style);
         panel = std::make_unique<ui::FavoritesPanel>(
             state, prompter,
             ui::FavoritesPanel::Hooks{[this](const QString& a) { opened << a; },
@@ -92,7 +88,7 @@ TEST_F(FavoritesPanelTest, ListsWalksAndOpensLikeTheFolderTree)
     EXPECT_EQ(notes(), (QStringList{".", "Links", "News", "Google.url"}));
     panel->TileList1TileClick(0); // up: the profile folder
     EXPECT_EQ(shownFolders.last(), dir.filePath("home/ann"));
-    EXPECT_EQ(notes(), (QStringList{".", "Apps", "Favorites"}));
+    EXPECT_EQ(notes(), (QStringList{".", "App", "Favorites"}));
 }
 
 TEST_F(FavoritesPanelTest, DeleteKeyAsksAndRemovesFileAndTile)
