@@ -4,8 +4,6 @@
 
 #include "HistoryFixture.h"
 
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 using namespace orvane;
@@ -15,43 +13,28 @@ namespace {
 // Recording one visit into a history that already holds `range(0)` visits, as a finished page load does.
 void RecordVisit(benchmark::State& bench)
 {
-    QTemporaryDir dir;
-    app::AppState state;
-    app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
-    bench::writeHistoryFixture(state, int(bench.range(0)));
-    store::Table table(store::layouts::history());
-    history::OpenHistory(table, state);
-    state.CURWIN_URLNAME = QStringLiteral("News");
-    state.CURWIN_URL = QStringLiteral("https://www.news.com/today");
+    bench::OpenedHistory opened(int(bench.range(0)));
+    opened.state.CURWIN_URLNAME = QStringLiteral("News");
+    opened.state.CURWIN_URL = QStringLiteral("https://www.news.com/today");
     const QDateTime now = QDateTime::currentDateTime();
     for (auto _ : bench)
-        benchmark::DoNotOptimize(history::AddHistoryRecord(table, state, now));
+        benchmark::DoNotOptimize(history::AddHistoryRecord(opened.table, opened.state, now));
 }
 
 // The History panel's content in the day view, and its item model.
 void BuildHistoryTree(benchmark::State& bench)
 {
-    QTemporaryDir dir;
-    app::AppState state;
-    app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
-    bench::writeHistoryFixture(state, int(bench.range(0)));
-    store::Table table(store::layouts::history());
-    history::OpenHistory(table, state);
+    bench::OpenedHistory opened(int(bench.range(0)));
     history::HistoryTreeModel model;
     for (auto _ : bench)
-        model.setTree(history::buildHistoryTree(table, QStringLiteral("D")));
+        model.setTree(history::buildHistoryTree(opened.table, QStringLiteral("D")));
 }
 
 // One key of the type-ahead: the search of every group for the typed text (a near miss, the worst case).
 void TypeAheadKey(benchmark::State& bench)
 {
-    QTemporaryDir dir;
-    app::AppState state;
-    app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
-    bench::writeHistoryFixture(state, int(bench.range(0)));
-    store::Table table(store::layouts::history());
-    history::OpenHistory(table, state);
-    const history::HistoryTree tree = history::buildHistoryTree(table, QStringLiteral("D"));
+    bench::OpenedHistory opened(int(bench.range(0)));
+    const history::HistoryTree tree = history::buildHistoryTree(opened.table, QStringLiteral("D"));
     for (auto _ : bench) {
         QString typed = QStringLiteral("Page 1");
         benchmark::DoNotOptimize(

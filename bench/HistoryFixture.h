@@ -25,4 +25,19 @@ inline void writeHistoryFixture(const app::AppState& state, int visits)
     seed.close();
 }
 
+// A working folder whose History.cds holds `visits` visits, opened as the program opens it.
+struct OpenedHistory
+{
+    explicit OpenedHistory(int visits)
+    {
+        app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
+        writeHistoryFixture(state, visits);
+        history::OpenHistory(table, state);
+    }
+
+    QTemporaryDir dir;
+    app::AppState state;
+    store::Table table{store::layouts::history()};
+};
+
 } // namespace orvane::bench

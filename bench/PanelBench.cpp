@@ -21,14 +21,9 @@ public:
 // The whole History panel rebuild as selecting the panel runs it: walk, model, expand every group.
 void LoadHistoryPanel(benchmark::State& bench)
 {
-    QTemporaryDir dir;
-    app::AppState state;
-    app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
-    orvane::bench::writeHistoryFixture(state, int(bench.range(0)));
-    store::Table table(store::layouts::history());
-    history::OpenHistory(table, state);
+    orvane::bench::OpenedHistory opened(int(bench.range(0)));
     SilentPrompter prompter;
-    history::ui::HistoryPanel panel(table, state, prompter, [](const QString&) {});
+    history::ui::HistoryPanel panel(opened.table, opened.state, prompter, [](const QString&) {});
     panel.resize(350, 600);
     panel.show();
     for (auto _ : bench) {
