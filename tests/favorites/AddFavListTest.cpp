@@ -93,6 +93,14 @@ TEST_F(AddFavListTest, EveryTargetTakesThePage)
     EXPECT_FALSE(main->ToolBar2()->isHidden());
     EXPECT_TRUE(main->state().options.DISPTOOLBAR2_FLG);
     EXPECT_EQ(main->ListBox2()->count(), 1);
+
+    // List sites are written when the program ends.
+    main->close();
+    EXPECT_TRUE(prompter.warnings.isEmpty());
+    store::Table sites(store::layouts::listDtl());
+    sites.setFileName(main->state().folders.ROOTPATH + "/ListDtl.cds");
+    ASSERT_EQ(sites.open().outcome, store::OpenReport::Outcome::Opened);
+    EXPECT_EQ(sites.recordCount(), 2);
 }
 
 TEST_F(AddFavListTest, BookmarkFoldersComeFromTheBookmarksWindow)

@@ -150,6 +150,18 @@ favorites::ui::TDelRenFav1& AppWindows::delRenFav() const
     return static_cast<favorites::ui::TDelRenFav1&>(window(WindowId::DelRenFav));
 }
 
+QStringList AppWindows::closeTables() const
+{
+    QStringList unsaved;
+    for (store::Table* table :
+         {&addList().lists().ClientDataSet1, &addList().lists().ClientDataSet2,
+          &bookMarks().bookMarks().ClientDataSet7, &bookMarks().bookMarks().ClientDataSet8}) {
+        if (!table->close())
+            unsaved << table->lastError();
+    }
+    return unsaved;
+}
+
 void AppWindows::showHelp(const QString& page) const
 {
     state_.HELP_FILE = page;

@@ -54,6 +54,8 @@ public:
     void show(WindowId id) const;      // without blocking the main window
     void showModal(WindowId id) const; // blocks until the window is closed
     void showHelp(const QString& page) const;
+    // Closes the tables the windows keep, writing those that changed; answers what could not be written.
+    QStringList closeTables() const;
 
     favorites::ui::TDelRenFav1& delRenFav() const;
     favorites::ui::TBookMarks1& bookMarks() const;

@@ -255,7 +255,9 @@ void TOrvane1::FormCloseQuery()
     state_.options.WINWIDTH = width();
     state_.options.WINHEIGHT = height();
     store::SaveWindowOptions(tables_.options, state_.options);
-    const QStringList unsaved = tables_.closeAll();
+    QStringList unsaved = tables_.closeAll();
+    if (windows_)
+        unsaved << windows_->closeTables();
     if (!unsaved.isEmpty())
         prompter_.warn(QStringLiteral("Some tables could not be saved:\n") + unsaved.join(u'\n'));
 }
