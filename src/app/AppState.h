@@ -38,8 +38,6 @@ struct AppState
     QString PARM_FILE;
     bool FIRST_TIME_FLG = false;
     int TOTFINDARR = 0;
-    int FINDARR_POS = 0;
-    int FINDARR_CTN = 0;
     std::array<QString, 51> FILEFILTR_ARR;
     int TOTAL_FILTERS = 0;
     int WKTHMB_INDX = 0;

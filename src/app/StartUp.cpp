@@ -18,8 +18,6 @@ void prepareState(AppState& state, const QString& currentDir, const PathStyle& s
     state.ICON_TYPE = QStringLiteral(".ico");
     state.SETFOLDER = state.FILE_DELIM;
     state.TOTFINDARR = 10000;
-    state.FINDARR_POS = 0;
-    state.FINDARR_CTN = 0;
     state.FIRST_TIME_FLG = true;
     state.FILEFILTR_ARR[0] = QStringLiteral("*.URL");
     state.TOTAL_FILTERS = 1;

@@ -178,7 +178,7 @@ bool Table::setIndexFieldNames(const QString& names)
     return true;
 }
 
-bool Table::setFilter(TableFilter terms)
+bool Table::setFilter(const TableFilter& terms)
 {
     checkBrowseMode();
     std::vector<FilterPart> parts;
@@ -188,7 +188,6 @@ bool Table::setFilter(TableFilter terms)
             return fail(QStringLiteral("%1 has no field %2").arg(layout_->fileName, term.field));
         parts.push_back({field, normalised(term.value, layout_->fields[size_t(field)].type)});
     }
-    filter_ = std::move(terms);
     filterParts_ = std::move(parts);
     rebuildView();
     return true;
@@ -215,7 +214,7 @@ bool Table::locate(const QString& fieldNames, const QVariantList& values)
     if (found == view_.end())
         return false;
     pos_ = int(found - view_.begin());
-    eof_ = bof_ = false;
+    eof_ = false;
     return true;
 }
 
@@ -289,7 +288,7 @@ void Table::placeInView(Record* r)
                                      [this](const Record* a, const Record* b) { return lessInIndex(a, b); });
     pos_ = int(at - view_.begin());
     view_.insert(at, r);
-    eof_ = bof_ = false;
+    eof_ = false;
 }
 
 void Table::clampCursor()
@@ -299,26 +298,23 @@ void Table::clampCursor()
         eof_ = true;
     }
     if (view_.empty())
-        eof_ = bof_ = true;
+        eof_ = true;
 }
 
 void Table::first()
 {
     checkBrowseMode();
     pos_ = 0;
-    bof_ = true;
     eof_ = view_.empty();
 }
 
 void Table::next()
 {
     checkBrowseMode();
-    if (pos_ + 1 < int(view_.size())) {
+    if (pos_ + 1 < int(view_.size()))
         ++pos_;
-        bof_ = false;
-    } else {
+    else
         eof_ = true;
-    }
 }
 
 void Table::prior()
@@ -327,8 +323,6 @@ void Table::prior()
     if (pos_ > 0 && !view_.empty()) {
         --pos_;
         eof_ = false;
-    } else {
-        bof_ = true;
     }
 }
 
@@ -337,7 +331,6 @@ void Table::last()
     checkBrowseMode();
     pos_ = std::max(0, int(view_.size()) - 1);
     eof_ = true;
-    bof_ = view_.empty();
 }
 
 void Table::append()

@@ -33,8 +33,6 @@ struct OpenReport
     Outcome outcome = Outcome::Failed;
     QString error;
     QString keptAsidePath;
-
-    bool ok() const { return outcome != Outcome::Failed; }
 };
 
 // A table of typed records bound to one table file: read whole when opened, changed in memory, and
@@ -64,8 +62,7 @@ public:
 
     bool setIndexFieldNames(const QString& names); // fields separated by ";", empty for the order added
     const QString& indexFieldNames() const { return indexNames_; }
-    bool setFilter(TableFilter terms);
-    const TableFilter& filter() const { return filter_; }
+    bool setFilter(const TableFilter& terms);
     bool locate(const QString& fieldNames, const QVariantList& values);
 
     void first();
@@ -73,7 +70,6 @@ public:
     void prior();
     void last();
     bool eof() const { return eof_; }
-    bool bof() const { return bof_; }
     int recordCount() const { return int(view_.size()); }
 
     void append();
@@ -133,12 +129,10 @@ private:
 
     QString indexNames_;
     std::vector<IndexPart> index_;
-    TableFilter filter_;
     std::vector<FilterPart> filterParts_;
     std::vector<Record*> view_;
     int pos_ = 0;
     bool eof_ = true;
-    bool bof_ = true;
 
     State state_ = State::Browse;
     Record buffer_;

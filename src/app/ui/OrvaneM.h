@@ -61,7 +61,6 @@ public:
     void setWindows(AppWindows* windows);
 
     AppState& state() { return state_; }
-    MainTables& tables() { return tables_; }
     QComboBox* Edit1() const { return edit1_; }
     browse::ui::BrowserTabs& browserTabs() const { return *browserTabs_; }
     QTabWidget* TabControl1() const { return tabControl1_; }
@@ -88,7 +87,6 @@ public:
     void setVideoCapture(std::unique_ptr<quick::ui::VideoCapture> camera);
 
     QImage Image2; // the scratch picture of the thumbnail being made
-    QLabel* folderLabel() const { return folderLabel_; }
     // Closes as the user would, but without questions: for a logout or a kill.
     void closeUnattended();
     // Where Open asks for a file; answers an empty text when the user cancels.
