@@ -70,6 +70,7 @@ TAddList1::TAddList1(app::AppState& state, app::Prompter& prompter, const app::C
     edit3_->installEventFilter(this);
     buildGrid();
     splitter->addWidget(grid_);
+    splitter->setSizes({440, 460});
 
     status_ = new QLabel(this);
     auto* statusBar = new QStatusBar(this);
