@@ -3,6 +3,7 @@
 #include "favorites/ShortcutFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -87,6 +88,27 @@ QString renamedPath(const QString& detailCaption, const QString& text, const QSt
     if (at <= 0)
         return text;
     return detailCaption.left(at + separator.size()) + text.trimmed();
+}
+
+Renamed renameFavorite(const Tile& tile, const QString& text, const QString& separator)
+{
+    Renamed result{tile, {}};
+    if (tile.kind() == TileKind::Up)
+        return result;
+    result.tile.notes = withUrlEnding(text);
+    const QString target = renamedPath(tile.detailCaption, result.tile.notes, separator);
+    if (QFile::rename(tile.detailCaption, target))
+        result.tile.detailCaption = target;
+    else
+        result.error = QStringLiteral("%1 could not be renamed to %2.").arg(tile.detailCaption, target);
+    return result;
+}
+
+Removal deleteFavorite(const Tile& tile)
+{
+    if (tile.kind() == TileKind::Up || !QFileInfo(tile.detailCaption).isFile())
+        return Removal::NotAFile;
+    return QFile::remove(tile.detailCaption) ? Removal::Removed : Removal::Failed;
 }
 
 namespace {

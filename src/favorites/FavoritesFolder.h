@@ -32,6 +32,24 @@ int tileCount(int size, int current);
 QString withUrlEnding(const QString& text);
 QString renamedPath(const QString& detailCaption, const QString& text, const QString& separator);
 
+// Renames a favourite by the rule above; the tile takes its new notes in any case and its new path only
+// when the file was renamed. The error text is empty on success.
+struct Renamed
+{
+    Tile tile;
+    QString error;
+};
+Renamed renameFavorite(const Tile& tile, const QString& text, const QString& separator);
+
+// Deletes the file of a shortcut tile; folders and the up tile are never deleted.
+enum class Removal
+{
+    Removed,
+    NotAFile,
+    Failed
+};
+Removal deleteFavorite(const Tile& tile);
+
 // The folders of every user's Favorites folder under `usersFolder`, breadth first, at most `bound`
 // collected: each relative to its Favorites folder and lower-cased ("links", "links/news").
 QStringList scanFavoritesFolders(const QString& usersFolder, const QString& separator, int bound);

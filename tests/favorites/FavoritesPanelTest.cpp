@@ -115,8 +115,8 @@ TEST_F(FavoritesPanelTest, RenameAppendsUrlUnlessItIsThereInThatCase)
     const std::vector<std::pair<QString, QString>> renames{{"Bing", "Bing.Url"},
                                                            {"Bing.url", "Bing.url.Url"}};
     for (const auto& [typed, expected] : renames) {
-        const ui::FavoritesPanel::Renamed renamed = panel->renameTile(row, typed);
-        EXPECT_EQ(renamed.notes, expected);
+        const Renamed renamed = panel->renameTile(row, typed);
+        EXPECT_EQ(renamed.tile.notes, expected);
         EXPECT_TRUE(renamed.error.isEmpty());
         EXPECT_TRUE(QFile::exists(favorites + "/" + expected));
         EXPECT_EQ(panel->tiles().tiles()[size_t(row)].detailCaption, favorites + "/" + expected);

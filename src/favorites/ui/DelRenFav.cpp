@@ -52,8 +52,8 @@ void TDelRenFav1::FormShow()
 
 void TDelRenFav1::OKBtnClick()
 {
-    const FavoritesPanel::Renamed renamed = panel_->renameTile(row_, edit1_->text());
-    edit1_->setText(renamed.notes);
+    const Renamed renamed = panel_->renameTile(row_, edit1_->text());
+    edit1_->setText(renamed.tile.notes);
     if (!renamed.error.isEmpty())
         prompter_.warn(renamed.error);
 }

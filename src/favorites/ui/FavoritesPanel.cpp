@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
@@ -139,32 +138,26 @@ void FavoritesPanel::TileList1KeyDown(int key)
         deleteTile(row);
 }
 
-FavoritesPanel::Renamed FavoritesPanel::renameTile(int row, const QString& text)
+Renamed FavoritesPanel::renameTile(int row, const QString& text)
 {
-    Tile tile = model_->tiles()[size_t(row)];
-    if (tile.kind() == TileKind::Up)
-        return {tile.notes, {}};
-    tile.notes = withUrlEnding(text);
-    const QString target = renamedPath(tile.detailCaption, tile.notes, state_.FILE_DELIM);
-    QString error;
-    if (QFile::rename(tile.detailCaption, target))
-        tile.detailCaption = target;
-    else
-        error = QStringLiteral("%1 could not be renamed to %2.").arg(tile.detailCaption, target);
-    model_->setTile(row, tile);
-    return {tile.notes, error};
+    const Renamed renamed = renameFavorite(model_->tiles()[size_t(row)], text, state_.FILE_DELIM);
+    model_->setTile(row, renamed.tile);
+    return renamed;
 }
 
 void FavoritesPanel::deleteTile(int row)
 {
-    const Tile tile = model_->tiles()[size_t(row)];
-    if (tile.kind() == TileKind::Up || !QFileInfo(tile.detailCaption).isFile())
-        return;
-    if (!QFile::remove(tile.detailCaption)) {
-        prompter_.warn(QStringLiteral("%1 could not be deleted.").arg(tile.detailCaption));
-        return;
+    const QString path = model_->tiles()[size_t(row)].detailCaption;
+    switch (deleteFavorite(model_->tiles()[size_t(row)])) {
+    case Removal::Removed:
+        model_->removeTile(row);
+        break;
+    case Removal::Failed:
+        prompter_.warn(QStringLiteral("%1 could not be deleted.").arg(path));
+        break;
+    case Removal::NotAFile:
+        break;
     }
-    model_->removeTile(row);
 }
 
 void FavoritesPanel::TileList1Resize()

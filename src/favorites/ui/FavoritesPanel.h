@@ -34,12 +34,7 @@ public:
     void TileList1KeyDown(int key);
     void TileList1Resize();
 
-    // What the rename-or-delete dialog does to a tile: answers the tile's new notes, or an error text.
-    struct Renamed
-    {
-        QString notes;
-        QString error;
-    };
+    // What the rename-or-delete dialog does to a tile.
     Renamed renameTile(int row, const QString& text);
     void deleteTile(int row);
 
