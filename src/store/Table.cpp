@@ -39,9 +39,12 @@ void Table::adopt(TableContent& content)
 
 OpenReport Table::open()
 {
-    if (active_)
-        close();
     OpenReport report;
+    // Reopening reads the file again: changes that could not be written stay rather than being dropped.
+    if (active_ && !close()) {
+        report.error = lastError_;
+        return report;
+    }
     if (!QFileInfo::exists(fileName_)) {
         create();
         report.outcome = OpenReport::Outcome::Created;

@@ -28,7 +28,8 @@ struct OpenReport
         Opened,    // the file was read
         Created,   // there was no file: the table starts empty
         KeptAside, // the file could not be read: it was renamed to keptAsidePath, the table starts empty
-        Failed     // the file could not be read nor moved away: the table stays closed
+        Failed     // the file could not be read nor moved away (the table stays closed), or an open table
+                   // could not write its changes before reading again (it stays open, changes kept)
     };
     Outcome outcome = Outcome::Failed;
     QString error;

@@ -1,6 +1,7 @@
 #include "store/Table.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -204,6 +205,28 @@ TEST_F(TableFileTest, ChangesReachTheFileAndAWholeCopyGoesWhereAsked)
     EXPECT_EQ(t.recordCount(), 2);
     EXPECT_EQ(t.field(URLName).toString(), "other 0");
     EXPECT_FALSE(t.loadFromFile(path("Missing.cds")));
+}
+
+TEST_F(TableFileTest, ReopeningKeepsChangesThatCouldNotBeWritten)
+{
+    const QString folder = dir.filePath("gone");
+    QDir().mkpath(folder);
+    Table t(layouts::history());
+    t.setFileName(folder + "/History.cds");
+    t.create();
+    t.append();
+    t.setField(URLName, "unsaved visit");
+    t.post();
+    QDir(folder).removeRecursively(); // nowhere to write to now
+
+    EXPECT_FALSE(t.close());
+    EXPECT_EQ(t.open().outcome, OpenReport::Outcome::Failed);
+    ASSERT_TRUE(t.isActive());
+    EXPECT_EQ(t.recordCount(), 1);
+
+    QDir().mkpath(folder);
+    ASSERT_TRUE(t.close());
+    EXPECT_EQ(names(folder + "/History.cds"), QStringList{"unsaved visit"});
 }
 
 TEST_F(TableFileTest, AFileThatCannotBeReadIsKeptAsideNeverReplaced)

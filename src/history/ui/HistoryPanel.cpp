@@ -116,11 +116,14 @@ void HistoryPanel::expandAll()
 void HistoryPanel::sortBy(const QString& view)
 {
     history_.setIndexFieldNames(indexForView(view));
-    if (!history_.close())
+    // Closing writes pending visits; when that fails the table stays as it is, in its new order.
+    if (!history_.close()) {
         prompter_.warn(history_.lastError());
-    const QString problem = store::openProblemText(history_.open(), history_.fileName());
-    if (!problem.isEmpty())
-        prompter_.warn(problem);
+    } else {
+        const QString problem = store::openProblemText(history_.open(), history_.fileName());
+        if (!problem.isEmpty())
+            prompter_.warn(problem);
+    }
     LoadHistoryTree(view);
 }
 
