@@ -14,11 +14,11 @@ namespace {
 void RecordVisit(benchmark::State& bench)
 {
     bench::OpenedHistory opened(int(bench.range(0)));
-    opened.state.CURWIN_URLNAME = QStringLiteral("News");
-    opened.state.CURWIN_URL = QStringLiteral("https://www.news.com/today");
+    opened.state.currentPage.name = QStringLiteral("News");
+    opened.state.currentPage.url = QStringLiteral("https://www.news.com/today");
     const QDateTime now = QDateTime::currentDateTime();
     for (auto _ : bench)
-        benchmark::DoNotOptimize(history::AddHistoryRecord(opened.table, opened.state, now));
+        benchmark::DoNotOptimize(history::recordVisit(opened.table, opened.state, now));
 }
 
 // The History panel's content in the day view, and its item model.
@@ -38,7 +38,7 @@ void TypeAheadKey(benchmark::State& bench)
     for (auto _ : bench) {
         QString typed = QStringLiteral("Page 1");
         benchmark::DoNotOptimize(
-            history::Edit1KeyUp(typed, Qt::Key_X, {}, QStringLiteral("x"), QString(), tree));
+            history::typeAhead(typed, Qt::Key_X, {}, QStringLiteral("x"), QString(), tree));
     }
 }
 

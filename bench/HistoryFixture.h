@@ -8,10 +8,10 @@
 namespace orvane::bench {
 
 // A history of `visits` visits, about a hundred a day, over 977 sites with names like "Page 12 - Site 5".
-inline void writeHistoryFixture(const app::AppState& state, int visits)
+inline void writeHistoryFixture(const SharedState& state, int visits)
 {
     store::Table seed(store::layouts::history());
-    history::OpenHistory(seed, state);
+    history::openHistory(seed, state);
     const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
     for (int i = 0; i < visits; ++i) {
         const int site = i % 977;
@@ -19,7 +19,7 @@ inline void writeHistoryFixture(const app::AppState& state, int visits)
         seed.setField(history::URLName, QStringLiteral("Page %1 - Site %2").arg(i).arg(site));
         seed.setField(history::URL, QStringLiteral("https://www.site%1.com/articles/%2").arg(site).arg(i));
         seed.setField(history::SrchUrl, QStringLiteral(".site%1.com/articles/%2").arg(site).arg(i));
-        seed.setField(history::DateCreated, history::FlopDate(start.addSecs(i * 864)));
+        seed.setField(history::DateCreated, history::timeStamp(start.addSecs(i * 864)));
         seed.post();
     }
     seed.close();
@@ -30,13 +30,13 @@ struct OpenedHistory
 {
     explicit OpenedHistory(int visits)
     {
-        app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
+        app::prepareState(state, dir.path(), PathStyle::linuxStyle());
         writeHistoryFixture(state, visits);
-        history::OpenHistory(table, state);
+        history::openHistory(table, state);
     }
 
     QTemporaryDir dir;
-    app::AppState state;
+    SharedState state;
     store::Table table{store::layouts::history()};
 };
 

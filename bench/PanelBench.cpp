@@ -11,7 +11,7 @@ using namespace orvane;
 
 namespace {
 
-class SilentPrompter final : public app::Prompter
+class SilentPrompter final : public Prompter
 {
 public:
     bool askYesNo(const QString&) override { return false; }
@@ -27,7 +27,7 @@ void LoadHistoryPanel(benchmark::State& bench)
     panel.resize(350, 600);
     panel.show();
     for (auto _ : bench) {
-        panel.LoadHistoryTree(QStringLiteral("D"));
+        panel.loadTree(QStringLiteral("D"));
         QApplication::processEvents();
     }
 }

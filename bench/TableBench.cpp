@@ -30,7 +30,7 @@ QString makeHistory(const QTemporaryDir& dir, int rows)
     return path;
 }
 
-void OpenHistory(benchmark::State& state)
+void openHistory(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = makeHistory(dir, int(state.range(0)));
@@ -60,7 +60,7 @@ void WriteHistoryWhole(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(OpenHistory)
+BENCHMARK(openHistory)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Clock.h"
-#include "app/Folders.h"
-#include "app/Prompter.h"
+#include "base/Clock.h"
+#include "base/Folders.h"
+#include "base/Prompter.h"
 
 #include <QStringList>
 
@@ -23,7 +23,7 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
 namespace orvane::test {
 
 // Answers questions from a script (Yes when the script runs out) and keeps every text it was shown.
-class ScriptedPrompter final : public app::Prompter
+class ScriptedPrompter final : public Prompter
 {
 public:
     std::deque<bool> answers;
@@ -51,11 +51,11 @@ struct UserProfile
 {
     QString favorites;     // root/home/ann/Favorites
     QString workingFolder; // root/home/ann/App
-    app::PathStyle style;  // "/" with root/home/ as the users folder
+    PathStyle style;       // "/" with root/home/ as the users folder
 };
 UserProfile makeUserProfile(const QString& root, const QStringList& favoriteFolders);
 
-class FakeClock final : public app::Clock
+class FakeClock final : public Clock
 {
 public:
     QDateTime moment = QDateTime(QDate(2026, 12, 2), QTime(9, 30, 5));

@@ -10,39 +10,35 @@ namespace orvane::app {
 
 using store::tablePath;
 
-void prepareState(AppState& state, const QString& currentDir, const PathStyle& style)
+void prepareState(SharedState& state, const QString& currentDir, const PathStyle& style)
 {
     state.folders = deriveFolders(currentDir, style);
-    state.FILE_DELIM = style.separator;
-    state.FILE_DELIM2 = style.separator.front();
-    state.ICON_TYPE = QStringLiteral(".ico");
-    state.SETFOLDER = state.FILE_DELIM;
-    state.TOTFINDARR = 10000;
-    state.FIRST_TIME_FLG = true;
-    state.FILEFILTR_ARR[0] = QStringLiteral("*.URL");
-    state.TOTAL_FILTERS = 1;
-    state.HLDURLNAME.clear();
-    state.CURRBOOKMK_FLDER.clear();
-    state.CURWIN_URLNAME.clear();
-    state.CURWIN_URLSRCH.clear();
-    state.CURWIN_URL.clear();
-    state.WKCOUNT = 0;
-    state.RUNLIST_FLG = false;
-    state.REFRESHLIST_FLG = false;
-    state.STRTVIDCAP_FLG = false;
-    state.WKTHMB_INDX = 0;
-    state.WKRECV_COUNT = 0;
-    state.options.DOWNLOAD_FOLDER = state.folders.appDownloadsFolder;
+    state.separator = style.separator;
+    state.separatorChar = style.separator.front();
+    state.maxScannedFolders = 10000;
+    state.fileFilters[0] = QStringLiteral("*.URL");
+    state.filterCount = 1;
+    state.typedText.clear();
+    state.newBookmarkFolder.clear();
+    state.currentPage.name.clear();
+    state.currentPage.searchUrl.clear();
+    state.currentPage.url.clear();
+    state.lastTabNumber = 0;
+    state.listRunning = false;
+    state.listsTreeStale = false;
+    state.cameraPictureArrived = false;
+    state.thumbCount = 0;
+    state.options.downloadFolder = state.folders.appDownloadsFolder;
 }
 
-QStringList createSubFolders(const AppState& state)
+QStringList createSubFolders(const SharedState& state)
 {
     QStringList failed;
-    QDir root(state.folders.ROOTPATH);
+    QDir root(state.folders.workingFolder);
     for (const char* name : kSubFolders) {
         const QString folder = QString::fromLatin1(name);
         if (!QFileInfo(root.filePath(folder)).isDir() && !root.mkdir(folder))
-            failed << state.folders.ROOTPATH + state.FILE_DELIM + folder;
+            failed << state.folders.workingFolder + state.separator + folder;
     }
     return failed;
 }
@@ -53,20 +49,20 @@ MainTables::MainTables()
 {
 }
 
-void MainTables::openAll(AppState& state, Prompter& prompter)
+void MainTables::openAll(SharedState& state, Prompter& prompter)
 {
-    const QString& root = state.folders.ROOTPATH;
-    const QString& sep = state.FILE_DELIM;
+    const QString& root = state.folders.workingFolder;
+    const QString& sep = state.separator;
     auto report = [&](const store::Table& table, const store::OpenReport& outcome) {
         const QString problem = store::openProblemText(outcome, table.fileName());
         if (!problem.isEmpty())
             prompter.warn(problem);
     };
-    store::SetDefaultOptions(state.options);
-    report(options, store::OpenOptions(options, tablePath(root, sep, options.layout()), state.options));
-    report(thumbs, quick::OpenThumbs(thumbs, tablePath(root, sep, thumbs.layout()), storedThumbs));
-    report(history, history::OpenHistory(history, state));
-    report(toolbar, quick::OpenToolbar(toolbar, tablePath(root, sep, toolbar.layout()), storedLinks));
+    store::setDefaultOptions(state.options);
+    report(options, store::openOptions(options, tablePath(root, sep, options.layout()), state.options));
+    report(thumbs, quick::openThumbs(thumbs, tablePath(root, sep, thumbs.layout()), storedThumbs));
+    report(history, history::openHistory(history, state));
+    report(toolbar, quick::openLinks(toolbar, tablePath(root, sep, toolbar.layout()), storedLinks));
 }
 
 QStringList MainTables::closeAll()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
-#include "app/Prompter.h"
+#include "base/Prompter.h"
+#include "base/SharedState.h"
 #include "quick/QuickLinks.h"
 #include "store/Table.h"
 
@@ -11,10 +11,10 @@
 namespace orvane::app {
 
 // The creation step's state work: folders, separators, counters and flags (everything but the tables).
-void prepareState(AppState& state, const QString& currentDir, const PathStyle& style);
+void prepareState(SharedState& state, const QString& currentDir, const PathStyle& style);
 
 // Creates the missing sub-folders of the working folder, in order; answers those that could not be made.
-QStringList createSubFolders(const AppState& state);
+QStringList createSubFolders(const SharedState& state);
 
 // The tables the main window opens while it is created and keeps until the program ends.
 class MainTables
@@ -24,7 +24,7 @@ public:
 
     // Opens options, thumbnails, history and toolbar links, loading the options into the state.
     // Tables whose files could not be read are reported through the prompter.
-    void openAll(AppState& state, Prompter& prompter);
+    void openAll(SharedState& state, Prompter& prompter);
 
     // Closes every table, writing those that changed; answers what could not be written.
     QStringList closeAll();

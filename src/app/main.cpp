@@ -1,11 +1,12 @@
 #include "app/ui/AppWindows.h"
-#include "app/ui/OrvaneM.h"
-#include "app/ui/QtPrompter.h"
+#include "app/ui/MainWindow.h"
 #include "app/ui/TermSignals.h"
+#include "base/ui/MessageBoxPrompter.h"
 
 #include <QApplication>
 #include <QDir>
 
+using namespace orvane;
 using namespace orvane::app;
 
 int main(int argc, char* argv[])
@@ -15,10 +16,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvane 7"));
 
-    ui::QtPrompter prompter;
+    widgets::MessageBoxPrompter prompter;
     SystemClock clock;
     ui::StartContext start{QDir::currentPath(), QApplication::arguments().mid(1)};
-    ui::TOrvane1 mainWindow(start, prompter, clock);
+    ui::MainWindow mainWindow(start, prompter, clock);
     prompter.setParent(&mainWindow);
     ui::AppWindows windows(mainWindow, prompter, clock);
     mainWindow.setWindows(&windows);

@@ -1,10 +1,10 @@
 #include "browse/AddressRules.h"
 
-#include "app/Text.h"
+#include "base/Text.h"
 
 namespace orvane::browse {
 
-int InStrRev(const QString& text, QChar c)
+int lastPositionOf(const QString& text, QChar c)
 {
     const qsizetype at = text.lastIndexOf(c);
     return at < 0 ? -1 : int(at) + 1;
@@ -36,7 +36,7 @@ QUrl engineUrl(const QString& address)
 QString captionCore(const QString& t)
 {
     const QString u = t.mid(7);
-    const int slash = InStrRev(u, u'/');
+    const int slash = lastPositionOf(u, u'/');
     QString core = slash < 0 ? t : u.left(slash - 1);
     if (core.startsWith(QStringLiteral("www.")))
         core.remove(0, 4);
@@ -52,18 +52,18 @@ namespace {
 
 QString dropLeading(const QString& s, const QString& prefix)
 {
-    return s.startsWith(prefix) ? app::trimmedText(QStringView(s).mid(prefix.size())) : s;
+    return s.startsWith(prefix) ? trimmedText(QStringView(s).mid(prefix.size())) : s;
 }
 
 } // namespace
 
-QString CreateSearchUrl(const QString& url, const QString& previous)
+QString searchUrlOf(const QString& url, const QString& previous)
 {
     QString s = previous;
     if (url.left(5) == QStringLiteral("https"))
-        s = app::trimmedText(QStringView(url).mid(5));
+        s = trimmedText(QStringView(url).mid(5));
     else if (url.left(4) == QStringLiteral("http"))
-        s = app::trimmedText(QStringView(url).mid(4));
+        s = trimmedText(QStringView(url).mid(4));
     s = dropLeading(s, QStringLiteral(":"));
     s = dropLeading(s, QStringLiteral("/"));
     s = dropLeading(s, QStringLiteral("/"));

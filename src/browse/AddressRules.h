@@ -6,7 +6,7 @@
 namespace orvane::browse {
 
 // Position, counted from 1, of the last `c` in `text`; -1 when there is none.
-int InStrRev(const QString& text, QChar c);
+int lastPositionOf(const QString& text, QChar c);
 
 // Whether the address-box text names a local file ("File:" followed by its path).
 bool isFileAddress(const QString& boxText);
@@ -26,6 +26,6 @@ QString tabCaption(const QString& t); // two blanks, the core, two blanks
 
 // The search form of an address: without scheme, colon, slashes and "www"; `previous` when the
 // address does not start with "http" or "https" in lower case.
-QString CreateSearchUrl(const QString& url, const QString& previous);
+QString searchUrlOf(const QString& url, const QString& previous);
 
 } // namespace orvane::browse

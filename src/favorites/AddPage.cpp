@@ -7,21 +7,21 @@
 
 namespace orvane::favorites {
 
-QString favoriteFileName(const QString& CURWIN_URLNAME, const QString& CURWIN_URL)
+QString favoriteFileName(const QString& pageName, const QString& pageUrl)
 {
-    if (CURWIN_URLNAME != CURWIN_URL)
-        return CURWIN_URLNAME;
-    const qsizetype start = CURWIN_URL.indexOf(QStringLiteral("//"));
-    const QString rest = start < 0 ? CURWIN_URL : CURWIN_URL.mid(start + 2);
+    if (pageName != pageUrl)
+        return pageName;
+    const qsizetype start = pageUrl.indexOf(QStringLiteral("//"));
+    const QString rest = start < 0 ? pageUrl : pageUrl.mid(start + 2);
     return rest.left(rest.indexOf(u'/'));
 }
 
-QString AddToFavorites(const QString& folder, const QString& entry, const QString& CURWIN_URLNAME,
-                       const QString& CURWIN_URL)
+QString addToFavorites(const QString& folder, const QString& entry, const QString& pageName,
+                       const QString& pageUrl)
 {
-    const QString name = favoriteFileName(CURWIN_URLNAME, CURWIN_URL);
+    const QString name = favoriteFileName(pageName, pageUrl);
     if (isPlainFileName(name) && QFileInfo(folder).isDir() &&
-        WriteShortcutFile(QDir(folder).filePath(name + QStringLiteral(".Url")), CURWIN_URL).isEmpty())
+        writeShortcutFile(QDir(folder).filePath(name + QStringLiteral(".Url")), pageUrl).isEmpty())
         return QStringLiteral("Added to Favorite - ") + entry;
     return QStringLiteral("Did Not Add to Favorite - ") + entry;
 }
@@ -38,23 +38,23 @@ QString createFavoritesFolder(const QString& base, const QString& name)
     return QStringLiteral("The folder %1 could not be created in %2.").arg(folder, base);
 }
 
-QString AddToList(lists::Lists& lists, app::AppState& state, const QString& entry, const QDateTime& now)
+QString addToList(lists::Lists& lists, SharedState& state, const QString& entry, const QDateTime& now)
 {
-    store::Table& sites = lists.ClientDataSet2;
+    store::Table& sites = lists.siteTable;
     sites.append();
     sites.setField(lists::SiteListName, entry);
-    sites.setField(lists::SiteURL, state.CURWIN_URL);
+    sites.setField(lists::SiteURL, state.currentPage.url);
     sites.setField(lists::SiteDateCreated, now);
     sites.post();
-    state.REFRESHLIST_FLG = true;
+    state.listsTreeStale = true;
     return QStringLiteral("Added to List - ") + entry;
 }
 
-QString AddToBookMarks(BookMarks& bookMarks, const app::BookmarkFolderRef& folder, const app::AppState& state)
+QString addToBookmarks(Bookmarks& bookmarks, const BookmarkFolderRef& folder, const SharedState& state)
 {
-    if (bookMarks.addBookmark(folder.parent, folder.folder, state.CURWIN_URLNAME, state.CURWIN_URL))
+    if (bookmarks.addBookmark(folder.parent, folder.folder, state.currentPage.name, state.currentPage.url))
         return QStringLiteral("Added to BookMarks - ") + folder.text();
-    return bookMarks.lastError();
+    return bookmarks.lastError();
 }
 
 } // namespace orvane::favorites

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
-#include "favorites/BookMarks.h"
+#include "base/SharedState.h"
+#include "favorites/Bookmarks.h"
 #include "lists/Lists.h"
 #include "store/Table.h"
 
@@ -12,12 +12,12 @@ namespace orvane::favorites {
 
 // The file name a page is stored under in the Favorites: its name, or the address's host when the page
 // has no name of its own (its name is its address).
-QString favoriteFileName(const QString& CURWIN_URLNAME, const QString& CURWIN_URL);
+QString favoriteFileName(const QString& pageName, const QString& pageUrl);
 
 // Writes the page as `folder` + name + ".Url". Names holding a separator, ":" or control characters are
 // refused, so a name never writes outside the folder. Answers the status line.
-QString AddToFavorites(const QString& folder, const QString& entry, const QString& CURWIN_URLNAME,
-                       const QString& CURWIN_URL);
+QString addToFavorites(const QString& folder, const QString& entry, const QString& pageName,
+                       const QString& pageUrl);
 
 // Makes the folder `name` (trimmed) inside `base` unless it is there. Answers an error text, empty on
 // success.
@@ -25,10 +25,9 @@ QString createFavoritesFolder(const QString& base, const QString& name);
 
 // Appends the page as a site of the list `entry` (written when the table closes) and asks for the Lists
 // tree to be rebuilt. Answers the status line.
-QString AddToList(lists::Lists& lists, app::AppState& state, const QString& entry, const QDateTime& now);
+QString addToList(lists::Lists& lists, SharedState& state, const QString& entry, const QDateTime& now);
 
 // Adds the page to the bookmark folder unless it is there already (then answers nothing to show).
-QString AddToBookMarks(BookMarks& bookMarks, const app::BookmarkFolderRef& folder,
-                       const app::AppState& state);
+QString addToBookmarks(Bookmarks& bookmarks, const BookmarkFolderRef& folder, const SharedState& state);
 
 } // namespace orvane::favorites

@@ -25,7 +25,7 @@ QFileInfoList entries(const QString& folder, QDir::Filters kind)
 }
 } // namespace
 
-Tile AddTile(const QString& path, const QString& name, bool shortcut)
+Tile favoriteTile(const QString& path, const QString& name, bool shortcut)
 {
     QString badge;
     if (shortcut) {
@@ -35,8 +35,8 @@ Tile AddTile(const QString& path, const QString& name, bool shortcut)
     return {path, name, badge};
 }
 
-std::vector<Tile> ShowFavoritesFolder(const QString& folder, const QString& separator,
-                                      const std::array<QString, 51>& FILEFILTR_ARR, int TOTAL_FILTERS)
+std::vector<Tile> favoritesFolderTiles(const QString& folder, const QString& separator,
+                                       const std::array<QString, 51>& fileFilters, int filterCount)
 {
     std::vector<Tile> tiles{upTile()};
     if (!QFileInfo(folder).isDir())
@@ -45,12 +45,12 @@ std::vector<Tile> ShowFavoritesFolder(const QString& folder, const QString& sepa
     for (const QFileInfo& sub : entries(folder, QDir::Dirs)) {
         const QString path = joined(folder, separator, sub.fileName());
         if (path.size() < kMaxPath && path != hidden)
-            tiles.push_back(AddTile(path, sub.fileName(), false));
+            tiles.push_back(favoriteTile(path, sub.fileName(), false));
     }
     for (const QFileInfo& file : entries(folder, QDir::Files)) {
         const QString path = joined(folder, separator, file.fileName());
-        if (path.size() < kMaxPath && FilterFiles(path, 0, FILEFILTR_ARR, TOTAL_FILTERS))
-            tiles.push_back(AddTile(path, file.fileName(), true));
+        if (path.size() < kMaxPath && passesFilter(path, 0, fileFilters, filterCount))
+            tiles.push_back(favoriteTile(path, file.fileName(), true));
     }
     return tiles;
 }
@@ -61,10 +61,10 @@ QString lastName(const QString& path, const QString& separator)
     return at < 0 ? path : path.mid(at + separator.size());
 }
 
-QString climbUp(const QString& PARENTDIR, const QString& separator, const QString& userFavorites)
+QString climbUp(const QString& shownFavoritesFolder, const QString& separator, const QString& userFavorites)
 {
-    const qsizetype at = PARENTDIR.lastIndexOf(separator);
-    return at < 0 ? userFavorites : PARENTDIR.left(at);
+    const qsizetype at = shownFavoritesFolder.lastIndexOf(separator);
+    return at < 0 ? userFavorites : shownFavoritesFolder.left(at);
 }
 
 int tileCount(int size, int current)
@@ -121,7 +121,7 @@ public:
     FolderScan(const QString& separator, int capacity) : separator_(separator), capacity_(capacity) {}
 
     // By value: `folder` may be one of the entries that this call appends to.
-    void CollectFolders(const QString folder)
+    void collectFolders(const QString folder)
     {
         if (!QFileInfo(folder).isDir())
             return;
@@ -131,16 +131,16 @@ public:
             if (!sub.isReadable() || !sub.isExecutable())
                 continue;
             const QString path = joined(folder, separator_, sub.fileName());
-            if (FolderCollected(path))
+            if (alreadyCollected(path))
                 continue;
             seen_.insert(path.toLower());
             found.push_back(path);
         }
     }
 
-    bool FolderCollected(const QString& path) const { return seen_.contains(path.toLower()); }
+    bool alreadyCollected(const QString& path) const { return seen_.contains(path.toLower()); }
 
-    std::vector<QString> found; // FIND_ARR
+    std::vector<QString> found;
 
 private:
     QString separator_;
@@ -165,11 +165,11 @@ QString relativeToFavorites(const QString& path, const QString& separator, int l
 QStringList scanFavoritesFolders(const QString& usersFolder, const QString& separator, int bound)
 {
     FolderScan scan(separator, bound + 1);
-    scan.CollectFolders(usersFolder);
+    scan.collectFolders(usersFolder);
     for (QString& user : scan.found)
         user += separator + QStringLiteral("Favorites");
     for (size_t pos = 0; pos < scan.found.size() && int(scan.found.size()) < bound; ++pos)
-        scan.CollectFolders(scan.found[pos]);
+        scan.collectFolders(scan.found[pos]);
 
     // The users folder's own depth, then the user and the Favorites folder.
     const int levels = int(usersFolder.mid(1).count(separator)) + 3;

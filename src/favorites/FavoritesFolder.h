@@ -10,20 +10,20 @@
 
 namespace orvane::favorites {
 
-Tile AddTile(const QString& path, const QString& name, bool shortcut);
+Tile favoriteTile(const QString& path, const QString& name, bool shortcut);
 
 // The tiles of a folder: the up tile, its subfolders, then its shortcut files (names in the order the
 // file system lists them, case-insensitively sorted as Windows does). Paths of 255 characters or more are
 // left out.
-std::vector<Tile> ShowFavoritesFolder(const QString& folder, const QString& separator,
-                                      const std::array<QString, 51>& FILEFILTR_ARR, int TOTAL_FILTERS);
+std::vector<Tile> favoritesFolderTiles(const QString& folder, const QString& separator,
+                                       const std::array<QString, 51>& fileFilters, int filterCount);
 
 // The text after the last separator, or the whole text when there is none.
 QString lastName(const QString& path, const QString& separator);
 
-// Where the up tile leads from PARENTDIR: PARENTDIR cut before its last separator, or the user's
-// Favorites folder when PARENTDIR holds no separator.
-QString climbUp(const QString& PARENTDIR, const QString& separator, const QString& userFavorites);
+// Where the up tile leads from shownFavoritesFolder: shownFavoritesFolder cut before its last separator, or
+// the user's Favorites folder when shownFavoritesFolder holds no separator.
+QString climbUp(const QString& shownFavoritesFolder, const QString& separator, const QString& userFavorites);
 
 // The column (or row) count for a panel width (or height); `current` stays at 1000 or more.
 int tileCount(int size, int current);

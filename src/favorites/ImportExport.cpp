@@ -13,7 +13,7 @@ namespace {
 
 constexpr qsizetype kMaxPath = 255;
 
-void AddImportedFolder(store::Table& folders, const QString& parent, const QString& folder,
+void addImportedFolder(store::Table& folders, const QString& parent, const QString& folder,
                        const QDateTime& now)
 {
     if (folders.locate(QStringLiteral("ParentFldr;Folder"), {parent, folder}))
@@ -25,16 +25,16 @@ void AddImportedFolder(store::Table& folders, const QString& parent, const QStri
     folders.post();
 }
 
-void ImportFolderFiles(store::Table& bookmarks, const app::AppState& state, const QString& parent,
+void importFolderFiles(store::Table& bookmarks, const SharedState& state, const QString& parent,
                        const QString& folder, const QString& path, const QDateTime& now)
 {
     const QFileInfoList files =
         QDir(path).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files) {
-        const QString full = path + state.FILE_DELIM + file.fileName();
-        if (full.size() >= kMaxPath || !FilterFiles(full, 0, state.FILEFILTR_ARR, state.TOTAL_FILTERS))
+        const QString full = path + state.separator + file.fileName();
+        if (full.size() >= kMaxPath || !passesFilter(full, 0, state.fileFilters, state.filterCount))
             continue;
-        const ShortcutRead read = GetFavorites(full);
+        const ShortcutRead read = readShortcutFile(full);
         if (!read.error.isEmpty())
             return; // an unreadable shortcut ends this folder's files
         bookmarks.append();
@@ -42,40 +42,39 @@ void ImportFolderFiles(store::Table& bookmarks, const app::AppState& state, cons
         bookmarks.setField(BookmarkFolder, folder);
         bookmarks.setField(BookmarkName, file.fileName());
         bookmarks.setField(BookmarkURL, read.address);
-        bookmarks.setField(BookmarkDate, history::FlopDate(now));
+        bookmarks.setField(BookmarkDate, history::timeStamp(now));
         bookmarks.post();
     }
 }
 
 } // namespace
 
-void ImportFavorites(BookMarks& bookMarks, app::AppState& state, const QDateTime& now,
-                     const Progress& progress)
+void importFavorites(Bookmarks& bookmarks, SharedState& state, const QDateTime& now, const Progress& progress)
 {
-    store::Table& folders = bookMarks.ClientDataSet7;
+    store::Table& folders = bookmarks.folderTable;
     folders.setIndexFieldNames(QStringLiteral("ParentFldr;Folder"));
-    for (const QString& entry : state.CMBFAVORITES) {
+    for (const QString& entry : state.favoriteFolders) {
         progress(QStringLiteral("Importing ") + entry);
-        const QStringList names = entry.split(state.FILE_DELIM, Qt::SkipEmptyParts);
+        const QStringList names = entry.split(state.separator, Qt::SkipEmptyParts);
         for (qsizetype i = 0; i < names.size(); ++i)
-            AddImportedFolder(folders, i == 0 ? QString() : names[i - 1], names[i], now);
-        const QString path = state.folders.STARTPATH + state.FILE_DELIM + entry;
+            addImportedFolder(folders, i == 0 ? QString() : names[i - 1], names[i], now);
+        const QString path = state.folders.favoritesFolder + state.separator + entry;
         if (QFileInfo(path).isDir())
-            ImportFolderFiles(bookMarks.ClientDataSet8, state,
+            importFolderFiles(bookmarks.bookmarkTable, state,
                               names.size() >= 2 ? names[names.size() - 2] : QString(),
                               names.isEmpty() ? QString() : names.last(), QDir::cleanPath(path), now);
     }
     if (!folders.writeToFile())
         progress(folders.lastError());
     folders.setIndexFieldNames(QStringLiteral("ParentFldr"));
-    bookMarks.ShowFolders();
-    bookMarks.refillBookmarkFolders();
+    bookmarks.showFolders();
+    bookmarks.refillBookmarkFolders();
     folders.first();
 }
 
 namespace {
 
-void ExportBookMark(const QString& target, const QString& name, const QString& address,
+void exportBookmark(const QString& target, const QString& name, const QString& address,
                     const Progress& progress)
 {
     const bool urlEnding = name.right(4).compare(QStringLiteral(".url"), Qt::CaseInsensitive) == 0;
@@ -84,32 +83,32 @@ void ExportBookMark(const QString& target, const QString& name, const QString& a
     if (!QFileInfo(target).isDir() || QFileInfo::exists(path))
         return;
     // A name received from another device is still only a file name, never a path.
-    if (isPlainFileName(fileName) && WriteShortcutFile(path, address).isEmpty())
+    if (isPlainFileName(fileName) && writeShortcutFile(path, address).isEmpty())
         progress(QStringLiteral("Added to Favorites - ") + name);
     else
         progress(QStringLiteral("Did Not Add to Favorites - ") + name);
 }
 
-void ExportFolder(BookMarks& bookMarks, const QString& target, const QString& parent, const QString& folder,
+void exportFolder(Bookmarks& bookmarks, const QString& target, const QString& parent, const QString& folder,
                   const Progress& progress)
 {
-    store::Table& detail = bookMarks.ClientDataSet8;
+    store::Table& detail = bookmarks.bookmarkTable;
     detail.setFilter(
         {{QStringLiteral("ParentFldr"), parent.trimmed()}, {QStringLiteral("Folder"), folder.trimmed()}});
     for (detail.first(); !detail.eof(); detail.next())
-        ExportBookMark(target, detail.field(BookmarkName).toString(), detail.field(BookmarkURL).toString(),
+        exportBookmark(target, detail.field(BookmarkName).toString(), detail.field(BookmarkURL).toString(),
                        progress);
     detail.setFilter({});
 }
 
 } // namespace
 
-QString ExportBookMarks(BookMarks& bookMarks, const app::AppState& state, const Progress& progress)
+QString exportBookmarks(Bookmarks& bookmarks, const SharedState& state, const Progress& progress)
 {
-    store::Table copy(store::layouts::favFolders()); // ClientDataSet7b
-    store::openTable(copy, bookMarks.ClientDataSet7.fileName(), QStringLiteral("ParentFldr;Folder"),
+    store::Table copy(store::layouts::favFolders()); // folderTableCopy
+    store::openTable(copy, bookmarks.folderTable.fileName(), QStringLiteral("ParentFldr;Folder"),
                      store::IndexWhen::Always);
-    const QString& sep = state.FILE_DELIM;
+    const QString& sep = state.separator;
     for (copy.first(); !copy.eof(); copy.next()) {
         const QString parent = copy.field(FolderParent).toString();
         const QString folder = copy.field(FolderName).toString();
@@ -118,12 +117,12 @@ QString ExportBookMarks(BookMarks& bookMarks, const app::AppState& state, const 
             progress(QStringLiteral("Did Not Add to Favorites - ") + folder);
             continue;
         }
-        const QString base = state.folders.STARTPATH + (parent.isEmpty() ? QString() : sep + parent);
+        const QString base = state.folders.favoritesFolder + (parent.isEmpty() ? QString() : sep + parent);
         if (folder.isEmpty())
             continue;
         if (QFileInfo(base).isDir() && !QFileInfo(base + sep + folder).isDir() && !QDir(base).mkdir(folder))
             return QStringLiteral("The folder %1 could not be created in %2.").arg(folder, base);
-        ExportFolder(bookMarks, base + sep + folder + sep, parent, folder, progress);
+        exportFolder(bookmarks, base + sep + folder + sep, parent, folder, progress);
     }
     return {};
 }

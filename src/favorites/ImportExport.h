@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
-#include "favorites/BookMarks.h"
+#include "base/SharedState.h"
+#include "favorites/Bookmarks.h"
 
 #include <QDateTime>
 #include <QString>
@@ -13,13 +13,13 @@ namespace orvane::favorites {
 // Told of each folder or bookmark as the work goes on (the window shows it and lets events run).
 using Progress = std::function<void(const QString& status)>;
 
-// Copies the Favorites folder tree (the folders of CMBFAVORITES) into the bookmarks: folders once,
+// Copies the Favorites folder tree (the folders of favoriteFolders) into the bookmarks: folders once,
 // shortcuts on every import.
-void ImportFavorites(BookMarks& bookMarks, app::AppState& state, const QDateTime& now,
+void importFavorites(Bookmarks& bookmarks, SharedState& state, const QDateTime& now,
                      const Progress& progress);
 
 // Writes the bookmark folders out as folders of shortcut files in the Favorites folder; existing files
 // are never overwritten. Answers an error text when a folder could not be made (the export stops there).
-QString ExportBookMarks(BookMarks& bookMarks, const app::AppState& state, const Progress& progress);
+QString exportBookmarks(Bookmarks& bookmarks, const SharedState& state, const Progress& progress);
 
 } // namespace orvane::favorites

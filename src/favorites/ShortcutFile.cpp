@@ -1,6 +1,6 @@
 #include "favorites/ShortcutFile.h"
 
-#include "app/Text.h"
+#include "base/Text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,15 +28,15 @@ QString decoded(const QByteArray& bytes)
 
 } // namespace
 
-bool FilterFiles(const QString& WrkFile, int WrkIndex, const std::array<QString, 51>& FILEFILTR_ARR,
-                 int TOTAL_FILTERS)
+bool passesFilter(const QString& fileName, int slot, const std::array<QString, 51>& fileFilters,
+                  int filterCount)
 {
-    if (WrkIndex == TOTAL_FILTERS)
+    if (slot == filterCount)
         return true;
-    if (WrkIndex < 0 || WrkIndex >= int(FILEFILTR_ARR.size()))
+    if (slot < 0 || slot >= int(fileFilters.size()))
         return false;
-    const QString extension = extensionOf(WrkFile).toUpper();
-    const QStringList masks = FILEFILTR_ARR[size_t(WrkIndex)].split(u';').mid(0, 25);
+    const QString extension = extensionOf(fileName).toUpper();
+    const QStringList masks = fileFilters[size_t(slot)].split(u';').mid(0, 25);
     for (const QString& mask : masks) {
         if (extension == mask.mid(1))
             return true;
@@ -52,18 +52,17 @@ bool isPlainFileName(const QString& name)
                         [](QChar c) { return c == u'/' || c == u'\\' || c == u':' || c < u' '; });
 }
 
-ShortcutRead GetFavorites(const QString& WrkName)
+ShortcutRead readShortcutFile(const QString& path)
 {
-    if (extensionOf(WrkName).toUpper().trimmed() != u".URL")
+    if (extensionOf(path).toUpper().trimmed() != u".URL")
         return {};
-    QFile file(WrkName);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{},
-                QStringLiteral("The shortcut file %1 cannot be read: %2").arg(WrkName, file.errorString())};
+        return {{}, QStringLiteral("The shortcut file %1 cannot be read: %2").arg(path, file.errorString())};
     if (file.size() > kMaxShortcutFileSize)
         return {{},
                 QStringLiteral("The shortcut file %1 is too large to be a shortcut (%2 bytes; at most %3).")
-                    .arg(WrkName)
+                    .arg(path)
                     .arg(file.size())
                     .arg(kMaxShortcutFileSize)};
     const QString text = decoded(file.readAll());
@@ -74,7 +73,7 @@ ShortcutRead GetFavorites(const QString& WrkName)
             ++end;
         const QStringView line = QStringView(text).mid(start, end - start);
         if (line.startsWith(u"URL") || line.startsWith(u"BASEURL")) {
-            const QString trimmed = app::trimmedText(line);
+            const QString trimmed = trimmedText(line);
             const qsizetype equals = trimmed.indexOf(u'=');
             return {equals < 0 ? trimmed : trimmed.mid(equals + 1), {}};
         }
@@ -83,7 +82,7 @@ ShortcutRead GetFavorites(const QString& WrkName)
     return {};
 }
 
-QString WriteShortcutFile(const QString& path, const QString& address)
+QString writeShortcutFile(const QString& path, const QString& address)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

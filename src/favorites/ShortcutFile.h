@@ -7,9 +7,9 @@
 namespace orvane::favorites {
 
 // Whether the file's extension (upper-cased, dot included) equals one of the masks of the slot
-// (masks "*.EXT" separated by ";"); TOTAL_FILTERS used as a slot lets every file pass.
-bool FilterFiles(const QString& WrkFile, int WrkIndex, const std::array<QString, 51>& FILEFILTR_ARR,
-                 int TOTAL_FILTERS);
+// (masks "*.EXT" separated by ";"); filterCount used as a slot lets every file pass.
+bool passesFilter(const QString& fileName, int slot, const std::array<QString, 51>& fileFilters,
+                  int filterCount);
 
 // Whether a name can stand for one file or folder inside another folder: not empty, not "." or "..", and
 // without separators, ":" or control characters, so it can never lead anywhere else.
@@ -27,10 +27,10 @@ struct ShortcutRead
 // The address of an Internet Shortcut file: the value of its first line that starts with "URL" or
 // "BASEURL" (exact case, no leading blank), after the first "=". Lines may end in CR LF, LF or CR; text is
 // read as UTF-8, or as Latin-1 when it is not valid UTF-8.
-ShortcutRead GetFavorites(const QString& WrkName);
+ShortcutRead readShortcutFile(const QString& path);
 
 // Writes "[Default]", "BASEURL=" + address, "[InternetShortcut]", "URL=" + address, each ended by CR LF,
 // in UTF-8 without a byte-order mark. Answers an error text, empty on success.
-QString WriteShortcutFile(const QString& path, const QString& address);
+QString writeShortcutFile(const QString& path, const QString& address);
 
 } // namespace orvane::favorites

@@ -5,7 +5,7 @@
 
 namespace orvane::history {
 
-QString FlopDate(const QDateTime& moment)
+QString timeStamp(const QDateTime& moment)
 {
     const QDate d = moment.date();
     const QTime t = moment.time();
@@ -17,26 +17,26 @@ QString FlopDate(const QDateTime& moment)
                                            .arg(t.second(), 2, 10, QLatin1Char('0'));
 }
 
-store::OpenReport OpenHistory(store::Table& history, const app::AppState& state)
+store::OpenReport openHistory(store::Table& history, const SharedState& state)
 {
     return store::openTable(history,
-                            store::tablePath(state.folders.ROOTPATH, state.FILE_DELIM, history.layout()),
+                            store::tablePath(state.folders.workingFolder, state.separator, history.layout()),
                             QStringLiteral("DateCreated"), store::IndexWhen::OnlyWhenFileExisted);
 }
 
-bool AddHistoryRecord(store::Table& history, app::AppState& state, const QDateTime& now)
+bool recordVisit(store::Table& history, SharedState& state, const QDateTime& now)
 {
-    state.CURWIN_URLSRCH = browse::CreateSearchUrl(state.CURWIN_URL, state.CURWIN_URLSRCH);
+    state.currentPage.searchUrl = browse::searchUrlOf(state.currentPage.url, state.currentPage.searchUrl);
     history.append();
-    history.setField(URLName, state.CURWIN_URLNAME);
-    history.setField(URL, state.CURWIN_URL);
-    history.setField(SrchUrl, state.CURWIN_URLSRCH);
-    history.setField(DateCreated, FlopDate(now));
+    history.setField(URLName, state.currentPage.name);
+    history.setField(URL, state.currentPage.url);
+    history.setField(SrchUrl, state.currentPage.searchUrl);
+    history.setField(DateCreated, timeStamp(now));
     history.post();
     return history.writeToFile();
 }
 
-void offerHistoryTrim(store::Table& history, app::Prompter& prompter)
+void offerHistoryTrim(store::Table& history, Prompter& prompter)
 {
     if (history.recordCount() <= kHistoryCapacity)
         return;

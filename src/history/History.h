@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
-#include "app/Prompter.h"
+#include "base/Prompter.h"
+#include "base/SharedState.h"
 #include "store/Table.h"
 
 #include <QDateTime>
@@ -19,18 +19,18 @@ enum HistoryField
 };
 
 // The time stamp text YYYYMMDDhhmmss of a moment; fractions of a second are dropped.
-QString FlopDate(const QDateTime& moment);
+QString timeStamp(const QDateTime& moment);
 
 // Opens History.cds (empty when missing); an existing file is ordered by "DateCreated".
-store::OpenReport OpenHistory(store::Table& history, const app::AppState& state);
+store::OpenReport openHistory(store::Table& history, const SharedState& state);
 
 // Records the current page as visited now and writes the table at once.
-bool AddHistoryRecord(store::Table& history, app::AppState& state, const QDateTime& now);
+bool recordVisit(store::Table& history, SharedState& state, const QDateTime& now);
 
 inline constexpr int kHistoryCapacity = 2000;
 inline constexpr int kHistoryTrim = 1000;
 
 // Over 2000 records: offers to delete the first 1000 in the table's current order.
-void offerHistoryTrim(store::Table& history, app::Prompter& prompter);
+void offerHistoryTrim(store::Table& history, Prompter& prompter);
 
 } // namespace orvane::history

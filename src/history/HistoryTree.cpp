@@ -9,9 +9,9 @@ const QString kGroupIndent = QStringLiteral("      ");  // six blanks
 const QString kVisitIndent = QStringLiteral("       "); // seven blanks
 } // namespace
 
-QString FormatDate(const QString& WrkDate)
+QString displayDay(const QString& dayText)
 {
-    return WrkDate.mid(4, 2) + u'/' + WrkDate.mid(6, 2) + u'/' + WrkDate.left(4);
+    return dayText.mid(4, 2) + u'/' + dayText.mid(6, 2) + u'/' + dayText.left(4);
 }
 
 QString indexForView(const QString& view)
@@ -66,7 +66,7 @@ HistoryItem groupItem(const QString& value, QChar view)
     case u'U':
         return {kGroupIndent + value, value, -1, {}, SiteIcon, {}};
     default:
-        return {kGroupIndent + FormatDate(value), value, -1, {}, CalendarIcon, {}};
+        return {kGroupIndent + displayDay(value), value, -1, {}, CalendarIcon, {}};
     }
 }
 
@@ -92,7 +92,7 @@ HistoryTree buildHistoryTree(store::Table& history, const QString& view)
     return tree;
 }
 
-QString MatchHistoryName(const HistoryTree& tree, const QString& typed)
+QString matchHistoryName(const HistoryTree& tree, const QString& typed)
 {
     // Runs on every key: views, no copies.
     QString found;
@@ -108,20 +108,20 @@ QString MatchHistoryName(const HistoryTree& tree, const QString& typed)
     return found;
 }
 
-std::optional<QString> Edit1KeyUp(QString& HLDURLNAME, int key, Qt::KeyboardModifiers modifiers,
-                                  const QString& produced, const QString& boxText, const HistoryTree& tree)
+std::optional<QString> typeAhead(QString& typedText, int key, Qt::KeyboardModifiers modifiers,
+                                 const QString& produced, const QString& boxText, const HistoryTree& tree)
 {
     // A shortcut (Ctrl+V and the like) changed the box itself: what it holds now is what was typed.
     const bool shortcut = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace || key == Qt::Key_Delete ||
         shortcut) {
-        HLDURLNAME = boxText;
+        typedText = boxText;
         return std::nullopt;
     }
     if (!produced.isEmpty() && produced.front().isPrint())
-        HLDURLNAME += produced;
-    const QString match = MatchHistoryName(tree, HLDURLNAME);
-    return match.isEmpty() ? HLDURLNAME : match;
+        typedText += produced;
+    const QString match = matchHistoryName(tree, typedText);
+    return match.isEmpty() ? typedText : match;
 }
 
 void HistoryTreeModel::setTree(HistoryTree tree)

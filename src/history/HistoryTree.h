@@ -37,7 +37,7 @@ struct HistoryTree
 };
 
 // The day text YYYYMMDD shown as MM/DD/YYYY.
-QString FormatDate(const QString& WrkDate);
+QString displayDay(const QString& dayText);
 
 // Walks the history in its current order and groups neighbouring visits whose day, name or address
 // is the same; the table's index is not changed here.
@@ -48,14 +48,14 @@ QString indexForView(const QString& view);
 
 // The address of the first visit, in each group, whose page name begins with `typed` (ignoring case and
 // blanks around the cut); the match of the last group that has one wins. Empty when nothing matches.
-QString MatchHistoryName(const HistoryTree& tree, const QString& typed);
+QString matchHistoryName(const HistoryTree& tree, const QString& typed);
 
 // What the type-ahead does on a key release in the address box: Enter, Backspace and Delete, and
 // shortcuts such as paste, take the box text as typed text; any other key adds the character it
 // produced, if any, and the typed text is looked up again. Answers the new box text, or nothing when
 // the box is left as it is.
-std::optional<QString> Edit1KeyUp(QString& HLDURLNAME, int key, Qt::KeyboardModifiers modifiers,
-                                  const QString& produced, const QString& boxText, const HistoryTree& tree);
+std::optional<QString> typeAhead(QString& typedText, int key, Qt::KeyboardModifiers modifiers,
+                                 const QString& produced, const QString& boxText, const HistoryTree& tree);
 
 // The tree as an item model; the roles below carry each item's address, number, page name, icon and level.
 class HistoryTreeModel : public QAbstractItemModel

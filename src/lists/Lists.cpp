@@ -4,35 +4,35 @@
 
 namespace orvane::lists {
 
-Lists::Lists(const app::AppState& state, const app::Clock& clock) : state_(state), clock_(clock) {}
+Lists::Lists(const SharedState& state, const Clock& clock) : state_(state), clock_(clock) {}
 
-store::OpenReport Lists::OpenDataFile1()
+store::OpenReport Lists::openListDefinitions()
 {
     const store::OpenReport report = store::openTable(
-        ClientDataSet1, store::tablePath(state_.folders.ROOTPATH, state_.FILE_DELIM, ClientDataSet1.layout()),
+        listTable, store::tablePath(state_.folders.workingFolder, state_.separator, listTable.layout()),
         QStringLiteral("ListName"), store::IndexWhen::Always);
-    if (ClientDataSet1.recordCount() == 0) {
+    if (listTable.recordCount() == 0) {
         appendWithDefaults();
-        ClientDataSet1.setField(ListName, QStringLiteral("List 1"));
-        ClientDataSet1.setField(ListDesc, QStringLiteral("List 1 Description"));
-        ClientDataSet1.post();
+        listTable.setField(ListName, QStringLiteral("List 1"));
+        listTable.setField(ListDesc, QStringLiteral("List 1 Description"));
+        listTable.post();
     }
     return report;
 }
 
-store::OpenReport Lists::OpenDataFile2()
+store::OpenReport Lists::openListSites()
 {
     return store::openTable(
-        ClientDataSet2, store::tablePath(state_.folders.ROOTPATH, state_.FILE_DELIM, ClientDataSet2.layout()),
+        siteTable, store::tablePath(state_.folders.workingFolder, state_.separator, siteTable.layout()),
         QStringLiteral("ListName"), store::IndexWhen::Always);
 }
 
 void Lists::appendWithDefaults()
 {
-    ClientDataSet1.append();
-    ClientDataSet1.setField(ListName, QStringLiteral("New List"));
-    ClientDataSet1.setField(ListDesc, QStringLiteral("New List Description"));
-    ClientDataSet1.setField(ListDateCreated, clock_.now());
+    listTable.append();
+    listTable.setField(ListName, QStringLiteral("New List"));
+    listTable.setField(ListDesc, QStringLiteral("New List Description"));
+    listTable.setField(ListDateCreated, clock_.now());
 }
 
 void Lists::addList()
@@ -40,70 +40,70 @@ void Lists::addList()
     appendWithDefaults();
 }
 
-bool Lists::SaveList(const QString& name, const QString& description, const QString& iconPath)
+bool Lists::saveList(const QString& name, const QString& description, const QString& iconPath)
 {
     lastError_.clear();
-    if (ClientDataSet1.isEditing())
-        ClientDataSet1.post();
-    if (ClientDataSet1.locate(QStringLiteral("ListName"), {name.trimmed()}))
-        ClientDataSet1.edit();
+    if (listTable.isEditing())
+        listTable.post();
+    if (listTable.locate(QStringLiteral("ListName"), {name.trimmed()}))
+        listTable.edit();
     else
         appendWithDefaults();
-    ClientDataSet1.setField(ListName, name);
-    ClientDataSet1.setField(ListDesc, description);
-    ClientDataSet1.setField(IconPath, iconPath);
-    ClientDataSet1.post();
-    if (ClientDataSet1.writeToFile())
+    listTable.setField(ListName, name);
+    listTable.setField(ListDesc, description);
+    listTable.setField(IconPath, iconPath);
+    listTable.post();
+    if (listTable.writeToFile())
         return true;
-    lastError_ = ClientDataSet1.lastError();
+    lastError_ = listTable.lastError();
     return false;
 }
 
-bool Lists::ListHasUrls(const QString& name)
+bool Lists::hasSites(const QString& name)
 {
-    ClientDataSet2.setFilter({{QStringLiteral("ListName"), name.trimmed()}});
-    const bool any = ClientDataSet2.recordCount() > 0;
-    ClientDataSet2.setFilter({});
+    siteTable.setFilter({{QStringLiteral("ListName"), name.trimmed()}});
+    const bool any = siteTable.recordCount() > 0;
+    siteTable.setFilter({});
     return any;
 }
 
 void Lists::deleteCurrentList()
 {
-    ClientDataSet1.remove();
+    listTable.remove();
 }
 void Lists::next()
 {
-    ClientDataSet1.next();
+    listTable.next();
 }
 void Lists::prior()
 {
-    ClientDataSet1.prior();
+    listTable.prior();
 }
 
 QString Lists::currentName() const
 {
-    return ClientDataSet1.field(ListName).toString();
+    return listTable.field(ListName).toString();
 }
 QString Lists::currentDescription() const
 {
-    return ClientDataSet1.field(ListDesc).toString();
+    return listTable.field(ListDesc).toString();
 }
 QString Lists::currentIconPath() const
 {
-    return ClientDataSet1.field(IconPath).toString();
+    return listTable.field(IconPath).toString();
 }
 QDateTime Lists::currentDateCreated() const
 {
-    return ClientDataSet1.field(ListDateCreated).toDateTime();
+    return listTable.field(ListDateCreated).toDateTime();
 }
 
 void Lists::setCurrent(int field, const QString& value)
 {
-    if (ClientDataSet1.field(field).toString() == value)
+    if (listTable.field(field).toString() == value)
         return;
-    if (!ClientDataSet1.isEditing() && !ClientDataSet1.edit())
+    if (!listTable.isEditing() && !listTable.edit())
         return;
-    ClientDataSet1.setField(field, value);
+    listTable.setField(field, value);
 }
 
 void Lists::setCurrentName(const QString& name)
@@ -118,13 +118,13 @@ void Lists::setCurrentDescription(const QString& text)
 void Lists::forEachList(const std::function<void(const store::Table&)>& visit)
 {
     // Other windows walk the lists while the editor shows one: it must stay the one they edit and delete.
-    if (ClientDataSet1.isEditing())
-        ClientDataSet1.post();
-    const QVariant current = ClientDataSet1.field(ListID);
-    for (ClientDataSet1.first(); !ClientDataSet1.eof(); ClientDataSet1.next())
-        visit(ClientDataSet1);
-    if (current.isNull() || !ClientDataSet1.locate(QStringLiteral("ID"), {current}))
-        ClientDataSet1.first();
+    if (listTable.isEditing())
+        listTable.post();
+    const QVariant current = listTable.field(ListID);
+    for (listTable.first(); !listTable.eof(); listTable.next())
+        visit(listTable);
+    if (current.isNull() || !listTable.locate(QStringLiteral("ID"), {current}))
+        listTable.first();
 }
 
 QStringList Lists::names()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
-#include "app/Clock.h"
+#include "base/Clock.h"
+#include "base/SharedState.h"
 #include "store/Table.h"
 
 #include <QStringList>
@@ -33,16 +33,16 @@ enum SiteField
 class Lists
 {
 public:
-    Lists(const app::AppState& state, const app::Clock& clock);
+    Lists(const SharedState& state, const Clock& clock);
 
     // Opens ListDefs.cds; a table without lists gets "List 1" / "List 1 Description".
-    store::OpenReport OpenDataFile1();
-    store::OpenReport OpenDataFile2();
+    store::OpenReport openListDefinitions();
+    store::OpenReport openListSites();
 
     void addList(); // a new current list with the defaults, not yet saved
     // Saves under the trimmed name: updates the list of that name, or adds one; writes ListDefs.cds.
-    bool SaveList(const QString& name, const QString& description, const QString& iconPath);
-    bool ListHasUrls(const QString& name);
+    bool saveList(const QString& name, const QString& description, const QString& iconPath);
+    bool hasSites(const QString& name);
     void deleteCurrentList(); // written when the table closes
     void next();
     void prior();
@@ -55,20 +55,20 @@ public:
     void setCurrentName(const QString& name);        // the name box was left
     void setCurrentDescription(const QString& text); // the description box was left
 
-    QStringList names(); // every list name in table order (the add-page dialog's LoadCMBLIST)
+    QStringList names(); // every list name in table order (the add-page dialog's list box)
     // Visits every list in name order; the current list stays current.
     void forEachList(const std::function<void(const store::Table&)>& visit);
     const QString& lastError() const { return lastError_; }
 
-    store::Table ClientDataSet1{store::layouts::listDefs()};
-    store::Table ClientDataSet2{store::layouts::listDtl()};
+    store::Table listTable{store::layouts::listDefs()};
+    store::Table siteTable{store::layouts::listDtl()};
 
 private:
     void setCurrent(int field, const QString& value);
     void appendWithDefaults();
 
-    const app::AppState& state_;
-    const app::Clock& clock_;
+    const SharedState& state_;
+    const Clock& clock_;
     QString lastError_;
 };
 

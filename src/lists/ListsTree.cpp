@@ -1,6 +1,6 @@
 #include "lists/ListsTree.h"
 
-#include "app/Clock.h"
+#include "base/Clock.h"
 
 #include <QFileInfo>
 
@@ -11,7 +11,7 @@ const QString kIndent = QStringLiteral("       "); // seven blanks
 
 QString dateText(const QVariant& moment)
 {
-    return moment.isNull() ? QString() : app::dateTimeText(moment.toDateTime());
+    return moment.isNull() ? QString() : dateTimeText(moment.toDateTime());
 }
 } // namespace
 
@@ -20,10 +20,10 @@ QString listPicture(const QString& iconPath)
     return !iconPath.trimmed().isEmpty() && QFileInfo(iconPath).isFile() ? iconPath : QString();
 }
 
-std::vector<ListItem> LoadTreeView1(Lists& lists)
+std::vector<ListItem> listsTreeItems(Lists& lists)
 {
     std::vector<ListItem> tree;
-    store::Table& sites = lists.ClientDataSet2;
+    store::Table& sites = lists.siteTable;
     lists.forEachList([&](const store::Table& defs) {
         const QString name = defs.field(ListName).toString();
         ListItem list{defs.field(ListID).toInt(),

@@ -19,8 +19,8 @@ struct ListItem
     std::vector<ListItem> sites;
 };
 
-// Every list in name order with its sites in table order, as LoadTreeView1 builds the tree.
-std::vector<ListItem> LoadTreeView1(Lists& lists);
+// Every list in name order with its sites in table order, as listsTreeItems builds the tree.
+std::vector<ListItem> listsTreeItems(Lists& lists);
 
 // The picture to show for a list: its IconPath when that names an existing file, else empty (the default).
 QString listPicture(const QString& iconPath);

@@ -14,19 +14,19 @@ struct RunTime
     const char* entry;
     int seconds;
 };
-inline constexpr std::array<RunTime, 13> RUNTIME_ARR{{{"15 Seconds", 15},
-                                                      {"20 Seconds", 20},
-                                                      {"30 Seconds", 30},
-                                                      {"45 Seconds", 45},
-                                                      {"60 Seconds", 60},
-                                                      {"90 Seconds", 90},
-                                                      {"2 Minutes", 120},
-                                                      {"4 Minutes", 240},
-                                                      {"6 Minutes", 360},
-                                                      {"8 Minutes", 480},
-                                                      {"10 Minutes", 600},
-                                                      {"15 Minutes", 900},
-                                                      {"20 Minutes", 1200}}};
+inline constexpr std::array<RunTime, 13> kRunTimes{{{"15 Seconds", 15},
+                                                    {"20 Seconds", 20},
+                                                    {"30 Seconds", 30},
+                                                    {"45 Seconds", 45},
+                                                    {"60 Seconds", 60},
+                                                    {"90 Seconds", 90},
+                                                    {"2 Minutes", 120},
+                                                    {"4 Minutes", 240},
+                                                    {"6 Minutes", 360},
+                                                    {"8 Minutes", 480},
+                                                    {"10 Minutes", 600},
+                                                    {"15 Minutes", 900},
+                                                    {"20 Minutes", 1200}}};
 
 // The schedule of a run: which site is shown, and when the run ends or starts again.
 class RunList
@@ -35,7 +35,7 @@ public:
     static constexpr int kMaxSites = 200;
 
     bool running() const { return running_; }
-    bool found() const { return WKTREEINDX >= 0; }
+    bool found() const { return listPosition >= 0; }
     int intervalSeconds() const { return seconds_; }
 
     // Starts a run of the list at `treeIndex` (-1 when none) with its sites; answers the address to open
@@ -46,16 +46,16 @@ public:
     // A timer tick: the next address to show, or nothing when the run ended (or shows nothing).
     std::optional<QString> tick(bool repeat, int timeEntry);
 
-    int INDX_POS = 0;
-    int WKTREEINDX = -1;
-    int WKTREECNT = 0;
-    std::array<QString, kMaxSites + 1> WEBPAGE_ARR;
+    int position = 0;
+    int listPosition = -1;
+    int siteCount = 0;
+    std::array<QString, kMaxSites + 1> sites;
 
 private:
     void takeInterval(int timeEntry);
 
     bool running_ = false;
-    int seconds_ = RUNTIME_ARR[0].seconds;
+    int seconds_ = kRunTimes[0].seconds;
 };
 
 } // namespace orvane::lists

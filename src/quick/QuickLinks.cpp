@@ -23,17 +23,17 @@ store::OpenReport openInAddedOrder(store::Table& table, const QString& path, std
 
 } // namespace
 
-store::OpenReport OpenThumbs(store::Table& thumbs, const QString& path, std::vector<QuickItem>& items)
+store::OpenReport openThumbs(store::Table& thumbs, const QString& path, std::vector<QuickItem>& items)
 {
     return openInAddedOrder(thumbs, path, items, ThumbName, ThumbURL, ThumbImage);
 }
 
-store::OpenReport OpenToolbar(store::Table& toolbar, const QString& path, std::vector<QuickItem>& items)
+store::OpenReport openLinks(store::Table& toolbar, const QString& path, std::vector<QuickItem>& items)
 {
     return openInAddedOrder(toolbar, path, items, LinkName, LinkURL, -1);
 }
 
-int AddThumbRecord(store::Table& thumbs, const QString& name, const QString& address, const QByteArray& png,
+int addThumbRecord(store::Table& thumbs, const QString& name, const QString& address, const QByteArray& png,
                    const QDateTime& now)
 {
     if (thumbs.locate(QStringLiteral("URL"), {address}))
@@ -48,8 +48,7 @@ int AddThumbRecord(store::Table& thumbs, const QString& name, const QString& add
     return thumbs.writeToFile() ? number : -1;
 }
 
-bool AddToolbarRecord(store::Table& toolbar, const QString& name, const QString& address,
-                      const QDateTime& now)
+bool addLinkRecord(store::Table& toolbar, const QString& name, const QString& address, const QDateTime& now)
 {
     toolbar.append();
     toolbar.setField(LinkName, name);

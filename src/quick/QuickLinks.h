@@ -37,17 +37,16 @@ struct QuickItem
 
 // Opens Thumbs.cds or Toolbar.cds: puts the stored items into `items` in the order they were added, then
 // orders the table by "URL".
-store::OpenReport OpenThumbs(store::Table& thumbs, const QString& path, std::vector<QuickItem>& items);
-store::OpenReport OpenToolbar(store::Table& toolbar, const QString& path, std::vector<QuickItem>& items);
+store::OpenReport openThumbs(store::Table& thumbs, const QString& path, std::vector<QuickItem>& items);
+store::OpenReport openLinks(store::Table& toolbar, const QString& path, std::vector<QuickItem>& items);
 
 // Stores a thumbnail unless its address is stored already (then answers 0); writes the table at once and
 // answers -1 when that failed (the table's lastError() says why).
-int AddThumbRecord(store::Table& thumbs, const QString& name, const QString& address, const QByteArray& png,
+int addThumbRecord(store::Table& thumbs, const QString& name, const QString& address, const QByteArray& png,
                    const QDateTime& now);
 
 // Adds a toolbar link (several may share an address) and writes the table at once.
-bool AddToolbarRecord(store::Table& toolbar, const QString& name, const QString& address,
-                      const QDateTime& now);
+bool addLinkRecord(store::Table& toolbar, const QString& name, const QString& address, const QDateTime& now);
 
 // Deletes one record with this address; the file follows when the table is written or closed.
 bool deleteByAddress(store::Table& table, const QString& address);

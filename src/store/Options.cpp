@@ -47,14 +47,14 @@ void editOrAppend(Table& table)
 
 } // namespace
 
-void SetDefaultOptions(RunningOptions& options)
+void setDefaultOptions(RunningOptions& options)
 {
-    const QString downloads = options.DOWNLOAD_FOLDER;
+    const QString downloads = options.downloadFolder;
     options = RunningOptions{};
-    options.DOWNLOAD_FOLDER = downloads;
+    options.downloadFolder = downloads;
 }
 
-OpenReport OpenOptions(Table& table, const QString& path, RunningOptions& options)
+OpenReport openOptions(Table& table, const QString& path, RunningOptions& options)
 {
     table.setFileName(path);
     const OpenReport report = table.open();
@@ -62,59 +62,59 @@ OpenReport OpenOptions(Table& table, const QString& path, RunningOptions& option
         table.setIndexFieldNames(QStringLiteral("ID"));
         table.first();
         if (table.recordCount() > 0)
-            LoadOptions(table, options);
+            loadOptions(table, options);
     }
     return report;
 }
 
-void LoadOptions(const Table& table, RunningOptions& options)
+void loadOptions(const Table& table, RunningOptions& options)
 {
-    loadText(table, Style, options.STYLE_NAME);
-    loadText(table, DownloadPath, options.DOWNLOAD_FOLDER);
-    for (int i = 0; i < int(options.STRTURL.size()); ++i)
-        loadText(table, StrtURL1 + i, options.STRTURL[size_t(i)]);
-    loadText(table, FromEMail, options.FROM_EMAIL);
-    for (int i = 0; i < int(options.TOEMAIL.size()); ++i)
-        loadText(table, ToEMail1 + i, options.TOEMAIL[size_t(i)]);
-    loadText(table, UserName, options.IPUSER_NAME);
-    loadText(table, BackgroundPicture, options.BACKGRD_PICTURE);
-    loadValue(table, DispWebPages, options.DSPWEBPAGES_FLG);
-    loadValue(table, AutoFillEMail, options.AUTOFILLTOEMAIL_FLG);
-    loadValue(table, DispToolBar, options.DISPTOOLBAR2_FLG);
-    loadValue(table, WinLeft, options.WINLEFT);
-    loadValue(table, WinTop, options.WINTOP);
-    loadValue(table, WinWidth, options.WINWIDTH);
-    loadValue(table, WinHeight, options.WINHEIGHT);
+    loadText(table, Style, options.styleName);
+    loadText(table, DownloadPath, options.downloadFolder);
+    for (int i = 0; i < int(options.startPages.size()); ++i)
+        loadText(table, StrtURL1 + i, options.startPages[size_t(i)]);
+    loadText(table, FromEMail, options.fromAddress);
+    for (int i = 0; i < int(options.toAddresses.size()); ++i)
+        loadText(table, ToEMail1 + i, options.toAddresses[size_t(i)]);
+    loadText(table, UserName, options.userName);
+    loadText(table, BackgroundPicture, options.backgroundPicture);
+    loadValue(table, DispWebPages, options.showStartPages);
+    loadValue(table, AutoFillEMail, options.autoFillTo);
+    loadValue(table, DispToolBar, options.showLinkStrip);
+    loadValue(table, WinLeft, options.windowLeft);
+    loadValue(table, WinTop, options.windowTop);
+    loadValue(table, WinWidth, options.windowWidth);
+    loadValue(table, WinHeight, options.windowHeight);
 }
 
-bool SaveOptions(Table& table, const RunningOptions& options, const QDateTime& now)
+bool saveOptions(Table& table, const RunningOptions& options, const QDateTime& now)
 {
     editOrAppend(table);
-    table.setField(Style, options.STYLE_NAME);
-    table.setField(DownloadPath, options.DOWNLOAD_FOLDER);
-    for (int i = 0; i < int(options.STRTURL.size()); ++i)
-        table.setField(StrtURL1 + i, options.STRTURL[size_t(i)]);
-    table.setField(FromEMail, options.FROM_EMAIL);
-    for (int i = 0; i < int(options.TOEMAIL.size()); ++i)
-        table.setField(ToEMail1 + i, options.TOEMAIL[size_t(i)]);
-    table.setField(DispWebPages, options.DSPWEBPAGES_FLG);
-    table.setField(AutoFillEMail, options.AUTOFILLTOEMAIL_FLG);
-    table.setField(DispToolBar, options.DISPTOOLBAR2_FLG);
-    table.setField(UserName, options.IPUSER_NAME);
-    table.setField(BackgroundPicture, options.BACKGRD_PICTURE);
+    table.setField(Style, options.styleName);
+    table.setField(DownloadPath, options.downloadFolder);
+    for (int i = 0; i < int(options.startPages.size()); ++i)
+        table.setField(StrtURL1 + i, options.startPages[size_t(i)]);
+    table.setField(FromEMail, options.fromAddress);
+    for (int i = 0; i < int(options.toAddresses.size()); ++i)
+        table.setField(ToEMail1 + i, options.toAddresses[size_t(i)]);
+    table.setField(DispWebPages, options.showStartPages);
+    table.setField(AutoFillEMail, options.autoFillTo);
+    table.setField(DispToolBar, options.showLinkStrip);
+    table.setField(UserName, options.userName);
+    table.setField(BackgroundPicture, options.backgroundPicture);
     table.setField(LastUpdated, now);
     table.post();
     return table.writeToFile();
 }
 
-void SaveWindowOptions(Table& table, const RunningOptions& options)
+void saveWindowOptions(Table& table, const RunningOptions& options)
 {
     editOrAppend(table);
-    table.setField(DispToolBar, options.DISPTOOLBAR2_FLG);
-    table.setField(WinLeft, options.WINLEFT);
-    table.setField(WinTop, options.WINTOP);
-    table.setField(WinWidth, options.WINWIDTH);
-    table.setField(WinHeight, options.WINHEIGHT);
+    table.setField(DispToolBar, options.showLinkStrip);
+    table.setField(WinLeft, options.windowLeft);
+    table.setField(WinTop, options.windowTop);
+    table.setField(WinWidth, options.windowWidth);
+    table.setField(WinHeight, options.windowHeight);
     table.post();
 }
 

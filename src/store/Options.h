@@ -12,35 +12,35 @@ namespace orvane::store {
 // The running copy of the options record; the initialisers are the defaults.
 struct RunningOptions
 {
-    QString STYLE_NAME = QStringLiteral("Air.Style");
-    QString DOWNLOAD_FOLDER;        // start-up sets it from the working folder
-    std::array<QString, 5> STRTURL; // STRTURL1 to STRTURL5
-    QString FROM_EMAIL;
-    std::array<QString, 10> TOEMAIL; // TOEMAIL1 to TOEMAIL10
-    bool DSPWEBPAGES_FLG = false;
-    bool AUTOFILLTOEMAIL_FLG = false;
-    bool DISPTOOLBAR2_FLG = false;
-    QString IPUSER_NAME;
-    int WINLEFT = 10;
-    int WINTOP = 10;
-    int WINWIDTH = 1175;
-    int WINHEIGHT = 646;
-    QString BACKGRD_PICTURE;
+    QString styleName = QStringLiteral("Air.Style");
+    QString downloadFolder;            // start-up sets it from the working folder
+    std::array<QString, 5> startPages; // STRTURL1 to STRTURL5
+    QString fromAddress;
+    std::array<QString, 10> toAddresses; // TOEMAIL1 to TOEMAIL10
+    bool showStartPages = false;
+    bool autoFillTo = false;
+    bool showLinkStrip = false;
+    QString userName;
+    int windowLeft = 10;
+    int windowTop = 10;
+    int windowWidth = 1175;
+    int windowHeight = 646;
+    QString backgroundPicture;
 };
 
-// Puts the defaults into the running values, all but DOWNLOAD_FOLDER.
-void SetDefaultOptions(RunningOptions& options);
+// Puts the defaults into the running values, all but downloadFolder.
+void setDefaultOptions(RunningOptions& options);
 
 // Opens or creates Options.cds at `path` and, when it holds a record, loads the first by ID.
-OpenReport OpenOptions(Table& table, const QString& path, RunningOptions& options);
+OpenReport openOptions(Table& table, const QString& path, RunningOptions& options);
 
 // Copies the record the cursor stands on into the running values; empty fields keep the defaults.
-void LoadOptions(const Table& table, RunningOptions& options);
+void loadOptions(const Table& table, RunningOptions& options);
 
 // Stores the running values (not the window place) and writes the table at once.
-bool SaveOptions(Table& table, const RunningOptions& options, const QDateTime& now);
+bool saveOptions(Table& table, const RunningOptions& options, const QDateTime& now);
 
 // Stores the window place and the link-strip flag; the file follows when the table closes.
-void SaveWindowOptions(Table& table, const RunningOptions& options);
+void saveWindowOptions(Table& table, const RunningOptions& options);
 
 } // namespace orvane::store

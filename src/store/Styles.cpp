@@ -44,7 +44,7 @@ const QStringList& styleNames()
     return names;
 }
 
-void SetGridColor(int position, quint32& GRIDFONT_CLR)
+void setGridColor(int position, quint32& gridTextColor)
 {
     struct Band
     {
@@ -58,7 +58,7 @@ void SetGridColor(int position, quint32& GRIDFONT_CLR)
     };
     for (const Band& band : bands) {
         if (position <= band.last) {
-            GRIDFONT_CLR = band.colour;
+            gridTextColor = band.colour;
             return;
         }
     }

@@ -10,7 +10,7 @@ const QStringList& styleNames();
 
 // The grid text colour (alpha, red, green, blue) for the style at `position` in that list (-1 when
 // none is selected); styles from position 26 on keep the colour given last.
-void SetGridColor(int position, quint32& GRIDFONT_CLR);
+void setGridColor(int position, quint32& gridTextColor);
 
 // Copies the style files that ship with the program into the styles folder, where they are missing.
 // Answers the names that could not be copied.

@@ -1,5 +1,5 @@
+#include "app/ui/MainWindow.h"
 #include "app/ui/AppWindows.h"
-#include "app/ui/OrvaneM.h"
 
 #include "TestSupport.h"
 #include "UiSupport.h"
@@ -37,23 +37,23 @@ protected:
     {
         store::Table options(store::layouts::options());
         store::RunningOptions o;
-        store::OpenOptions(options, dir.filePath("Options.cds"), o);
+        store::openOptions(options, dir.filePath("Options.cds"), o);
         change(o);
-        ASSERT_TRUE(store::SaveOptions(options, o, QDateTime::currentDateTime()));
+        ASSERT_TRUE(store::saveOptions(options, o, QDateTime::currentDateTime()));
     }
 
     store::RunningOptions storedOptions()
     {
         store::Table options(store::layouts::options());
         store::RunningOptions o;
-        store::OpenOptions(options, dir.filePath("Options.cds"), o);
+        store::openOptions(options, dir.filePath("Options.cds"), o);
         return o;
     }
 
-    std::unique_ptr<TOrvane1> start()
+    std::unique_ptr<MainWindow> start()
     {
-        auto w = std::make_unique<TOrvane1>(StartContext{dir.path(), {}, PathStyle::linuxStyle()}, prompter,
-                                            clock);
+        auto w = std::make_unique<MainWindow>(StartContext{dir.path(), {}, PathStyle::linuxStyle()}, prompter,
+                                              clock);
         windows = std::make_unique<AppWindows>(*w, prompter, clock);
         w->setWindows(windows.get());
         return w;
@@ -94,16 +94,16 @@ TEST_F(MainWindowTest, ShowsEveryControlWithItsCaptionAndHint)
     EXPECT_FALSE(findByAccessibleName(w.get(), "Send")->isEnabled());
     ASSERT_NE(qobject_cast<QComboBox*>(findByAccessibleName(w.get(), "Address")), nullptr);
 
-    QTabWidget* panels = w->TabControl1();
+    QTabWidget* panels = w->panelTabs();
     QStringList tabs;
     for (int i = 0; i < panels->count(); ++i)
         tabs << panels->tabText(i);
     EXPECT_EQ(tabs, (QStringList{"Favorites", "Lists", "Thumbs", "History"}));
     EXPECT_EQ(panels->tabPosition(), QTabWidget::South);
-    EXPECT_EQ(w->TabControl2()->tabPosition(), QTabWidget::South);
-    EXPECT_EQ(w->TabControl2()->count(), 0);
-    EXPECT_TRUE(w->ToolBar2()->isHidden());
-    EXPECT_TRUE(w->Image3()->isHidden());
+    EXPECT_EQ(w->browserTabWidget()->tabPosition(), QTabWidget::South);
+    EXPECT_EQ(w->browserTabWidget()->count(), 0);
+    EXPECT_TRUE(w->linkStrip()->isHidden());
+    EXPECT_TRUE(w->background()->isHidden());
 }
 
 TEST_F(MainWindowTest, StartsInItsFolderTicksTheClockAndSavesOnClose)
@@ -111,26 +111,26 @@ TEST_F(MainWindowTest, StartsInItsFolderTicksTheClockAndSavesOnClose)
     auto w = start();
     for (const char* sub : {"Styles", "EMailAttm", "Downloads", "BookMarks", "Help"})
         EXPECT_TRUE(QDir(dir.filePath(sub)).exists()) << sub;
-    EXPECT_EQ(w->Timer1().interval(), 1000);
-    EXPECT_TRUE(w->Timer1().isActive());
+    EXPECT_EQ(w->clockTimer().interval(), 1000);
+    EXPECT_TRUE(w->clockTimer().isActive());
 
     w->show();
-    EXPECT_EQ(w->Label1()->text(), dateTimeText(clock.moment));
+    EXPECT_EQ(w->clockLabel()->text(), dateTimeText(clock.moment));
     EXPECT_EQ(w->size(), QSize(1175, 646));
-    EXPECT_EQ(w->TabControl1()->currentIndex(), 0);
+    EXPECT_EQ(w->panelTabs()->currentIndex(), 0);
     clock.moment = clock.moment.addSecs(1);
-    w->Timer1Timer();
-    EXPECT_EQ(w->Label1()->text(), dateTimeText(clock.moment));
+    w->showTime();
+    EXPECT_EQ(w->clockLabel()->text(), dateTimeText(clock.moment));
 
     w->resize(1200, 550);
     w->close();
     EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join("\n").toStdString();
     store::Table options(store::layouts::options());
     store::RunningOptions stored;
-    ASSERT_EQ(store::OpenOptions(options, dir.filePath("Options.cds"), stored).outcome,
+    ASSERT_EQ(store::openOptions(options, dir.filePath("Options.cds"), stored).outcome,
               store::OpenReport::Outcome::Opened);
-    EXPECT_EQ(stored.WINWIDTH, 1200);
-    EXPECT_EQ(stored.WINHEIGHT, 550);
+    EXPECT_EQ(stored.windowWidth, 1200);
+    EXPECT_EQ(stored.windowHeight, 550);
     for (const char* file : {"Thumbs.cds", "History.cds", "Toolbar.cds"})
         EXPECT_TRUE(QFile::exists(dir.filePath(file))) << file;
 }
@@ -139,12 +139,13 @@ TEST_F(MainWindowTest, BackgroundPictureCoversTheBrowserArea)
 {
     auto w = start();
     w->show();
-    w->Image3()->show();
+    w->background()->show();
     for (const QSize size : {QSize(1300, 700), QSize(1100, 450)}) {
         w->resize(size);
         QApplication::processEvents();
-        const QRect area(w->TabControl2()->mapTo(w->centralWidget(), QPoint(0, 0)), w->TabControl2()->size());
-        EXPECT_EQ(w->Image3()->geometry(), area);
+        const QRect area(w->browserTabWidget()->mapTo(w->centralWidget(), QPoint(0, 0)),
+                         w->browserTabWidget()->size());
+        EXPECT_EQ(w->background()->geometry(), area);
     }
 }
 
@@ -170,15 +171,15 @@ TEST_F(MainWindowTest, WindowsAreCreatedOnceInOrderAndShownByTheirButtons)
         EXPECT_EQ(windows->window(WindowId(i)).windowTitle(), expected[i]);
 
     const std::vector<std::pair<const char*, WindowId>> shows{
-        {"Lists", WindowId::AddList}, {"Add", WindowId::AddFav},      {"Passwords", WindowId::Passwords},
-        {"EMail", WindowId::EMail},   {"Options", WindowId::SetOptn}, {"Help", WindowId::HelpWin},
+        {"Lists", WindowId::ListEditor}, {"Add", WindowId::AddPage},     {"Passwords", WindowId::Passwords},
+        {"EMail", WindowId::Mail},       {"Options", WindowId::Options}, {"Help", WindowId::Help},
     };
     for (const auto& [caption, id] : shows) {
         QTest::mouseClick(findByAccessibleName(w.get(), caption), Qt::LeftButton);
         EXPECT_TRUE(windows->window(id).isVisible()) << caption;
         windows->window(id).hide();
     }
-    EXPECT_EQ(w->state().HELP_FILE, "index.htm");
+    EXPECT_EQ(w->state().helpPage, "index.htm");
 }
 
 TEST_F(MainWindowTest, WindowPlaceSurvivesARestartAndSavingOptionsKeepsIt)
@@ -190,7 +191,7 @@ TEST_F(MainWindowTest, WindowPlaceSurvivesARestartAndSavingOptionsKeepsIt)
         w->resize(1210, 700);
         w->close();
     }
-    storeOptions([](store::RunningOptions& o) { o.WINLEFT = 999; }); // not a window-place save
+    storeOptions([](store::RunningOptions& o) { o.windowLeft = 999; }); // not a window-place save
     auto w = start();
     w->show();
     EXPECT_EQ(w->pos(), QPoint(50, 60));
@@ -199,19 +200,19 @@ TEST_F(MainWindowTest, WindowPlaceSurvivesARestartAndSavingOptionsKeepsIt)
 
 TEST_F(MainWindowTest, StoredStyleIsAppliedOrLeftAloneWhenItsFileIsMissing)
 {
-    storeOptions([](store::RunningOptions& o) { o.STYLE_NAME = "Dark.style"; });
+    storeOptions([](store::RunningOptions& o) { o.styleName = "Dark.style"; });
     {
         auto w = start();
         EXPECT_TRUE(qApp->styleSheet().contains("#23262b"));
         w->close();
     }
     qApp->setStyleSheet(QString());
-    storeOptions([](store::RunningOptions& o) { o.STYLE_NAME = "Missing.Style"; });
+    storeOptions([](store::RunningOptions& o) { o.styleName = "Missing.Style"; });
     auto w = start();
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
-    EXPECT_EQ(w->state().options.STYLE_NAME, "Missing.Style");
+    EXPECT_EQ(w->state().options.styleName, "Missing.Style");
     w->close();
-    EXPECT_EQ(storedOptions().STYLE_NAME, "Missing.Style");
+    EXPECT_EQ(storedOptions().styleName, "Missing.Style");
     for (const char* bundled : {"Air.Style", "Dark.style", "Light.Style"})
         EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Styles/") + bundled))) << bundled;
 }
@@ -220,22 +221,22 @@ TEST_F(MainWindowTest, BackgroundPictureShowsOnlyAfterCloseWithNoTab)
 {
     const QString picture = dir.filePath("back.png");
     QImage(40, 30, QImage::Format_RGB32).save(picture);
-    storeOptions([&](store::RunningOptions& o) { o.BACKGRD_PICTURE = picture; });
+    storeOptions([&](store::RunningOptions& o) { o.backgroundPicture = picture; });
     auto w = start();
     w->show();
-    EXPECT_FALSE(w->Image3()->pixmap().isNull());
-    EXPECT_TRUE(w->Image3()->isHidden());
+    EXPECT_FALSE(w->background()->pixmap().isNull());
+    EXPECT_TRUE(w->background()->isHidden());
     QTest::mouseClick(findByAccessibleName(w.get(), "Close"), Qt::LeftButton);
-    EXPECT_FALSE(w->Image3()->isHidden());
+    EXPECT_FALSE(w->background()->isHidden());
 }
 
 TEST_F(MainWindowTest, DoubleClickEmptiesTheAddressBox)
 {
     auto w = start();
     w->show();
-    w->Edit1()->setEditText("http://news.com");
-    QTest::mouseDClick(w->Edit1()->lineEdit(), Qt::LeftButton);
-    EXPECT_EQ(w->Edit1()->currentText(), "");
+    w->addressBox()->setEditText("http://news.com");
+    QTest::mouseDClick(w->addressBox()->lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(w->addressBox()->currentText(), "");
 }
 
 TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
@@ -243,19 +244,19 @@ TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
     {
         store::Table toolbar(store::layouts::toolbar());
         std::vector<quick::QuickItem> none;
-        quick::OpenToolbar(toolbar, dir.filePath("Toolbar.cds"), none);
-        quick::AddToolbarRecord(toolbar, "News", "http://news.com/", QDateTime::currentDateTime());
-        quick::AddToolbarRecord(toolbar, "News too", "http://news.com/", QDateTime::currentDateTime());
+        quick::openLinks(toolbar, dir.filePath("Toolbar.cds"), none);
+        quick::addLinkRecord(toolbar, "News", "http://news.com/", QDateTime::currentDateTime());
+        quick::addLinkRecord(toolbar, "News too", "http://news.com/", QDateTime::currentDateTime());
         store::Table thumbs(store::layouts::thumbs());
-        quick::OpenThumbs(thumbs, dir.filePath("Thumbs.cds"), none);
-        quick::AddThumbRecord(thumbs, "Pic", "http://pic.com/", {}, QDateTime::currentDateTime());
+        quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), none);
+        quick::addThumbRecord(thumbs, "Pic", "http://pic.com/", {}, QDateTime::currentDateTime());
     }
-    storeOptions([](store::RunningOptions& o) { o.DISPTOOLBAR2_FLG = true; });
+    storeOptions([](store::RunningOptions& o) { o.showLinkStrip = true; });
     {
         auto w = start();
         w->show();
-        EXPECT_TRUE(w->ToolBar2()->isVisible());
-        quick::ui::QuickList* strip = w->ListBox2();
+        EXPECT_TRUE(w->linkStrip()->isVisible());
+        quick::ui::QuickList* strip = w->linksList();
         ASSERT_EQ(strip->count(), 2);
         EXPECT_EQ(strip->item(1)->text(), "              News too");
         strip->setCurrentRow(1);
@@ -264,7 +265,7 @@ TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
         EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - http://news.com/ from the ToolBar ?");
         EXPECT_EQ(strip->count(), 1);
 
-        quick::ui::QuickList* thumbs = w->ListBox1();
+        quick::ui::QuickList* thumbs = w->thumbsList();
         ASSERT_EQ(thumbs->count(), 1);
         thumbs->setCurrentRow(0);
         QTest::keyClick(thumbs, Qt::Key_Delete);
@@ -274,9 +275,9 @@ TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
     }
     std::vector<quick::QuickItem> links, pictures;
     store::Table toolbar(store::layouts::toolbar());
-    quick::OpenToolbar(toolbar, dir.filePath("Toolbar.cds"), links);
+    quick::openLinks(toolbar, dir.filePath("Toolbar.cds"), links);
     store::Table thumbs(store::layouts::thumbs());
-    quick::OpenThumbs(thumbs, dir.filePath("Thumbs.cds"), pictures);
+    quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), pictures);
     EXPECT_EQ(links.size(), 1u);
     EXPECT_TRUE(pictures.empty());
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace orvane;
 using namespace orvane::app;
 
 namespace {
@@ -15,14 +16,12 @@ namespace {
 TEST(StartUp, CreatesTheSubFoldersAndTheMainTableFiles)
 {
     QTemporaryDir dir;
-    AppState state;
+    SharedState state;
     prepareState(state, dir.path(), PathStyle::linuxStyle());
-    EXPECT_EQ(state.FILE_DELIM, "/");
-    EXPECT_EQ(state.SETFOLDER, "/");
-    EXPECT_EQ(state.FILEFILTR_ARR[0], "*.URL");
-    EXPECT_EQ(state.TOTFINDARR, 10000);
-    EXPECT_TRUE(state.FIRST_TIME_FLG);
-    EXPECT_EQ(state.options.DOWNLOAD_FOLDER, dir.path() + "/Downloads");
+    EXPECT_EQ(state.separator, "/");
+    EXPECT_EQ(state.fileFilters[0], "*.URL");
+    EXPECT_EQ(state.maxScannedFolders, 10000);
+    EXPECT_EQ(state.options.downloadFolder, dir.path() + "/Downloads");
 
     EXPECT_TRUE(createSubFolders(state).isEmpty());
     for (const char* sub : {"Styles", "EMailAttm", "Downloads", "BookMarks", "Help"})
@@ -43,7 +42,7 @@ TEST(StartUp, AnUnreadableTableIsReportedAndKept)
     ASSERT_TRUE(orvane::test::writeFile(dir.filePath("History.cds"),
                                         "years of browsing, in a file that cannot be read"));
 
-    AppState state;
+    SharedState state;
     prepareState(state, dir.path(), PathStyle::linuxStyle());
     orvane::test::ScriptedPrompter prompter;
     MainTables tables;
@@ -57,7 +56,7 @@ TEST(StartUp, AFolderThatCannotBeCreatedIsNamed)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(orvane::test::writeFile(dir.filePath("Help"), "a file where a folder should be"));
-    AppState state;
+    SharedState state;
     prepareState(state, dir.path(), PathStyle::linuxStyle());
     EXPECT_EQ(createSubFolders(state), QStringList{dir.filePath("Help")});
 }

@@ -55,14 +55,14 @@ TEST(AddressRules, SearchForm)
         {"https:// \t//x.org", "", "//x.org"}, // blanks and controls are trimmed after each step
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CreateSearchUrl(c.url, c.previous), c.expected) << c.url.toStdString();
+        EXPECT_EQ(searchUrlOf(c.url, c.previous), c.expected) << c.url.toStdString();
 }
 
 TEST(AddressRules, InStrRevAndEngineAddresses)
 {
-    EXPECT_EQ(InStrRev("a/b/c", u'/'), 4);
-    EXPECT_EQ(InStrRev("abc", u'/'), -1);
-    EXPECT_EQ(InStrRev("", u'/'), -1);
+    EXPECT_EQ(lastPositionOf("a/b/c", u'/'), 4);
+    EXPECT_EQ(lastPositionOf("abc", u'/'), -1);
+    EXPECT_EQ(lastPositionOf("", u'/'), -1);
 
     EXPECT_EQ(engineUrl("File:/tmp/my page.htm"), QUrl::fromLocalFile("/tmp/my page.htm"));
     EXPECT_EQ(engineUrl("  http://news.com/a  "), QUrl("http://news.com/a"));

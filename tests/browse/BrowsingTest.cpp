@@ -1,4 +1,4 @@
-#include "app/ui/OrvaneM.h"
+#include "app/ui/MainWindow.h"
 #include "browse/AddressRules.h"
 #include "browse/ui/BrowserTabs.h"
 #include "history/History.h"
@@ -36,10 +36,10 @@ QByteArray page(const char* title, const char* body = "")
 class BrowsingTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<TOrvane1> start(const QStringList& arguments = {})
+    std::unique_ptr<MainWindow> start(const QStringList& arguments = {})
     {
-        auto w = std::make_unique<TOrvane1>(
-            app::ui::StartContext{dir.path(), arguments, app::PathStyle::linuxStyle()}, prompter, clock);
+        auto w = std::make_unique<MainWindow>(
+            app::ui::StartContext{dir.path(), arguments, PathStyle::linuxStyle()}, prompter, clock);
         recorded = std::make_unique<QSignalSpy>(&w->browserTabs(), &browse::ui::BrowserTabs::historyRecorded);
         w->show();
         return w;
@@ -53,9 +53,9 @@ protected:
         return recorded->count() >= count;
     }
 
-    void typeAndEnter(TOrvane1& w, const QString& text)
+    void typeAndEnter(MainWindow& w, const QString& text)
     {
-        QLineEdit* box = w.Edit1()->lineEdit();
+        QLineEdit* box = w.addressBox()->lineEdit();
         // Emptied with a key, as a person would: the type-ahead starts again from the box text.
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
@@ -63,7 +63,7 @@ protected:
         QTest::keyClick(box, Qt::Key_Return);
     }
 
-    void click(TOrvane1& w, const char* caption)
+    void click(MainWindow& w, const char* caption)
     {
         QTest::mouseClick(test::findByAccessibleName(&w, QString::fromLatin1(caption)), Qt::LeftButton);
     }
@@ -72,18 +72,18 @@ protected:
     {
         store::Table options(store::layouts::options());
         store::RunningOptions o;
-        store::OpenOptions(options, dir.filePath("Options.cds"), o);
-        o.DSPWEBPAGES_FLG = true;
-        o.STRTURL = pages;
-        ASSERT_TRUE(store::SaveOptions(options, o, QDateTime::currentDateTime()));
+        store::openOptions(options, dir.filePath("Options.cds"), o);
+        o.showStartPages = true;
+        o.startPages = pages;
+        ASSERT_TRUE(store::saveOptions(options, o, QDateTime::currentDateTime()));
     }
 
     std::vector<QStringList> historyRows()
     {
-        app::AppState state;
-        app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
+        SharedState state;
+        app::prepareState(state, dir.path(), PathStyle::linuxStyle());
         store::Table t(store::layouts::history());
-        history::OpenHistory(t, state);
+        history::openHistory(t, state);
         t.setIndexFieldNames("ID");
         std::vector<QStringList> rows;
         for (t.first(); !t.eof(); t.next())
@@ -110,23 +110,23 @@ TEST_F(BrowsingTest, ATypedAddressOpensInATabAndIsRecordedInHistory)
     typeAndEnter(*w, news);
     ASSERT_TRUE(waitForVisits(1));
 
-    ASSERT_EQ(w->TabControl2()->count(), 1);
-    EXPECT_EQ(w->TabControl2()->tabText(0), browse::tabCaption(news));
-    EXPECT_EQ(w->TabControl2()->widget(0)->objectName(), "TabItem1");
-    EXPECT_EQ(w->Label2()->text(), news);
-    EXPECT_EQ(w->state().CURWIN_URL, news);
-    EXPECT_EQ(w->Edit1()->itemText(0), news);
+    ASSERT_EQ(w->browserTabWidget()->count(), 1);
+    EXPECT_EQ(w->browserTabWidget()->tabText(0), browse::tabCaption(news));
+    EXPECT_EQ(w->browserTabWidget()->widget(0)->objectName(), "TabItem1");
+    EXPECT_EQ(w->statusLabel()->text(), news);
+    EXPECT_EQ(w->state().currentPage.url, news);
+    EXPECT_EQ(w->addressBox()->itemText(0), news);
 
     const auto rows = historyRows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0], (QStringList{news, news, news.mid(7), history::FlopDate(clock.moment)}));
+    EXPECT_EQ(rows[0], (QStringList{news, news, news.mid(7), history::timeStamp(clock.moment)}));
 
     // The same text again: the tab that holds it is enough.
     typeAndEnter(*w, news);
-    EXPECT_EQ(w->TabControl2()->count(), 1);
+    EXPECT_EQ(w->browserTabWidget()->count(), 1);
 
     // Another page in the same tab, then Prior and Next, move within the tab's own pages.
-    auto* browser = w->browserTabs().WkWebBrowser(1);
+    auto* browser = w->browserTabs().browserNumbered(1);
     browser->setUrl(QUrl(server.url("/sports.htm"))); // as a link followed in the page would
     ASSERT_TRUE(waitForVisits(2));
     EXPECT_EQ(browser->url().toString(), server.url("/sports.htm"));
@@ -143,20 +143,20 @@ TEST_F(BrowsingTest, ClosingTheThirdOfThreeTabsLeavesTheSecondActive)
     for (const char* path : {"/news.htm", "/sports.htm", "/weather.htm"})
         typeAndEnter(*w, server.url(path));
     ASSERT_TRUE(waitForVisits(3));
-    ASSERT_EQ(w->TabControl2()->count(), 3);
-    EXPECT_EQ(w->TabControl2()->currentIndex(), 2);
+    ASSERT_EQ(w->browserTabWidget()->count(), 3);
+    EXPECT_EQ(w->browserTabWidget()->currentIndex(), 2);
 
     click(*w, "Close");
-    EXPECT_EQ(w->TabControl2()->count(), 2);
-    EXPECT_EQ(w->TabControl2()->currentIndex(), 1);
-    EXPECT_EQ(w->Edit1()->currentText(), server.url("/sports.htm"));
-    EXPECT_EQ(w->Label2()->text(), server.url("/sports.htm"));
-    EXPECT_TRUE(w->Image3()->isHidden());
+    EXPECT_EQ(w->browserTabWidget()->count(), 2);
+    EXPECT_EQ(w->browserTabWidget()->currentIndex(), 1);
+    EXPECT_EQ(w->addressBox()->currentText(), server.url("/sports.htm"));
+    EXPECT_EQ(w->statusLabel()->text(), server.url("/sports.htm"));
+    EXPECT_TRUE(w->background()->isHidden());
 
     click(*w, "Close");
     click(*w, "Close");
-    EXPECT_EQ(w->TabControl2()->count(), 0);
-    EXPECT_FALSE(w->Image3()->isHidden());
+    EXPECT_EQ(w->browserTabWidget()->count(), 0);
+    EXPECT_FALSE(w->background()->isHidden());
 }
 
 TEST_F(BrowsingTest, StartPagesOpenInOrderAndALocalFileOpensThroughOpen)
@@ -164,20 +164,20 @@ TEST_F(BrowsingTest, StartPagesOpenInOrderAndALocalFileOpensThroughOpen)
     setStartPages({server.url("/news.htm"), "", server.url("/weather.htm"), "", ""});
     auto w = start({"/no/such/file.url"}); // a parameter that names nothing is ignored
     ASSERT_TRUE(waitForVisits(2));
-    ASSERT_EQ(w->TabControl2()->count(), 2);
-    EXPECT_EQ(w->TabControl2()->tabText(0), browse::tabCaption(server.url("/news.htm")));
-    EXPECT_EQ(w->TabControl2()->tabText(1), browse::tabCaption(server.url("/weather.htm")));
+    ASSERT_EQ(w->browserTabWidget()->count(), 2);
+    EXPECT_EQ(w->browserTabWidget()->tabText(0), browse::tabCaption(server.url("/news.htm")));
+    EXPECT_EQ(w->browserTabWidget()->tabText(1), browse::tabCaption(server.url("/weather.htm")));
 
     const QString file = dir.filePath("local page.htm");
     ASSERT_TRUE(test::writeFile(file, page("Local")));
     w->chooseFile = [&] { return file; };
     click(*w, "Open");
     ASSERT_TRUE(waitForVisits(3));
-    ASSERT_EQ(w->TabControl2()->count(), 3);
-    EXPECT_EQ(w->browserTabs().WkWebBrowser(3)->url(), QUrl::fromLocalFile(file));
-    EXPECT_EQ(w->Edit1()->currentText(), "File:" + file);
+    ASSERT_EQ(w->browserTabWidget()->count(), 3);
+    EXPECT_EQ(w->browserTabs().browserNumbered(3)->url(), QUrl::fromLocalFile(file));
+    EXPECT_EQ(w->addressBox()->currentText(), "File:" + file);
     click(*w, "Open"); // a file opens in a new tab even when one holds it
-    EXPECT_EQ(w->TabControl2()->count(), 4);
+    EXPECT_EQ(w->browserTabWidget()->count(), 4);
 }
 
 TEST_F(BrowsingTest, AShortcutNamedOnTheCommandLineOpensInsteadOfTheStartPages)
@@ -188,9 +188,9 @@ TEST_F(BrowsingTest, AShortcutNamedOnTheCommandLineOpensInsteadOfTheStartPages)
         test::writeFile(shortcut, "[InternetShortcut]\r\nURL=" + server.url("/news.htm").toUtf8() + "\r\n"));
     auto w = start({"--some-option", shortcut});
     ASSERT_TRUE(waitForVisits(1));
-    ASSERT_EQ(w->TabControl2()->count(), 1);
-    EXPECT_EQ(w->Label2()->text(), server.url("/news.htm"));
-    EXPECT_NE(QApplication::focusWidget(), w->Edit1()->lineEdit());
+    ASSERT_EQ(w->browserTabWidget()->count(), 1);
+    EXPECT_EQ(w->statusLabel()->text(), server.url("/news.htm"));
+    EXPECT_NE(QApplication::focusWidget(), w->addressBox()->lineEdit());
 }
 
 } // namespace

@@ -12,29 +12,30 @@ namespace {
 struct Tabs
 {
     std::vector<int> numbers;
-    int WKCOUNT = 0;
-    int WKTABINDX = 0;
+    int lastTabNumber = 0;
+    int activeTabIndex = 0;
     int active = -1;
 
     int open()
     {
         const std::set<int> used(numbers.begin(), numbers.end());
-        const int n = numberForNewTab(WKCOUNT, int(numbers.size()), [&](int k) { return used.count(k) > 0; });
+        const int n =
+            numberForNewTab(lastTabNumber, int(numbers.size()), [&](int k) { return used.count(k) > 0; });
         if (n == 0)
             return 0;
         numbers.push_back(n);
         active = int(numbers.size()) - 1;
-        WKTABINDX = n;
+        activeTabIndex = n;
         return n;
     }
 
     bool closeActive()
     {
         numbers.erase(numbers.begin() + active);
-        const AfterClose after = afterClose(WKTABINDX, WKCOUNT, int(numbers.size()));
+        const AfterClose after = afterClose(activeTabIndex, lastTabNumber, int(numbers.size()));
         active = after.activePosition < int(numbers.size()) ? after.activePosition : 0;
         if (!numbers.empty())
-            WKTABINDX = numbers[size_t(active)];
+            activeTabIndex = numbers[size_t(active)];
         return after.showBackground;
     }
 };
@@ -51,7 +52,7 @@ TEST(TabNumbers, ClosingATabActivatesTheOneTwoPositionsBeforeItsNumber)
         for (int i = 0; i < 3; ++i)
             tabs.open();
         tabs.active = c.close;
-        tabs.WKTABINDX = tabs.numbers[size_t(c.close)];
+        tabs.activeTabIndex = tabs.numbers[size_t(c.close)];
         EXPECT_FALSE(tabs.closeActive());
         EXPECT_EQ(tabs.active, c.active) << "closing position " << c.close;
     }
@@ -64,14 +65,14 @@ TEST(TabNumbers, ATakenNumberIsSkippedAndTheLastCloseShowsTheBackground)
     tabs.open();
     tabs.open(); // 1 2 3
     tabs.active = 0;
-    tabs.WKTABINDX = 1;
-    tabs.closeActive(); // 2 3, WKCOUNT 2
+    tabs.activeTabIndex = 1;
+    tabs.closeActive(); // 2 3, lastTabNumber 2
     EXPECT_EQ(tabs.open(), 4);
-    EXPECT_EQ(tabs.WKCOUNT, 4);
+    EXPECT_EQ(tabs.lastTabNumber, 4);
     while (tabs.numbers.size() > 1)
         EXPECT_FALSE(tabs.closeActive());
     EXPECT_TRUE(tabs.closeActive());
-    EXPECT_EQ(tabs.WKCOUNT, 1); // one number was skipped: the next tab will be number 2
+    EXPECT_EQ(tabs.lastTabNumber, 1); // one number was skipped: the next tab will be number 2
 }
 
 TEST(TabNumbers, NeverPastFiftyAndRefusedWhenAllAreOpen)
@@ -80,10 +81,10 @@ TEST(TabNumbers, NeverPastFiftyAndRefusedWhenAllAreOpen)
     for (int i = 1; i <= kMaxTabs; ++i)
         ASSERT_EQ(tabs.open(), i);
     EXPECT_EQ(tabs.open(), 0);
-    EXPECT_EQ(tabs.WKCOUNT, kMaxTabs);
+    EXPECT_EQ(tabs.lastTabNumber, kMaxTabs);
 
     tabs.active = 4; // close number 5: number 50 is the newest, so the next one reuses a free number
-    tabs.WKTABINDX = 5;
+    tabs.activeTabIndex = 5;
     tabs.closeActive();
     EXPECT_EQ(tabs.open(), 5);
     for (int n : tabs.numbers)

@@ -25,24 +25,24 @@ protected:
         const test::UserProfile ann = test::makeUserProfile(dir.path(), {"links"});
         favorites = ann.favorites;
         app::prepareState(state, ann.workingFolder, ann.style);
-        marks = std::make_unique<BookMarks>(state, clock);
-        marks->OpenDataFile7();
-        marks->OpenDataFile8();
+        marks = std::make_unique<Bookmarks>(state, clock);
+        marks->openBookmarkFolders();
+        marks->openBookmarks();
     }
 
     int bookmarkCount(const QString& url)
     {
-        marks->ClientDataSet8.setFilter({{"URL", url}});
-        const int count = marks->ClientDataSet8.recordCount();
-        marks->ClientDataSet8.setFilter({});
+        marks->bookmarkTable.setFilter({{"URL", url}});
+        const int count = marks->bookmarkTable.recordCount();
+        marks->bookmarkTable.setFilter({});
         return count;
     }
 
     QTemporaryDir dir;
     QString favorites;
-    app::AppState state;
+    SharedState state;
     test::FakeClock clock;
-    std::unique_ptr<BookMarks> marks;
+    std::unique_ptr<Bookmarks> marks;
 };
 
 TEST_F(AddPageTest, FavoritesTargetNamesTheFileAfterThePageOrItsHost)
@@ -65,9 +65,9 @@ TEST_F(AddPageTest, FavoritesTargetNamesTheFileAfterThePageOrItsHost)
     };
     for (const Case& c : cases) {
         const QString folder = favorites + "/" + c.entry + "/";
-        EXPECT_EQ(AddToFavorites(folder, c.entry, c.name, c.url), c.status) << c.name.toStdString();
+        EXPECT_EQ(addToFavorites(folder, c.entry, c.name, c.url), c.status) << c.name.toStdString();
         if (!c.file.isEmpty()) {
-            EXPECT_EQ(GetFavorites(favorites + "/" + c.file).address, c.url) << c.file.toStdString();
+            EXPECT_EQ(readShortcutFile(favorites + "/" + c.file).address, c.url) << c.file.toStdString();
         }
     }
     EXPECT_EQ(QDir(favorites).entryList(QDir::Files), QStringList{"Example News.Url"});
@@ -82,20 +82,20 @@ TEST_F(AddPageTest, FavoritesTargetNamesTheFileAfterThePageOrItsHost)
 TEST_F(AddPageTest, ListsTakeEveryAddBookmarkFoldersOnlyOne)
 {
     lists::Lists lists(state, clock);
-    lists.OpenDataFile1();
-    lists.OpenDataFile2();
-    state.CURWIN_URLNAME = "News";
-    state.CURWIN_URL = "http://news.com/";
-    EXPECT_EQ(AddToList(lists, state, "List 1", clock.moment), "Added to List - List 1");
-    AddToList(lists, state, "List 1", clock.moment);
-    EXPECT_TRUE(state.REFRESHLIST_FLG);
-    EXPECT_EQ(lists.ClientDataSet2.recordCount(), 2);
+    lists.openListDefinitions();
+    lists.openListSites();
+    state.currentPage.name = "News";
+    state.currentPage.url = "http://news.com/";
+    EXPECT_EQ(addToList(lists, state, "List 1", clock.moment), "Added to List - List 1");
+    addToList(lists, state, "List 1", clock.moment);
+    EXPECT_TRUE(state.listsTreeStale);
+    EXPECT_EQ(lists.siteTable.recordCount(), 2);
 
-    marks->AddBookMarkFolder("Daily");
-    const app::BookmarkFolderRef daily{"", "Daily"};
-    EXPECT_EQ(AddToBookMarks(*marks, daily, state), "Added to BookMarks - \\Daily");
-    EXPECT_EQ(AddToBookMarks(*marks, daily, state), "");
-    EXPECT_EQ(AddToBookMarks(*marks, {"Daily", "Sub"}, state), "Added to BookMarks - Daily\\Sub");
+    marks->addFolder("Daily");
+    const BookmarkFolderRef daily{"", "Daily"};
+    EXPECT_EQ(addToBookmarks(*marks, daily, state), "Added to BookMarks - \\Daily");
+    EXPECT_EQ(addToBookmarks(*marks, daily, state), "");
+    EXPECT_EQ(addToBookmarks(*marks, {"Daily", "Sub"}, state), "Added to BookMarks - Daily\\Sub");
     EXPECT_EQ(bookmarkCount("http://news.com/"), 2);
 }
 
@@ -103,31 +103,31 @@ TEST_F(AddPageTest, ImportCopiesTheFavoritesTreeAndExportWritesItBack)
 {
     test::writeFile(favorites + "/Google.url", "[InternetShortcut]\r\nURL=http://google.com/\r\n");
     test::writeFile(favorites + "/links/Bing.url", "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
-    state.CMBFAVORITES = {"/", "links"};
+    state.favoriteFolders = {"/", "links"};
     QStringList progress;
     const auto note = [&](const QString& s) { progress << s; };
-    ImportFavorites(*marks, state, clock.moment, note);
-    ImportFavorites(*marks, state, clock.moment, note);
+    importFavorites(*marks, state, clock.moment, note);
+    importFavorites(*marks, state, clock.moment, note);
     EXPECT_EQ(bookmarkCount("http://google.com/"), 2); // every import appends the shortcuts again
     EXPECT_EQ(bookmarkCount("http://bing.com/"), 2);
-    EXPECT_EQ(marks->ClientDataSet7.recordCount(), 1); // but the folder once
-    ASSERT_TRUE(marks->ClientDataSet8.locate("URL", {"http://bing.com/"}));
-    EXPECT_EQ(marks->ClientDataSet8.field(BookmarkFolder).toString(), "links");
-    EXPECT_EQ(marks->ClientDataSet8.field(BookmarkName).toString(), "Bing.url");
-    EXPECT_EQ(marks->ClientDataSet8.field(BookmarkDate).toString(), history::FlopDate(clock.moment));
+    EXPECT_EQ(marks->folderTable.recordCount(), 1); // but the folder once
+    ASSERT_TRUE(marks->bookmarkTable.locate("URL", {"http://bing.com/"}));
+    EXPECT_EQ(marks->bookmarkTable.field(BookmarkFolder).toString(), "links");
+    EXPECT_EQ(marks->bookmarkTable.field(BookmarkName).toString(), "Bing.url");
+    EXPECT_EQ(marks->bookmarkTable.field(BookmarkDate).toString(), history::timeStamp(clock.moment));
     EXPECT_TRUE(progress.contains("Importing links"));
-    ASSERT_EQ(state.CMBBOOKMARKS.size(), 1u);
-    EXPECT_EQ(state.CMBBOOKMARKS[0].text(), "\\links");
+    ASSERT_EQ(state.bookmarkFolders.size(), 1u);
+    EXPECT_EQ(state.bookmarkFolders[0].text(), "\\links");
 
     // Export: a folder News with two bookmarks, one named without the .url ending; top-level ones stay.
-    marks->AddBookMarkFolder("News");
+    marks->addFolder("News");
     marks->addBookmark("", "News", "Daily", "http://daily.com/");
     marks->addBookmark("", "News", "Weekly.url", "http://weekly.com/");
     marks->addBookmark("", "News", "../../Escape", "http://evil.com/");
     progress.clear();
-    EXPECT_EQ(ExportBookMarks(*marks, state, note), "");
-    EXPECT_EQ(GetFavorites(favorites + "/News/Daily.Url").address, "http://daily.com/");
-    EXPECT_EQ(GetFavorites(favorites + "/News/Weekly.url").address, "http://weekly.com/");
+    EXPECT_EQ(exportBookmarks(*marks, state, note), "");
+    EXPECT_EQ(readShortcutFile(favorites + "/News/Daily.Url").address, "http://daily.com/");
+    EXPECT_EQ(readShortcutFile(favorites + "/News/Weekly.url").address, "http://weekly.com/");
     EXPECT_TRUE(progress.contains("Added to Favorites - Daily"));
     EXPECT_TRUE(progress.contains("Did Not Add to Favorites - ../../Escape"));
     EXPECT_FALSE(QFile::exists(dir.filePath("home/ann/Escape.Url")));
@@ -135,7 +135,7 @@ TEST_F(AddPageTest, ImportCopiesTheFavoritesTreeAndExportWritesItBack)
 
     test::writeFile(favorites + "/News/Daily.Url", "changed by the user");
     progress.clear();
-    EXPECT_EQ(ExportBookMarks(*marks, state, note), "");
+    EXPECT_EQ(exportBookmarks(*marks, state, note), "");
     EXPECT_EQ(test::readFile(favorites + "/News/Daily.Url"), "changed by the user");
     EXPECT_FALSE(progress.contains("Added to Favorites - Daily"));
 }

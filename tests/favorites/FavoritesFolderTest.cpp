@@ -36,15 +36,15 @@ TEST(FavoritesFolder, ListsUpThenFoldersThenShortcuts)
     orvane::test::writeFile(root + "/Google.url", "[InternetShortcut]\r\nURL=http://google.com/\r\n");
     orvane::test::writeFile(root + "/bing.URL", "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
 
-    const auto tiles = ShowFavoritesFolder(root, "/", urlMasks(), 1);
+    const auto tiles = favoritesFolderTiles(root, "/", urlMasks(), 1);
     EXPECT_EQ(describe(tiles),
               (QStringList{".||0", "Links||1", "News||1", "bing.URL|.URL|2", "Google.url|.URL|2"}));
     EXPECT_EQ(tiles[1].detailCaption, root + "/Links");
     EXPECT_EQ(tiles[4].detailCaption, root + "/Google.url");
 
     QDir().mkpath(dir.filePath("Empty"));
-    EXPECT_EQ(describe(ShowFavoritesFolder(dir.filePath("Empty"), "/", urlMasks(), 1)), QStringList{".||0"});
-    EXPECT_EQ(describe(ShowFavoritesFolder(dir.filePath("Missing"), "/", urlMasks(), 1)),
+    EXPECT_EQ(describe(favoritesFolderTiles(dir.filePath("Empty"), "/", urlMasks(), 1)), QStringList{".||0"});
+    EXPECT_EQ(describe(favoritesFolderTiles(dir.filePath("Missing"), "/", urlMasks(), 1)),
               QStringList{".||0"});
 }
 
@@ -101,7 +101,7 @@ TEST(FavoritesFolder, ScanWalksEveryUsersFavoritesBreadthFirstWithinItsBound)
 TEST(FavoritesFolder, TheModelShowsNotesAndBadgeAndKeepsThePath)
 {
     TileModel model;
-    model.setTiles({upTile(), AddTile("/f/Google.url", "Google.url", true)});
+    model.setTiles({upTile(), favoriteTile("/f/Google.url", "Google.url", true)});
     EXPECT_EQ(model.index(1).data().toString(), "Google.url\n.URL");
     EXPECT_EQ(model.index(1).data(Qt::AccessibleTextRole).toString(), "Google.url");
     EXPECT_EQ(model.index(1).data(TileModel::DetailCaptionRole).toString(), "/f/Google.url");

@@ -1,5 +1,5 @@
 #include "favorites/ui/FavoritesPanel.h"
-#include "favorites/ui/DelRenFav.h"
+#include "favorites/ui/RenameFavoriteDialog.h"
 
 #include "app/StartUp.h"
 
@@ -52,65 +52,65 @@ protected:
 
     void select(const QString& name)
     {
-        panel->TileList1()->setCurrentIndex(panel->TileList1()->model()->index(rowOf(name), 0));
+        panel->tileView()->setCurrentIndex(panel->tileView()->model()->index(rowOf(name), 0));
     }
 
     QTemporaryDir dir;
     QString favorites;
-    app::AppState state;
+    SharedState state;
     test::ScriptedPrompter prompter;
     QStringList opened;
     QStringList shownFolders;
-    ui::TDelRenFav1 dialog{prompter, [] {}};
+    ui::RenameFavoriteDialog dialog{prompter, [] {}};
     std::unique_ptr<ui::FavoritesPanel> panel;
 };
 
 TEST_F(FavoritesPanelTest, ListsWalksAndOpensLikeTheFolderTree)
 {
     QSignalSpy scanned(panel.get(), &ui::FavoritesPanel::favoritesScanned);
-    state.CMBFAVORITES = {"/"};
-    panel->LoadFavorites();
+    state.favoriteFolders = {"/"};
+    panel->loadFavoriteFolders();
     EXPECT_EQ(notes(), (QStringList{".", "Links", "News", "Google.url"}));
     EXPECT_EQ(panel->tiles().tiles()[3].badge, ".URL");
     EXPECT_EQ(shownFolders.last(), favorites);
     EXPECT_EQ(panel->columns(), 3);
     EXPECT_EQ(panel->rows(), 5);
     ASSERT_TRUE(scanned.wait(10000));
-    EXPECT_EQ(state.CMBFAVORITES, (QStringList{"/", "links", "news", "links/daily"}));
+    EXPECT_EQ(state.favoriteFolders, (QStringList{"/", "links", "news", "links/daily"}));
 
-    panel->TileList1TileClick(rowOf("Google.url"));
+    panel->openTile(rowOf("Google.url"));
     EXPECT_EQ(opened, QStringList{"http://google.com/"});
-    EXPECT_EQ(state.CURWIN_URLNAME, "Google.url");
+    EXPECT_EQ(state.currentPage.name, "Google.url");
 
-    panel->TileList1TileClick(rowOf("Links"));
+    panel->openTile(rowOf("Links"));
     EXPECT_EQ(notes(), (QStringList{".", "Daily"}));
-    panel->TileList1TileClick(0); // up: back to Favorites
+    panel->openTile(0); // up: back to Favorites
     EXPECT_EQ(notes(), (QStringList{".", "Links", "News", "Google.url"}));
-    panel->TileList1TileClick(0); // up: the profile folder
+    panel->openTile(0); // up: the profile folder
     EXPECT_EQ(shownFolders.last(), dir.filePath("home/ann"));
     EXPECT_EQ(notes(), (QStringList{".", "App", "Favorites"}));
 }
 
 TEST_F(FavoritesPanelTest, DeleteKeyAsksAndRemovesFileAndTile)
 {
-    panel->LoadFavorites();
+    panel->loadFavoriteFolders();
     select("Google.url");
     prompter.answers = {false, true};
-    QTest::keyClick(panel->TileList1(), Qt::Key_Delete);
+    QTest::keyClick(panel->tileView(), Qt::Key_Delete);
     EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - Google.url from the Favorites ?");
     EXPECT_TRUE(QFile::exists(favorites + "/Google.url"));
-    QTest::keyClick(panel->TileList1(), Qt::Key_Delete);
+    QTest::keyClick(panel->tileView(), Qt::Key_Delete);
     EXPECT_FALSE(QFile::exists(favorites + "/Google.url"));
     EXPECT_EQ(notes(), (QStringList{".", "Links", "News"}));
 
     select("News"); // a folder is never deleted
-    QTest::keyClick(panel->TileList1(), Qt::Key_Delete);
+    QTest::keyClick(panel->tileView(), Qt::Key_Delete);
     EXPECT_TRUE(QDir(favorites + "/News").exists());
 }
 
 TEST_F(FavoritesPanelTest, RenameAppendsUrlUnlessItIsThereInThatCase)
 {
-    panel->LoadFavorites();
+    panel->loadFavoriteFolders();
     const int row = rowOf("Google.url");
     const std::vector<std::pair<QString, QString>> renames{{"Bing", "Bing.Url"},
                                                            {"Bing.url", "Bing.url.Url"}};
@@ -124,11 +124,11 @@ TEST_F(FavoritesPanelTest, RenameAppendsUrlUnlessItIsThereInThatCase)
 
     // Through the dialog: it shows the name, OK renames, Delete removes file and tile and closes.
     QTimer::singleShot(0, [this] {
-        EXPECT_EQ(dialog.Edit1()->text(), "Bing.url.Url");
-        dialog.Edit1()->setText("Search");
-        dialog.OKBtnClick();
-        EXPECT_EQ(dialog.Edit1()->text(), "Search.Url");
-        dialog.DelFavBtnClick();
+        EXPECT_EQ(dialog.nameBox()->text(), "Bing.url.Url");
+        dialog.nameBox()->setText("Search");
+        dialog.applyRename();
+        EXPECT_EQ(dialog.nameBox()->text(), "Search.Url");
+        dialog.deleteFavoriteFile();
     });
     dialog.editTile(*panel, row);
     EXPECT_FALSE(QFile::exists(favorites + "/Search.Url"));

@@ -19,12 +19,12 @@ TEST(ShortcutFile, FilterFilesMatchesTheExtensionInAnyCase)
         {"Google.url", 0, true},      {"Google.URL", 0, true}, {"/a/b/Google.Url", 0, true},
         {"Google.url.txt", 0, false}, {"Google", 0, false},    {"Google.lnk", 0, false},
         {"dir.url/readme", 0, false}, {"page.html", 1, true},  {"page.htm", 1, true},
-        {"anything at all", 2, true}, // slot TOTAL_FILTERS: no filtering
+        {"anything at all", 2, true}, // slot filterCount: no filtering
         {"no extension", 3, true},    // an empty mask matches a name without extension
         {"name.txt", 3, false},
     };
     for (const auto& [name, slot, expected] : cases)
-        EXPECT_EQ(FilterFiles(name, slot, masks, 2), expected) << name.toStdString() << " slot " << slot;
+        EXPECT_EQ(passesFilter(name, slot, masks, 2), expected) << name.toStdString() << " slot " << slot;
 }
 
 TEST(ShortcutFile, GetFavoritesReadsTheFirstAddressLine)
@@ -50,7 +50,7 @@ TEST(ShortcutFile, GetFavoritesReadsTheFirstAddressLine)
     for (const auto& [name, bytes, expected] : cases) {
         const QString path = dir.filePath(name);
         ASSERT_TRUE(orvane::test::writeFile(path, bytes));
-        const ShortcutRead read = GetFavorites(path);
+        const ShortcutRead read = readShortcutFile(path);
         EXPECT_EQ(read.address, expected) << name;
         EXPECT_TRUE(read.error.isEmpty()) << name;
     }
@@ -61,16 +61,16 @@ TEST(ShortcutFile, ReadingRefusesWhatIsNoShortcutAndReportsWhatCannotBeRead)
     QTemporaryDir dir;
     const QString notes = dir.filePath("notes.txt");
     orvane::test::writeFile(notes, "URL=http://x.com/\r\n");
-    EXPECT_EQ(GetFavorites(notes).address, "");
-    EXPECT_TRUE(GetFavorites(notes).error.isEmpty());
+    EXPECT_EQ(readShortcutFile(notes).address, "");
+    EXPECT_TRUE(readShortcutFile(notes).error.isEmpty());
 
-    const ShortcutRead missing = GetFavorites(dir.filePath("missing.url"));
+    const ShortcutRead missing = readShortcutFile(dir.filePath("missing.url"));
     EXPECT_TRUE(missing.address.isEmpty());
     EXPECT_FALSE(missing.error.isEmpty());
 
     const QString huge = dir.filePath("huge.url");
     orvane::test::writeFile(huge, "URL=http://x.com/\r\n" + QByteArray(kMaxShortcutFileSize, 'x'));
-    const ShortcutRead refused = GetFavorites(huge);
+    const ShortcutRead refused = readShortcutFile(huge);
     EXPECT_TRUE(refused.address.isEmpty());
     EXPECT_TRUE(refused.error.contains("too large"));
 }
@@ -80,11 +80,11 @@ TEST(ShortcutFile, WrittenFilesHaveFourLinesAndReadBackTheSameAddress)
     QTemporaryDir dir;
     const QString path = dir.filePath("Café.Url");
     const QString address = "https://example.com/search?q=a=b&lang=ünï";
-    ASSERT_EQ(WriteShortcutFile(path, address), "");
+    ASSERT_EQ(writeShortcutFile(path, address), "");
     EXPECT_EQ(orvane::test::readFile(path), "[Default]\r\nBASEURL=" + address.toUtf8() +
                                                 "\r\n[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
-    EXPECT_EQ(GetFavorites(path).address, address);
-    EXPECT_FALSE(WriteShortcutFile(dir.filePath("no/such/folder/x.Url"), address).isEmpty());
+    EXPECT_EQ(readShortcutFile(path).address, address);
+    EXPECT_FALSE(writeShortcutFile(dir.filePath("no/such/folder/x.Url"), address).isEmpty());
 }
 
 } // namespace

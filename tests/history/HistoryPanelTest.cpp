@@ -1,7 +1,7 @@
 #include "history/ui/HistoryPanel.h"
 
 #include "app/StartUp.h"
-#include "app/ui/OrvaneM.h"
+#include "app/ui/MainWindow.h"
 #include "history/History.h"
 
 #include "TestSupport.h"
@@ -36,10 +36,10 @@ const std::vector<Visit> kVisits{
 };
 
 // Writes the visits into History.cds of the folder, as earlier sessions would have.
-void writeHistory(const app::AppState& state)
+void writeHistory(const SharedState& state)
 {
     store::Table t(store::layouts::history());
-    OpenHistory(t, state);
+    openHistory(t, state);
     for (const Visit& v : kVisits) {
         t.append();
         t.setField(URLName, v.name);
@@ -51,10 +51,10 @@ void writeHistory(const app::AppState& state)
     ASSERT_TRUE(t.close());
 }
 
-int recordsOnDisk(const app::AppState& state)
+int recordsOnDisk(const SharedState& state)
 {
     store::Table t(store::layouts::history());
-    OpenHistory(t, state);
+    openHistory(t, state);
     return t.recordCount();
 }
 
@@ -71,19 +71,19 @@ class HistoryPanelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
+        app::prepareState(state, dir.path(), PathStyle::linuxStyle());
         writeHistory(state);
-        OpenHistory(history, state);
+        openHistory(history, state);
         panel = std::make_unique<ui::HistoryPanel>(history, state, prompter,
                                                    [this](const QString& address) { opened << address; });
         panel->resize(350, 500);
         panel->show();
-        panel->LoadHistoryTree("D");
+        panel->loadTree("D");
     }
 
     QModelIndex visit(int group, int row) const
     {
-        QAbstractItemModel* model = panel->TreeView2()->model();
+        QAbstractItemModel* model = panel->treeView()->model();
         return model->index(row, 0, model->index(group, 0));
     }
 
@@ -94,7 +94,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    app::AppState state;
+    SharedState state;
     store::Table history{store::layouts::history()};
     test::ScriptedPrompter prompter;
     QStringList opened;
@@ -103,7 +103,7 @@ protected:
 
 TEST_F(HistoryPanelTest, SortButtonsReorderWriteAndRebuild)
 {
-    QTreeView* tree = panel->TreeView2();
+    QTreeView* tree = panel->treeView();
     EXPECT_EQ(topLevelTexts(tree), (QStringList{"      01/05/2026", "      01/06/2026", "      01/07/2026"}));
     EXPECT_TRUE(tree->isExpanded(tree->model()->index(0, 0)));
 
@@ -126,7 +126,7 @@ TEST_F(HistoryPanelTest, SortButtonsReorderWriteAndRebuild)
 
 TEST_F(HistoryPanelTest, DeleteKeyRemovesSelectedVisitsAndReturnsToTheDayView)
 {
-    QTreeView* tree = panel->TreeView2();
+    QTreeView* tree = panel->treeView();
     click("Name"); // News (2 visits), Sports, Weather
     tree->setCurrentIndex(visit(0, 0));
     tree->selectionModel()->select(visit(0, 1), QItemSelectionModel::Select);
@@ -155,7 +155,7 @@ TEST_F(HistoryPanelTest, DeleteAllEmptiesTheTreeAndTheFileFollowsAtTheNextWrite)
     click("Delete All");
     EXPECT_EQ(prompter.questions.last(), "Do you want to Delete All History ?");
     EXPECT_EQ(history.recordCount(), 0);
-    EXPECT_EQ(panel->TreeView2()->model()->rowCount(), 0);
+    EXPECT_EQ(panel->treeView()->model()->rowCount(), 0);
     EXPECT_EQ(recordsOnDisk(state), 4);
     ASSERT_TRUE(history.writeToFile());
     EXPECT_EQ(recordsOnDisk(state), 0);
@@ -163,9 +163,9 @@ TEST_F(HistoryPanelTest, DeleteAllEmptiesTheTreeAndTheFileFollowsAtTheNextWrite)
 
 TEST_F(HistoryPanelTest, DoubleClickOnAVisitOpensItWithItsPageName)
 {
-    QTreeView* tree = panel->TreeView2();
+    QTreeView* tree = panel->treeView();
     tree->setCurrentIndex(tree->model()->index(0, 0));
-    panel->TreeView2DblClick(); // a group: nothing
+    panel->openSelectedVisit(); // a group: nothing
     EXPECT_TRUE(opened.isEmpty());
 
     const QRect cell = tree->visualRect(visit(0, 1));
@@ -173,38 +173,38 @@ TEST_F(HistoryPanelTest, DoubleClickOnAVisitOpensItWithItsPageName)
                       cell.center()); // a double click starts with a click
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(opened, QStringList{"https://www.news.com/"});
-    EXPECT_EQ(state.CURWIN_URLNAME, "News");
+    EXPECT_EQ(state.currentPage.name, "News");
 }
 
 TEST(HistoryInMainWindow, TypeAheadAndPanelSelection)
 {
     QTemporaryDir dir;
-    app::AppState state;
-    app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
+    SharedState state;
+    app::prepareState(state, dir.path(), PathStyle::linuxStyle());
     writeHistory(state);
     test::ScriptedPrompter prompter;
     test::FakeClock clock;
-    app::ui::TOrvane1 w(app::ui::StartContext{dir.path(), {}, app::PathStyle::linuxStyle()}, prompter, clock);
+    app::ui::MainWindow w(app::ui::StartContext{dir.path(), {}, PathStyle::linuxStyle()}, prompter, clock);
     w.show();
 
-    QLineEdit* box = w.Edit1()->lineEdit();
+    QLineEdit* box = w.addressBox()->lineEdit();
     QTest::keyClicks(box, "ne");
-    EXPECT_EQ(w.Edit1()->currentText(), "https://www.news.com/");
+    EXPECT_EQ(w.addressBox()->currentText(), "https://www.news.com/");
     QTest::keyClicks(box, "w");
-    EXPECT_EQ(w.state().HLDURLNAME, "new");
-    EXPECT_EQ(w.Edit1()->currentText(), "https://www.news.com/");
+    EXPECT_EQ(w.state().typedText, "new");
+    EXPECT_EQ(w.addressBox()->currentText(), "https://www.news.com/");
     box->setText("sp");
     QTest::keyClick(box, Qt::Key_Backspace);
-    EXPECT_EQ(w.state().HLDURLNAME, "s");
+    EXPECT_EQ(w.state().typedText, "s");
     QTest::keyClicks(box, "p");
-    EXPECT_EQ(w.Edit1()->currentText(), "http://sports.org/");
+    EXPECT_EQ(w.addressBox()->currentText(), "http://sports.org/");
 
     // Sorting by name, then coming back to the panel: the day view over name order.
-    w.TabControl1()->setCurrentWidget(w.historyPanel());
+    w.panelTabs()->setCurrentWidget(w.historyPanel());
     QTest::mouseClick(test::findByAccessibleName(w.historyPanel(), "Name"), Qt::LeftButton);
-    w.TabControl1()->setCurrentIndex(0);
-    w.TabControl1()->setCurrentWidget(w.historyPanel());
-    EXPECT_EQ(topLevelTexts(w.historyPanel()->TreeView2()),
+    w.panelTabs()->setCurrentIndex(0);
+    w.panelTabs()->setCurrentWidget(w.historyPanel());
+    EXPECT_EQ(topLevelTexts(w.historyPanel()->treeView()),
               (QStringList{"      01/05/2026", "      01/07/2026", "      01/06/2026", "      01/05/2026"}));
 }
 

@@ -14,9 +14,9 @@ namespace {
 
 TEST(History, FlopDateWritesEveryUnitWithTwoDigits)
 {
-    EXPECT_EQ(FlopDate(QDateTime(QDate(2018, 12, 2), QTime(9, 30, 5, 999))), "20181202093005");
-    EXPECT_EQ(FlopDate(QDateTime(QDate(2026, 1, 5), QTime(7, 4, 3))), "20260105070403");
-    EXPECT_EQ(FlopDate(QDateTime(QDate(2026, 11, 30), QTime(23, 59, 59))), "20261130235959");
+    EXPECT_EQ(timeStamp(QDateTime(QDate(2018, 12, 2), QTime(9, 30, 5, 999))), "20181202093005");
+    EXPECT_EQ(timeStamp(QDateTime(QDate(2026, 1, 5), QTime(7, 4, 3))), "20260105070403");
+    EXPECT_EQ(timeStamp(QDateTime(QDate(2026, 11, 30), QTime(23, 59, 59))), "20261130235959");
 }
 
 class HistoryTest : public ::testing::Test
@@ -24,15 +24,15 @@ class HistoryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
-        OpenHistory(history, state);
+        app::prepareState(state, dir.path(), PathStyle::linuxStyle());
+        openHistory(history, state);
     }
 
     void record(const QString& name, const QString& url, const QDateTime& when)
     {
-        state.CURWIN_URLNAME = name;
-        state.CURWIN_URL = url;
-        ASSERT_TRUE(AddHistoryRecord(history, state, when));
+        state.currentPage.name = name;
+        state.currentPage.url = url;
+        ASSERT_TRUE(recordVisit(history, state, when));
     }
 
     // Fills the table with `count` visits whose names run backwards from the oldest.
@@ -42,13 +42,13 @@ protected:
         for (int i = 0; i < count; ++i) {
             history.append();
             history.setField(URLName, QStringLiteral("name %1").arg(count - i, 5, 10, QLatin1Char('0')));
-            history.setField(DateCreated, FlopDate(start.addSecs(i)));
+            history.setField(DateCreated, timeStamp(start.addSecs(i)));
             history.post();
         }
     }
 
     QTemporaryDir dir;
-    app::AppState state;
+    SharedState state;
     store::Table history{store::layouts::history()};
     test::ScriptedPrompter prompter;
 };
@@ -60,13 +60,13 @@ TEST_F(HistoryTest, EachVisitIsInTheFileAtOnce)
     record("News", "https://www.news.com/today", when.addSecs(60)); // the same page twice: two records
 
     store::Table onDisk(store::layouts::history());
-    ASSERT_EQ(OpenHistory(onDisk, state).outcome, store::OpenReport::Outcome::Opened);
+    ASSERT_EQ(openHistory(onDisk, state).outcome, store::OpenReport::Outcome::Opened);
     ASSERT_EQ(onDisk.recordCount(), 2);
     EXPECT_EQ(onDisk.field(URLName).toString(), "News");
     EXPECT_EQ(onDisk.field(URL).toString(), "https://www.news.com/today");
     EXPECT_EQ(onDisk.field(SrchUrl).toString(), ".news.com/today");
     EXPECT_EQ(onDisk.field(DateCreated).toString(), "20261202093005");
-    EXPECT_EQ(state.CURWIN_URLSRCH, ".news.com/today");
+    EXPECT_EQ(state.currentPage.searchUrl, ".news.com/today");
 }
 
 TEST_F(HistoryTest, TrimAsksOnlyAboveTwoThousandAndDeletesFromTheFrontOfTheCurrentOrder)

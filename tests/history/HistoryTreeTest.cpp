@@ -131,7 +131,7 @@ TEST_F(HistoryTreeTest, ItemsCarryAddressNumberPageNameAndIcon)
     EXPECT_EQ(all.topLevel[2].number, 3);
     EXPECT_EQ(all.topLevel[2].icon, AddressIcon);
     EXPECT_EQ(tree("SrchUrl", "U").topLevel[0].icon, SiteIcon);
-    EXPECT_EQ(FormatDate("20190105"), "01/05/2019");
+    EXPECT_EQ(displayDay("20190105"), "01/05/2019");
 
     HistoryTreeModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -168,7 +168,7 @@ TEST_F(HistoryTreeTest, TypeAheadCompletesFromPageNamesAndKeepsTheTypedText)
     };
     for (const Key& k : keys) {
         SCOPED_TRACE(k.box.toStdString());
-        EXPECT_EQ(Edit1KeyUp(typed, k.key, k.modifiers, k.produced, k.box, days), k.shown);
+        EXPECT_EQ(typeAhead(typed, k.key, k.modifiers, k.produced, k.box, days), k.shown);
         EXPECT_EQ(typed, k.typedAfter);
     }
 }
@@ -176,14 +176,14 @@ TEST_F(HistoryTreeTest, TypeAheadCompletesFromPageNamesAndKeepsTheTypedText)
 TEST_F(HistoryTreeTest, MatchTakesTheFirstInEachGroupAndTheLastGroupWins)
 {
     const HistoryTree days = tree("DateCreated", "D");
-    EXPECT_EQ(MatchHistoryName(days, "SPO"), "http://sports.org/");
-    EXPECT_EQ(MatchHistoryName(days, "w"), "http://weather.com/");
+    EXPECT_EQ(matchHistoryName(days, "SPO"), "http://sports.org/");
+    EXPECT_EQ(matchHistoryName(days, "w"), "http://weather.com/");
     // An empty typed text matches the first visit of every group; a visit without a name matches nothing
     // else.
-    EXPECT_EQ(MatchHistoryName(days, ""), "https://www.news.com/");
-    EXPECT_EQ(MatchHistoryName(days, " "), "");
-    EXPECT_EQ(MatchHistoryName(days, "x"), "");
-    EXPECT_EQ(MatchHistoryName(tree("ID", "A"), "n"), ""); // the All view has no visits under groups
+    EXPECT_EQ(matchHistoryName(days, ""), "https://www.news.com/");
+    EXPECT_EQ(matchHistoryName(days, " "), "");
+    EXPECT_EQ(matchHistoryName(days, "x"), "");
+    EXPECT_EQ(matchHistoryName(tree("ID", "A"), "n"), ""); // the All view has no visits under groups
 }
 
 } // namespace

@@ -20,27 +20,27 @@ class ListsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
+        app::prepareState(state, dir.path(), PathStyle::linuxStyle());
         reopen();
     }
 
     void reopen()
     {
         lists = std::make_unique<Lists>(state, clock);
-        lists->OpenDataFile1();
-        lists->OpenDataFile2();
+        lists->openListDefinitions();
+        lists->openListSites();
     }
 
     void addSite(const QString& list, const QString& url)
     {
-        lists->ClientDataSet2.append();
-        lists->ClientDataSet2.setField(SiteListName, list);
-        lists->ClientDataSet2.setField(SiteURL, url);
-        lists->ClientDataSet2.post();
+        lists->siteTable.append();
+        lists->siteTable.setField(SiteListName, list);
+        lists->siteTable.setField(SiteURL, url);
+        lists->siteTable.post();
     }
 
     QTemporaryDir dir;
-    app::AppState state;
+    SharedState state;
     test::FakeClock clock;
     std::unique_ptr<Lists> lists;
 };
@@ -53,35 +53,35 @@ TEST_F(ListsTest, SaveAddsUpdatesAndRenamesByName)
     lists->addList();
     EXPECT_EQ(lists->currentName(), "New List");
     lists->setCurrentName("News"); // typed, and the box left for the Save button
-    ASSERT_TRUE(lists->SaveList("News", lists->currentDescription(), ""));
+    ASSERT_TRUE(lists->saveList("News", lists->currentDescription(), ""));
     EXPECT_EQ(lists->names(), (QStringList{"List 1", "News"}));
-    ASSERT_TRUE(lists->ClientDataSet1.locate("ListName", {"News"}));
+    ASSERT_TRUE(lists->listTable.locate("ListName", {"News"}));
     EXPECT_EQ(lists->currentDescription(), "New List Description");
 
     // Saving with an existing name (looked up trimmed) updates that list; the name is kept as typed.
-    ASSERT_TRUE(lists->SaveList("News ", "Daily papers", "/pics/news.png"));
+    ASSERT_TRUE(lists->saveList("News ", "Daily papers", "/pics/news.png"));
     EXPECT_EQ(lists->names(), (QStringList{"List 1", "News "}));
-    ASSERT_TRUE(lists->ClientDataSet1.locate("ListName", {"News "}));
+    ASSERT_TRUE(lists->listTable.locate("ListName", {"News "}));
     EXPECT_EQ(lists->currentDescription(), "Daily papers");
     EXPECT_EQ(lists->currentIconPath(), "/pics/news.png");
 }
 
 TEST_F(ListsTest, RenamingKeepsTheSitesUnderTheOldNameAndDeleteNeedsAnEmptyList)
 {
-    ASSERT_TRUE(lists->SaveList("News", "", ""));
+    ASSERT_TRUE(lists->saveList("News", "", ""));
     addSite("News", "http://news.com/");
-    EXPECT_TRUE(lists->ListHasUrls(" News "));
+    EXPECT_TRUE(lists->hasSites(" News "));
 
-    ASSERT_TRUE(lists->ClientDataSet1.locate("ListName", {"News"}));
+    ASSERT_TRUE(lists->listTable.locate("ListName", {"News"}));
     lists->setCurrentName("Papers"); // the name box was left
-    ASSERT_TRUE(lists->SaveList("Papers", "", ""));
+    ASSERT_TRUE(lists->saveList("Papers", "", ""));
     EXPECT_EQ(lists->names(), (QStringList{"List 1", "Papers"}));
-    EXPECT_FALSE(lists->ListHasUrls("Papers"));
-    EXPECT_TRUE(lists->ListHasUrls("News"));
+    EXPECT_FALSE(lists->hasSites("Papers"));
+    EXPECT_TRUE(lists->hasSites("News"));
 
-    ASSERT_TRUE(lists->ClientDataSet1.locate("ListName", {"Papers"}));
+    ASSERT_TRUE(lists->listTable.locate("ListName", {"Papers"}));
     lists->deleteCurrentList();
-    lists->ClientDataSet1.close();
+    lists->listTable.close();
     reopen();
     EXPECT_EQ(lists->names(), QStringList{"List 1"});
 }
@@ -90,15 +90,15 @@ TEST_F(ListsTest, TreeHasEveryListWithItsSitesPictureAndLabels)
 {
     const QString picture = dir.filePath("news.png");
     test::writeFile(picture, "png");
-    ASSERT_TRUE(lists->SaveList("News", "", picture));
-    ASSERT_TRUE(lists->SaveList("Sports", "Games", dir.filePath("missing.png")));
+    ASSERT_TRUE(lists->saveList("News", "", picture));
+    ASSERT_TRUE(lists->saveList("Sports", "Games", dir.filePath("missing.png")));
     addSite("News", "http://news.com/");
     addSite("News ", "http://other.com/");
-    const std::vector<ListItem> tree = LoadTreeView1(*lists);
+    const std::vector<ListItem> tree = listsTreeItems(*lists);
     ASSERT_EQ(tree.size(), 3u);
     EXPECT_TRUE(tree[0].sites.empty()); // List 1: no sites
     EXPECT_EQ(tree[1].tagText, "News");
-    EXPECT_EQ(tree[1].label, "       News -  - " + app::dateTimeText(clock.moment));
+    EXPECT_EQ(tree[1].label, "       News -  - " + dateTimeText(clock.moment));
     EXPECT_EQ(tree[1].picture, picture);
     ASSERT_EQ(tree[1].sites.size(), 1u);
     EXPECT_EQ(tree[1].sites[0].tagText, "http://news.com/");

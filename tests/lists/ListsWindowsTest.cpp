@@ -1,4 +1,4 @@
-#include "lists/ui/AddList.h"
+#include "lists/ui/ListEditor.h"
 #include "lists/ui/ListsPanel.h"
 
 #include "app/StartUp.h"
@@ -24,20 +24,20 @@ class ListsWindowsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        app::prepareState(state, dir.path(), app::PathStyle::linuxStyle());
+        app::prepareState(state, dir.path(), PathStyle::linuxStyle());
         panel = std::make_unique<ui::ListsPanel>(state, prompter, [this](const QString& a) { opened << a; });
-        editor = std::make_unique<ui::TAddList1>(
+        editor = std::make_unique<ui::ListEditor>(
             state, prompter, clock,
-            ui::TAddList1::Hooks{[this] { panel->LoadTreeView1(); }, [] {}, [] {}, [] { return QString(); }});
+            ui::ListEditor::Hooks{[this] { panel->rebuildTree(); }, [] {}, [] {}, [] { return QString(); }});
         panel->setLists(&editor->lists());
-        panel->LoadTreeView1();
+        panel->rebuildTree();
         editor->show();
         panel->show();
     }
 
     void addSite(const QString& list, const QString& url)
     {
-        store::Table& sites = editor->lists().ClientDataSet2;
+        store::Table& sites = editor->lists().siteTable;
         sites.append();
         sites.setField(SiteListName, list);
         sites.setField(SiteURL, url);
@@ -53,44 +53,44 @@ protected:
     QStringList topLevel() const
     {
         QStringList out;
-        for (int i = 0; i < panel->TreeView1()->topLevelItemCount(); ++i)
-            out << panel->TreeView1()->topLevelItem(i)->text(0);
+        for (int i = 0; i < panel->treeView()->topLevelItemCount(); ++i)
+            out << panel->treeView()->topLevelItem(i)->text(0);
         return out;
     }
 
     QTemporaryDir dir;
-    app::AppState state;
+    SharedState state;
     test::ScriptedPrompter prompter;
     test::FakeClock clock;
     QStringList opened;
     std::unique_ptr<ui::ListsPanel> panel;
-    std::unique_ptr<ui::TAddList1> editor;
+    std::unique_ptr<ui::ListEditor> editor;
 };
 
 TEST_F(ListsWindowsTest, TheEditorMakesListsThatTheTreeShows)
 {
-    const QString when = app::dateTimeText(clock.moment);
-    EXPECT_EQ(editor->Edit1()->text(), "List 1");
-    EXPECT_EQ(editor->Edit2()->text(), "List 1 Description");
+    const QString when = dateTimeText(clock.moment);
+    EXPECT_EQ(editor->nameBox()->text(), "List 1");
+    EXPECT_EQ(editor->descriptionBox()->text(), "List 1 Description");
     EXPECT_EQ(topLevel(), QStringList{"       List 1 - List 1 Description - " + when});
-    EXPECT_EQ(state.CMBLIST, QStringList{"List 1"});
+    EXPECT_EQ(state.listNames, QStringList{"List 1"});
 
     click("Add List");
-    EXPECT_EQ(editor->Edit1()->text(), "New List");
-    editor->Edit1()->setText("News");
+    EXPECT_EQ(editor->nameBox()->text(), "New List");
+    editor->nameBox()->setText("News");
     click("Save List");
-    EXPECT_EQ(editor->Grid1()->rowCount(), 2);
-    EXPECT_EQ(state.CMBLIST, (QStringList{"List 1", "News"}));
+    EXPECT_EQ(editor->siteGrid()->rowCount(), 2);
+    EXPECT_EQ(state.listNames, (QStringList{"List 1", "News"}));
     EXPECT_EQ(topLevel().last(), "       News - New List Description - " + when);
 
     addSite("News", "http://news.com/");
-    panel->LoadTreeView1();
-    QTreeWidgetItem* site = panel->TreeView1()->topLevelItem(1)->child(0);
+    panel->rebuildTree();
+    QTreeWidgetItem* site = panel->treeView()->topLevelItem(1)->child(0);
     ASSERT_NE(site, nullptr);
-    panel->TreeView1()->setCurrentItem(site);
-    panel->TreeView1DblClick();
+    panel->treeView()->setCurrentItem(site);
+    panel->openSelectedSite();
     EXPECT_EQ(opened, QStringList{"http://news.com/"});
-    EXPECT_EQ(state.CURWIN_URLNAME, "News");
+    EXPECT_EQ(state.currentPage.name, "News");
 
     // A list with sites cannot be deleted; once its site is gone, it can.
     click("Delete List");
@@ -98,16 +98,16 @@ TEST_F(ListsWindowsTest, TheEditorMakesListsThatTheTreeShows)
     EXPECT_EQ(prompter.warnings.last(),
               " URLs present for List - News. Please Delete URLs from Lists Tab on Left using Delete Key");
     prompter.answers = {false, true, false, true};
-    QTest::keyClick(panel->TreeView1(), Qt::Key_Delete);
+    QTest::keyClick(panel->treeView(), Qt::Key_Delete);
     EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - http://news.com/ from the List ?");
-    EXPECT_EQ(panel->TreeView1()->topLevelItem(1)->childCount(), 1); // No keeps it
-    QTest::keyClick(panel->TreeView1(), Qt::Key_Delete);
-    EXPECT_EQ(panel->TreeView1()->topLevelItem(1)->childCount(), 0);
+    EXPECT_EQ(panel->treeView()->topLevelItem(1)->childCount(), 1); // No keeps it
+    QTest::keyClick(panel->treeView(), Qt::Key_Delete);
+    EXPECT_EQ(panel->treeView()->topLevelItem(1)->childCount(), 0);
     click("Delete List");
     EXPECT_EQ(prompter.questions.last(), "Do you want to Delete List - News ?");
-    EXPECT_EQ(editor->Grid1()->rowCount(), 2); // No keeps it
+    EXPECT_EQ(editor->siteGrid()->rowCount(), 2); // No keeps it
     click("Delete List");
-    EXPECT_EQ(editor->Grid1()->rowCount(), 1);
+    EXPECT_EQ(editor->siteGrid()->rowCount(), 1);
 }
 
 } // namespace

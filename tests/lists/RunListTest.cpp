@@ -1,7 +1,7 @@
 #include "app/ui/AppWindows.h"
-#include "app/ui/OrvaneM.h"
+#include "app/ui/MainWindow.h"
 #include "browse/ui/BrowserTabs.h"
-#include "lists/ui/AddList.h"
+#include "lists/ui/ListEditor.h"
 #include "lists/ui/ListsPanel.h"
 #include "lists/ui/RunListWindow.h"
 
@@ -29,29 +29,29 @@ class RunListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        main = std::make_unique<TOrvane1>(StartContext{dir.path(), {}, app::PathStyle::linuxStyle()},
-                                          prompter, clock);
+        main = std::make_unique<MainWindow>(StartContext{dir.path(), {}, PathStyle::linuxStyle()}, prompter,
+                                            clock);
         windows = std::make_unique<AppWindows>(*main, prompter, clock);
         main->setWindows(windows.get());
         main->show();
-        lists::Lists& lists = windows->addList().lists();
-        ASSERT_TRUE(lists.SaveList("Tour", "Three pages", ""));
+        lists::Lists& lists = windows->listEditor().lists();
+        ASSERT_TRUE(lists.saveList("Tour", "Three pages", ""));
         for (const char* page : {"/a.htm", "/b.htm", "/c.htm"}) {
-            lists.ClientDataSet2.append();
-            lists.ClientDataSet2.setField(lists::SiteListName, "Tour");
-            lists.ClientDataSet2.setField(lists::SiteURL, server.url(page));
-            lists.ClientDataSet2.post();
+            lists.siteTable.append();
+            lists.siteTable.setField(lists::SiteListName, "Tour");
+            lists.siteTable.setField(lists::SiteURL, server.url(page));
+            lists.siteTable.post();
         }
-        main->listsPanel()->LoadTreeView1();
+        main->listsPanel()->rebuildTree();
         run().show();
-        run().CMBLIST()->setEditText("Tour");
+        run().listBox()->setEditText("Tour");
     }
 
-    lists::ui::TRunList1& run() { return windows->runList(); }
+    lists::ui::RunListWindow& run() { return windows->runListWindow(); }
 
     bool shows(const char* page)
     {
-        QWebEngineView* browser = main->browserTabs().WkWebBrowser(main->state().WKCOUNT);
+        QWebEngineView* browser = main->browserTabs().browserNumbered(main->state().lastTabNumber);
         return QTest::qWaitFor([&] { return browser && browser->url().toString() == server.url(page); },
                                20000);
     }
@@ -61,62 +61,62 @@ protected:
     QTemporaryDir dir;
     test::ScriptedPrompter prompter;
     test::FakeClock clock;
-    std::unique_ptr<TOrvane1> main;
+    std::unique_ptr<MainWindow> main;
     std::unique_ptr<AppWindows> windows;
 };
 
 TEST_F(RunListTest, ShowsEverySiteInOneTabOnceOrOverAndOver)
 {
-    run().OKBtnClick();
-    EXPECT_EQ(run().OKBtn()->text(), "Stop");
-    EXPECT_TRUE(main->state().RUNLIST_FLG);
-    EXPECT_EQ(run().Timer1().interval(), 15000);
+    run().runOrStop();
+    EXPECT_EQ(run().runButton()->text(), "Stop");
+    EXPECT_TRUE(main->state().listRunning);
+    EXPECT_EQ(run().timer().interval(), 15000);
     EXPECT_TRUE(shows("/a.htm"));
-    run().Timer1Timer(); // 15 s
+    run().showTime(); // 15 s
     EXPECT_TRUE(shows("/b.htm"));
-    run().Timer1Timer(); // 30 s
+    run().showTime(); // 30 s
     EXPECT_TRUE(shows("/c.htm"));
-    run().Timer1Timer(); // 45 s: the end
-    EXPECT_EQ(run().OKBtn()->text(), "Run");
-    EXPECT_FALSE(main->state().RUNLIST_FLG);
-    EXPECT_EQ(main->TabControl2()->count(), 1);
+    run().showTime(); // 45 s: the end
+    EXPECT_EQ(run().runButton()->text(), "Run");
+    EXPECT_FALSE(main->state().listRunning);
+    EXPECT_EQ(main->browserTabWidget()->count(), 1);
 
-    run().CHKLOOP()->setChecked(true);
-    run().CMBTIME()->setCurrentIndex(6); // "2 Minutes"
-    run().OKBtnClick();
-    EXPECT_EQ(run().Timer1().interval(), 120000);
-    run().Timer1Timer();
-    run().Timer1Timer();
+    run().repeatBox()->setChecked(true);
+    run().timeBox()->setCurrentIndex(6); // "2 Minutes"
+    run().runOrStop();
+    EXPECT_EQ(run().timer().interval(), 120000);
+    run().showTime();
+    run().showTime();
     EXPECT_TRUE(shows("/c.htm"));
-    run().Timer1Timer(); // starts again
+    run().showTime(); // starts again
     EXPECT_TRUE(shows("/a.htm"));
-    EXPECT_EQ(main->TabControl2()->count(), 1);
+    EXPECT_EQ(main->browserTabWidget()->count(), 1);
 
-    run().OKBtnClick(); // Stop
-    EXPECT_EQ(run().OKBtn()->text(), "Run");
-    EXPECT_EQ(run().CMBTIME()->currentIndex(), 0);
-    EXPECT_EQ(run().Timer1().interval(), 15000);
+    run().runOrStop(); // Stop
+    EXPECT_EQ(run().runButton()->text(), "Run");
+    EXPECT_EQ(run().timeBox()->currentIndex(), 0);
+    EXPECT_EQ(run().timer().interval(), 15000);
 }
 
 TEST_F(RunListTest, ClosingTheRunsTabEndsTheRun)
 {
-    run().OKBtnClick();
+    run().runOrStop();
     EXPECT_TRUE(shows("/a.htm"));
     QTest::mouseClick(main->findChild<QWidget*>("DeleteBtn"), Qt::LeftButton);
     QCoreApplication::processEvents();
-    run().Timer1Timer();
-    EXPECT_EQ(run().OKBtn()->text(), "Run");
-    EXPECT_EQ(main->Label2()->text(), "Run List ended: its tab was closed.");
-    EXPECT_EQ(main->TabControl2()->count(), 0);
+    run().showTime();
+    EXPECT_EQ(run().runButton()->text(), "Run");
+    EXPECT_EQ(main->statusLabel()->text(), "Run List ended: its tab was closed.");
+    EXPECT_EQ(main->browserTabWidget()->count(), 0);
 }
 
 TEST_F(RunListTest, ANameIsNeeded)
 {
-    run().CMBLIST()->setEditText("  ");
-    run().OKBtnClick();
+    run().listBox()->setEditText("  ");
+    run().runOrStop();
     EXPECT_EQ(prompter.warnings.last(),
               "You must Select a List to Run or Display Web Pages for the time interval .");
-    EXPECT_EQ(run().OKBtn()->text(), "Run");
+    EXPECT_EQ(run().runButton()->text(), "Run");
 }
 
 } // namespace

@@ -17,19 +17,19 @@ TEST(QuickLinks, OneThumbnailPerAddressWithItsPictureKept)
     std::vector<QuickItem> items;
     {
         store::Table thumbs(store::layouts::thumbs());
-        OpenThumbs(thumbs, path, items);
+        openThumbs(thumbs, path, items);
         EXPECT_TRUE(items.empty());
-        EXPECT_EQ(AddThumbRecord(thumbs, "http://b.com/", "http://b.com/", png, QDateTime::currentDateTime()),
+        EXPECT_EQ(addThumbRecord(thumbs, "http://b.com/", "http://b.com/", png, QDateTime::currentDateTime()),
                   1);
-        EXPECT_EQ(AddThumbRecord(thumbs, "http://a.com/", "http://a.com/", "x", QDateTime::currentDateTime()),
+        EXPECT_EQ(addThumbRecord(thumbs, "http://a.com/", "http://a.com/", "x", QDateTime::currentDateTime()),
                   2);
-        EXPECT_EQ(AddThumbRecord(thumbs, "again", "http://b.com/", "y", QDateTime::currentDateTime()), 0);
+        EXPECT_EQ(addThumbRecord(thumbs, "again", "http://b.com/", "y", QDateTime::currentDateTime()), 0);
         EXPECT_EQ(thumbs.recordCount(), 2);
         EXPECT_TRUE(deleteByAddress(thumbs, "http://a.com/"));
         EXPECT_FALSE(deleteByAddress(thumbs, "http://a.com/"));
     } // the delete reaches the file as the table closes
     store::Table thumbs(store::layouts::thumbs());
-    OpenThumbs(thumbs, path, items);
+    openThumbs(thumbs, path, items);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].address, "http://b.com/");
     EXPECT_EQ(items[0].picture, png);
@@ -43,15 +43,15 @@ TEST(QuickLinks, LinksMayShareAnAddressAndComeBackInTheOrderAdded)
     std::vector<QuickItem> items;
     {
         store::Table toolbar(store::layouts::toolbar());
-        OpenToolbar(toolbar, path, items);
+        openLinks(toolbar, path, items);
         for (const char* name : {"Zeta", "Alpha", "Alpha again"})
-            ASSERT_TRUE(AddToolbarRecord(toolbar, name, name[0] == 'Z' ? "http://z.com/" : "http://a.com/",
-                                         QDateTime::currentDateTime()));
+            ASSERT_TRUE(addLinkRecord(toolbar, name, name[0] == 'Z' ? "http://z.com/" : "http://a.com/",
+                                      QDateTime::currentDateTime()));
         EXPECT_TRUE(deleteByAddress(toolbar, "http://a.com/"));
         EXPECT_EQ(toolbar.recordCount(), 2);
     }
     store::Table toolbar(store::layouts::toolbar());
-    OpenToolbar(toolbar, path, items);
+    openLinks(toolbar, path, items);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].name, "Zeta");
     EXPECT_EQ(items[1].address, "http://a.com/");

@@ -1,4 +1,4 @@
-#include "app/ui/OrvaneM.h"
+#include "app/ui/MainWindow.h"
 #include "browse/ui/BrowserTabs.h"
 #include "quick/QuickLinks.h"
 #include "quick/ui/QuickPanels.h"
@@ -45,17 +45,17 @@ private:
 class ThumbsTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<TOrvane1> start(bool camera)
+    std::unique_ptr<MainWindow> start(bool camera)
     {
-        auto w = std::make_unique<TOrvane1>(StartContext{dir.path(), {}, app::PathStyle::linuxStyle()},
-                                            prompter, clock);
-        w->setVideoCapture(std::make_unique<FakeCapture>(camera));
+        auto w = std::make_unique<MainWindow>(StartContext{dir.path(), {}, PathStyle::linuxStyle()}, prompter,
+                                              clock);
+        w->setCamera(std::make_unique<FakeCapture>(camera));
         w->resize(1200, 800);
         w->show();
         return w;
     }
 
-    void openPage(TOrvane1& w)
+    void openPage(MainWindow& w)
     {
         QSignalSpy recorded(&w.browserTabs(), &browse::ui::BrowserTabs::historyRecorded);
         w.openAddress(server.url("/red.htm"));
@@ -70,7 +70,7 @@ protected:
     {
         store::Table thumbs(store::layouts::thumbs());
         std::vector<quick::QuickItem> items;
-        quick::OpenThumbs(thumbs, dir.filePath("Thumbs.cds"), items);
+        quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), items);
         return items;
     }
 
@@ -85,16 +85,16 @@ TEST_F(ThumbsTest, ThumbStoresAPictureOfThePageOncePerAddress)
 {
     {
         auto w = start(false);
-        w->ThumbBtnClick(); // no tab: nothing
+        w->makeThumbnail(); // no tab: nothing
         EXPECT_TRUE(prompter.warnings.isEmpty());
         openPage(*w);
-        w->ThumbBtnClick();
+        w->makeThumbnail();
         EXPECT_EQ(prompter.warnings, QStringList{" Click OK to Continue."});
         EXPECT_EQ(w->windowTitle(), "Video capture devices not available.");
-        w->ThumbBtnClick(); // the same address again: a second item, no second record
-        EXPECT_EQ(w->ListBox1()->count(), 2);
-        EXPECT_EQ(w->TabControl1()->currentWidget(), w->ListBox1());
-        EXPECT_EQ(w->ListBox1()->item(0)->text(), server.url("/red.htm") + " - " + server.url("/red.htm"));
+        w->makeThumbnail(); // the same address again: a second item, no second record
+        EXPECT_EQ(w->thumbsList()->count(), 2);
+        EXPECT_EQ(w->panelTabs()->currentWidget(), w->thumbsList());
+        EXPECT_EQ(w->thumbsList()->item(0)->text(), server.url("/red.htm") + " - " + server.url("/red.htm"));
         w->close();
     }
     const auto stored = storedThumbs();
@@ -105,7 +105,7 @@ TEST_F(ThumbsTest, ThumbStoresAPictureOfThePageOncePerAddress)
     EXPECT_GT(picture.pixelColor(picture.width() / 2, picture.height() - 5).red(), 200); // the page's red
 
     auto again = start(false);
-    EXPECT_EQ(again->ListBox1()->count(), 1);
+    EXPECT_EQ(again->thumbsList()->count(), 1);
 }
 
 TEST_F(ThumbsTest, ACameraPictureTakesThePlaceOfThePagePicture)
@@ -113,8 +113,8 @@ TEST_F(ThumbsTest, ACameraPictureTakesThePlaceOfThePagePicture)
     prompter.whileShown = [] { QCoreApplication::processEvents(); }; // as a real message box does
     auto w = start(true);
     openPage(*w);
-    w->ThumbBtnClick();
-    EXPECT_TRUE(w->state().STRTVIDCAP_FLG);
+    w->makeThumbnail();
+    EXPECT_TRUE(w->state().cameraPictureArrived);
     EXPECT_NE(w->windowTitle(), "Video capture devices not available.");
     w->close();
     const auto stored = storedThumbs();

@@ -17,7 +17,7 @@ protected:
     {
         Table t(layouts::options());
         RunningOptions o;
-        EXPECT_EQ(OpenOptions(t, path(), o).outcome, OpenReport::Outcome::Opened);
+        EXPECT_EQ(openOptions(t, path(), o).outcome, OpenReport::Outcome::Opened);
         return o;
     }
 
@@ -29,14 +29,14 @@ TEST_F(OptionsTest, FirstStartKeepsTheDefaultsAndStoresOnlyTheWindowPlace)
     RunningOptions o;
     {
         Table t(layouts::options());
-        EXPECT_EQ(OpenOptions(t, path(), o).outcome, OpenReport::Outcome::Created);
-        EXPECT_EQ(o.STYLE_NAME, "Air.Style");
-        EXPECT_EQ((std::array{o.WINLEFT, o.WINTOP, o.WINWIDTH, o.WINHEIGHT}),
+        EXPECT_EQ(openOptions(t, path(), o).outcome, OpenReport::Outcome::Created);
+        EXPECT_EQ(o.styleName, "Air.Style");
+        EXPECT_EQ((std::array{o.windowLeft, o.windowTop, o.windowWidth, o.windowHeight}),
                   (std::array{10, 10, 1175, 646}));
-        EXPECT_FALSE(o.DISPTOOLBAR2_FLG);
-        o.WINLEFT = 40;
-        o.WINHEIGHT = 700;
-        SaveWindowOptions(t, o);
+        EXPECT_FALSE(o.showLinkStrip);
+        o.windowLeft = 40;
+        o.windowHeight = 700;
+        saveWindowOptions(t, o);
         ASSERT_TRUE(t.close());
     }
     Table t(layouts::options());
@@ -53,33 +53,33 @@ TEST_F(OptionsTest, FirstStartKeepsTheDefaultsAndStoresOnlyTheWindowPlace)
 TEST_F(OptionsTest, SavedValuesComeBackTrimmedAndBlankOnesKeepTheirDefault)
 {
     RunningOptions o;
-    o.STYLE_NAME = "  Dark.style ";
-    o.STRTURL = {"http://one.com", "   ", "", "http://four.com", ""};
-    o.DSPWEBPAGES_FLG = true;
-    o.WINLEFT = 99; // the window place is not saved by the options window
+    o.styleName = "  Dark.style ";
+    o.startPages = {"http://one.com", "   ", "", "http://four.com", ""};
+    o.showStartPages = true;
+    o.windowLeft = 99; // the window place is not saved by the options window
     {
         Table t(layouts::options());
         RunningOptions ignored;
-        OpenOptions(t, path(), ignored);
-        ASSERT_TRUE(SaveOptions(t, o, QDateTime::currentDateTime()));
+        openOptions(t, path(), ignored);
+        ASSERT_TRUE(saveOptions(t, o, QDateTime::currentDateTime()));
     }
     const RunningOptions back = reopen();
-    EXPECT_EQ(back.STYLE_NAME, "Dark.style");
-    EXPECT_EQ(back.STRTURL, (std::array<QString, 5>{"http://one.com", "", "", "http://four.com", ""}));
-    EXPECT_TRUE(back.DSPWEBPAGES_FLG);
-    EXPECT_EQ(back.WINLEFT, 10);
+    EXPECT_EQ(back.styleName, "Dark.style");
+    EXPECT_EQ(back.startPages, (std::array<QString, 5>{"http://one.com", "", "", "http://four.com", ""}));
+    EXPECT_TRUE(back.showStartPages);
+    EXPECT_EQ(back.windowLeft, 10);
 
     // Moving the window and saving the options keeps the place the window stored last.
     {
         Table t(layouts::options());
         RunningOptions running;
-        OpenOptions(t, path(), running);
-        running.WINLEFT = 300;
-        SaveWindowOptions(t, running);
-        running.WINLEFT = 5;
-        ASSERT_TRUE(SaveOptions(t, running, QDateTime::currentDateTime()));
+        openOptions(t, path(), running);
+        running.windowLeft = 300;
+        saveWindowOptions(t, running);
+        running.windowLeft = 5;
+        ASSERT_TRUE(saveOptions(t, running, QDateTime::currentDateTime()));
     }
-    EXPECT_EQ(reopen().WINLEFT, 300);
+    EXPECT_EQ(reopen().windowLeft, 300);
 }
 
 } // namespace

@@ -22,14 +22,14 @@ TEST(Styles, GridColourFollowsTheStylePosition)
     };
     for (const auto& [position, colour] : cases) {
         quint32 grid = 0x12345678;
-        SetGridColor(position, grid);
+        setGridColor(position, grid);
         EXPECT_EQ(grid, colour) << position;
     }
     quint32 unset = 0;
-    SetGridColor(26, unset); // "Transparent.Style" keeps what was there: nothing since start
+    setGridColor(26, unset); // "Transparent.Style" keeps what was there: nothing since start
     EXPECT_EQ(unset, 0u);
     quint32 kept = 0xFF808080;
-    SetGridColor(31, kept);
+    setGridColor(31, kept);
     EXPECT_EQ(kept, 0xFF808080);
 }
 

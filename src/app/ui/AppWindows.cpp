@@ -1,14 +1,14 @@
 #include "app/ui/AppWindows.h"
 
-#include "app/ui/OrvaneM.h"
+#include "app/ui/MainWindow.h"
 #include "browse/ui/BrowserTabs.h"
 #include "favorites/Tiles.h"
-#include "favorites/ui/AddFavList.h"
-#include "favorites/ui/AddFolder.h"
-#include "favorites/ui/BookMarksWindow.h"
-#include "favorites/ui/DelRenFav.h"
+#include "favorites/ui/AddFolderDialog.h"
+#include "favorites/ui/AddPageDialog.h"
+#include "favorites/ui/BookmarksWindow.h"
 #include "favorites/ui/FavoritesPanel.h"
-#include "lists/ui/AddList.h"
+#include "favorites/ui/RenameFavoriteDialog.h"
+#include "lists/ui/ListEditor.h"
 #include "lists/ui/ListsPanel.h"
 #include "lists/ui/RunListWindow.h"
 
@@ -26,20 +26,20 @@ struct WindowSpec
 
 // Indexed by WindowId.
 const WindowSpec kWindows[] = {
-    {"TAddList1", "Create and Maintain Lists"},
-    {"TAddFav1", "Add to Favorites or List"},
-    {"TBookMarks1",
+    {"ListEditor", "Create and Maintain Lists"},
+    {"AddPageDialog", "Add to Favorites or List"},
+    {"BookmarksWindow",
      "Internal BookMarks - BookMarks are easily Transferable to Other PCs and Devices running Orvane"},
-    {"TSetOptn1", "Set Options"},
-    {"THTMLView1", "View Web Page Source"},
-    {"TRunList1", "Run List"},
-    {"TPasswords1", "Passwords"},
-    {"TAddFolder1", "Add Folder"},
-    {"TEMail1", "EMail"},
-    {"TEMailSet1", "EMail Setup"},
-    {"TEMailAddr1", "EMail Contacts"},
-    {"THelpWin1", "Help with Orvane"},
-    {"TDelRenFav1", "Rename or Delete Favorite"},
+    {"OptionsWindow", "Set Options"},
+    {"SourceWindow", "View Web Page Source"},
+    {"RunListWindow", "Run List"},
+    {"PasswordsWindow", "Passwords"},
+    {"AddFolderDialog", "Add Folder"},
+    {"MailWindow", "EMail"},
+    {"MailSetupWindow", "EMail Setup"},
+    {"ContactsWindow", "EMail Contacts"},
+    {"HelpWindow", "Help with Orvane"},
+    {"RenameFavoriteDialog", "Rename or Delete Favorite"},
 };
 
 // A window whose contents come with a later part of the program: its caption, nothing more yet.
@@ -54,23 +54,24 @@ std::unique_ptr<QDialog> makeWindow(const WindowSpec& spec)
 
 } // namespace
 
-AppWindows::AppWindows(TOrvane1& main, Prompter& prompter, const Clock& clock) : state_(main.state())
+AppWindows::AppWindows(MainWindow& main, Prompter& prompter, const Clock& clock) : state_(main.state())
 {
     for (size_t i = 0; i < std::size(kWindows); ++i)
         windows_.push_back(make(WindowId(i), main, prompter, clock));
 }
 
-std::unique_ptr<QDialog> AppWindows::make(WindowId id, TOrvane1& main, Prompter& prompter, const Clock& clock)
+std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompter& prompter,
+                                          const Clock& clock)
 {
     const auto help = [this](const char* page) {
         return [this, page] { showHelp(QString::fromLatin1(page)); };
     };
     switch (id) {
-    case WindowId::AddList:
-        return std::make_unique<lists::ui::TAddList1>(
+    case WindowId::ListEditor:
+        return std::make_unique<lists::ui::ListEditor>(
             state_, prompter, clock,
-            lists::ui::TAddList1::Hooks{
-                [&main] { main.listsPanel()->LoadTreeView1(); }, [this] { show(WindowId::RunList); },
+            lists::ui::ListEditor::Hooks{
+                [&main] { main.listsPanel()->rebuildTree(); }, [this] { show(WindowId::RunList); },
                 help("creating_and_using_favorite_list.htm"),
                 [] {
                     return QFileDialog::getOpenFileName(
@@ -80,44 +81,44 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, TOrvane1& main, Prompter&
                                        "Files (*.Ico *.cur);;Bitmap (*.bmp)"));
                 }});
     case WindowId::RunList:
-        return std::make_unique<lists::ui::TRunList1>(
+        return std::make_unique<lists::ui::RunListWindow>(
             state_, prompter,
-            lists::ui::TRunList1::Hooks{
-                [this] { return addList().lists().names(); },
-                [&main](const QString& name) { return main.listsPanel()->FindListNode(name); },
+            lists::ui::RunListWindow::Hooks{
+                [this] { return listEditor().lists().names(); },
+                [&main](const QString& name) { return main.listsPanel()->findList(name); },
                 [&main](int node) { return main.listsPanel()->siteAddresses(node); },
                 [&main](const QString& address) {
                     main.openAddress(address);
-                    return main.browserTabs().WkWebBrowser(main.state().WKCOUNT);
+                    return main.browserTabs().browserNumbered(main.state().lastTabNumber);
                 },
                 [&main](QWebEngineView* browser) { return main.browserTabs().holds(browser); },
-                [&main](const QString& text) { main.Label2()->setText(text); },
+                [&main](const QString& text) { main.statusLabel()->setText(text); },
                 help("running_a_web_site_list.htm")});
-    case WindowId::AddFav:
-        return std::make_unique<favorites::ui::TAddFav1>(
+    case WindowId::AddPage:
+        return std::make_unique<favorites::ui::AddPageDialog>(
             state_, clock,
-            favorites::ui::TAddFav1::Hooks{
-                [this]() -> lists::Lists& { return addList().lists(); },
-                [this]() -> favorites::BookMarks& { return bookMarks().bookMarks(); },
-                [&main] { return main.AddToToolBar(); }, help("creating_and_using_favorites.htm"),
+            favorites::ui::AddPageDialog::Hooks{
+                [this]() -> lists::Lists& { return listEditor().lists(); },
+                [this]() -> favorites::Bookmarks& { return bookmarksWindow().bookmarks(); },
+                [&main] { return main.addCurrentPageToLinks(); }, help("creating_and_using_favorites.htm"),
                 [&prompter](const QString& text) { prompter.warn(text); }});
-    case WindowId::BookMarks:
-        return std::make_unique<favorites::ui::TBookMarks1>(
+    case WindowId::Bookmarks:
+        return std::make_unique<favorites::ui::BookmarksWindow>(
             state_, prompter, clock,
-            favorites::ui::TBookMarks1::Hooks{
+            favorites::ui::BookmarksWindow::Hooks{
                 [&main](const QString& address) { main.openAddress(address); },
                 [&main] { return main.favoritesPanel()->tiles().rowCount() > 0; },
                 [this](const QString& parent) {
-                    addFolder().ask(parent);
-                    return !state_.CANCEL_FLG;
+                    addFolderDialog().ask(parent);
+                    return !state_.folderDialogCancelled;
                 },
                 [this](const QString& page) { showHelp(page); }});
     case WindowId::AddFolder:
-        return std::make_unique<favorites::ui::TAddFolder1>(state_, prompter,
-                                                            help("creating_new_folders_for_favorit.htm"));
-    case WindowId::DelRenFav:
-        return std::make_unique<favorites::ui::TDelRenFav1>(prompter,
-                                                            help("deleting_and_renaming_favorites.htm"));
+        return std::make_unique<favorites::ui::AddFolderDialog>(state_, prompter,
+                                                                help("creating_new_folders_for_favorit.htm"));
+    case WindowId::RenameFavorite:
+        return std::make_unique<favorites::ui::RenameFavoriteDialog>(
+            prompter, help("deleting_and_renaming_favorites.htm"));
     default:
         return makeWindow(kWindows[size_t(id)]);
     }
@@ -125,37 +126,37 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, TOrvane1& main, Prompter&
 
 AppWindows::~AppWindows() = default;
 
-favorites::ui::TBookMarks1& AppWindows::bookMarks() const
+favorites::ui::BookmarksWindow& AppWindows::bookmarksWindow() const
 {
-    return static_cast<favorites::ui::TBookMarks1&>(window(WindowId::BookMarks));
+    return static_cast<favorites::ui::BookmarksWindow&>(window(WindowId::Bookmarks));
 }
 
-favorites::ui::TAddFolder1& AppWindows::addFolder() const
+favorites::ui::AddFolderDialog& AppWindows::addFolderDialog() const
 {
-    return static_cast<favorites::ui::TAddFolder1&>(window(WindowId::AddFolder));
+    return static_cast<favorites::ui::AddFolderDialog&>(window(WindowId::AddFolder));
 }
 
-lists::ui::TAddList1& AppWindows::addList() const
+lists::ui::ListEditor& AppWindows::listEditor() const
 {
-    return static_cast<lists::ui::TAddList1&>(window(WindowId::AddList));
+    return static_cast<lists::ui::ListEditor&>(window(WindowId::ListEditor));
 }
 
-lists::ui::TRunList1& AppWindows::runList() const
+lists::ui::RunListWindow& AppWindows::runListWindow() const
 {
-    return static_cast<lists::ui::TRunList1&>(window(WindowId::RunList));
+    return static_cast<lists::ui::RunListWindow&>(window(WindowId::RunList));
 }
 
-favorites::ui::TDelRenFav1& AppWindows::delRenFav() const
+favorites::ui::RenameFavoriteDialog& AppWindows::renameFavoriteDialog() const
 {
-    return static_cast<favorites::ui::TDelRenFav1&>(window(WindowId::DelRenFav));
+    return static_cast<favorites::ui::RenameFavoriteDialog&>(window(WindowId::RenameFavorite));
 }
 
 QStringList AppWindows::closeTables() const
 {
     QStringList unsaved;
     for (store::Table* table :
-         {&addList().lists().ClientDataSet1, &addList().lists().ClientDataSet2,
-          &bookMarks().bookMarks().ClientDataSet7, &bookMarks().bookMarks().ClientDataSet8}) {
+         {&listEditor().lists().listTable, &listEditor().lists().siteTable,
+          &bookmarksWindow().bookmarks().folderTable, &bookmarksWindow().bookmarks().bookmarkTable}) {
         if (!table->close())
             unsaved << table->lastError();
     }
@@ -164,8 +165,8 @@ QStringList AppWindows::closeTables() const
 
 void AppWindows::showHelp(const QString& page) const
 {
-    state_.HELP_FILE = page;
-    show(WindowId::HelpWin);
+    state_.helpPage = page;
+    show(WindowId::Help);
 }
 
 void AppWindows::show(WindowId id) const

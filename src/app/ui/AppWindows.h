@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/Prompter.h"
+#include "base/Clock.h"
+#include "base/Prompter.h"
+#include "base/SharedState.h"
 
 #include <QDialog>
 
@@ -10,14 +10,14 @@
 #include <vector>
 
 namespace orvane::favorites::ui {
-class TAddFolder1;
-class TBookMarks1;
-class TDelRenFav1;
+class AddFolderDialog;
+class BookmarksWindow;
+class RenameFavoriteDialog;
 } // namespace orvane::favorites::ui
 
 namespace orvane::lists::ui {
-class TAddList1;
-class TRunList1;
+class ListEditor;
+class RunListWindow;
 } // namespace orvane::lists::ui
 
 namespace orvane::app::ui {
@@ -25,29 +25,29 @@ namespace orvane::app::ui {
 // The program's windows besides the main window, in the order they are created.
 enum class WindowId
 {
-    AddList,
-    AddFav,
-    BookMarks,
-    SetOptn,
-    HTMLView,
+    ListEditor,
+    AddPage,
+    Bookmarks,
+    Options,
+    Source,
     RunList,
     Passwords,
     AddFolder,
-    EMail,
-    EMailSet,
-    EMailAddr,
-    HelpWin,
-    DelRenFav,
+    Mail,
+    MailSetup,
+    Contacts,
+    Help,
+    RenameFavorite,
 };
 
 // Creates each window once, after the main window, and keeps it until the program ends; windows are
 // shown and hidden, never destroyed in between.
-class TOrvane1;
+class MainWindow;
 
 class AppWindows
 {
 public:
-    AppWindows(TOrvane1& main, Prompter& prompter, const Clock& clock);
+    AppWindows(MainWindow& main, Prompter& prompter, const Clock& clock);
     ~AppWindows();
 
     QDialog& window(WindowId id) const { return *windows_[size_t(id)]; }
@@ -57,15 +57,15 @@ public:
     // Closes the tables the windows keep, writing those that changed; answers what could not be written.
     QStringList closeTables() const;
 
-    favorites::ui::TDelRenFav1& delRenFav() const;
-    favorites::ui::TBookMarks1& bookMarks() const;
-    favorites::ui::TAddFolder1& addFolder() const;
-    lists::ui::TAddList1& addList() const;
-    lists::ui::TRunList1& runList() const;
+    favorites::ui::RenameFavoriteDialog& renameFavoriteDialog() const;
+    favorites::ui::BookmarksWindow& bookmarksWindow() const;
+    favorites::ui::AddFolderDialog& addFolderDialog() const;
+    lists::ui::ListEditor& listEditor() const;
+    lists::ui::RunListWindow& runListWindow() const;
 
 private:
-    AppState& state_;
-    std::unique_ptr<QDialog> make(WindowId id, TOrvane1& main, Prompter& prompter, const Clock& clock);
+    SharedState& state_;
+    std::unique_ptr<QDialog> make(WindowId id, MainWindow& main, Prompter& prompter, const Clock& clock);
 
     std::vector<std::unique_ptr<QDialog>> windows_;
 };

@@ -1,6 +1,6 @@
 #include "app/ui/TermSignals.h"
 
-#include "app/ui/OrvaneM.h"
+#include "app/ui/MainWindow.h"
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -21,7 +21,7 @@ void onTermSignal(int)
 
 } // namespace
 
-void closeOnTermSignals(TOrvane1* window)
+void closeOnTermSignals(MainWindow* window)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;

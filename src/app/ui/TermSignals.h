@@ -2,10 +2,10 @@
 
 namespace orvane::app::ui {
 
-class TOrvane1;
+class MainWindow;
 
 // SIGTERM and SIGINT close the main window as the user would, without its questions, so its shutdown
 // step saves everything.
-void closeOnTermSignals(TOrvane1* window);
+void closeOnTermSignals(MainWindow* window);
 
 } // namespace orvane::app::ui

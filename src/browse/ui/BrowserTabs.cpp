@@ -22,16 +22,16 @@ BrowserTab::BrowserTab(int number, const QString& address, const QString& pageNa
     layout->addWidget(browser);
 }
 
-BrowserTabs::BrowserTabs(app::AppState& state, store::Table& history, Controls controls,
-                         app::Prompter& prompter, const app::Clock& clock)
+BrowserTabs::BrowserTabs(SharedState& state, store::Table& history, Controls controls, Prompter& prompter,
+                         const Clock& clock)
     : state_(state), history_(history), ui_(controls), prompter_(prompter), clock_(clock)
 {
-    connect(&ui_.TabControl2, &QTabWidget::currentChanged, this, &BrowserTabs::TabControl2Change);
+    connect(&ui_.browserTabWidget, &QTabWidget::currentChanged, this, &BrowserTabs::tabChanged);
 }
 
 BrowserTab* BrowserTabs::tabAt(int position) const
 {
-    return qobject_cast<BrowserTab*>(ui_.TabControl2.widget(position));
+    return qobject_cast<BrowserTab*>(ui_.browserTabWidget.widget(position));
 }
 
 bool BrowserTabs::holds(const QWebEngineView* browser) const
@@ -41,98 +41,99 @@ bool BrowserTabs::holds(const QWebEngineView* browser) const
 
 BrowserTab* BrowserTabs::activeTab() const
 {
-    return tabAt(ui_.TabControl2.currentIndex());
+    return tabAt(ui_.browserTabWidget.currentIndex());
 }
 
-bool BrowserTabs::AddressIsOpen() const
+bool BrowserTabs::addressIsOpen() const
 {
-    const QString text = ui_.Edit1.currentText();
-    for (int i = 0; i < ui_.TabControl2.count(); ++i) {
+    const QString text = ui_.addressBox.currentText();
+    for (int i = 0; i < ui_.browserTabWidget.count(); ++i) {
         if (tabAt(i)->address == text)
             return true;
     }
     return false;
 }
 
-void BrowserTabs::GoBtnClick()
+void BrowserTabs::go()
 {
-    if (!isFileAddress(ui_.Edit1.currentText()) && AddressIsOpen())
+    if (!isFileAddress(ui_.addressBox.currentText()) && addressIsOpen())
         return;
-    const QString t = applyAddressRules(ui_.Edit1.currentText());
-    ui_.Edit1.setEditText(t);
+    const QString t = applyAddressRules(ui_.addressBox.currentText());
+    ui_.addressBox.setEditText(t);
     if (!openTab(t))
         return;
-    ui_.Edit1.addItem(t.trimmed());
-    ui_.Edit1.setEditText(t);
-    ui_.TabControl2.setCurrentIndex(ui_.TabControl2.count() - 1);
-    state_.CURWIN_URL = t.trimmed();
-    if (state_.CURWIN_URLNAME.isEmpty())
-        state_.CURWIN_URLNAME = t.trimmed();
+    ui_.addressBox.addItem(t.trimmed());
+    ui_.addressBox.setEditText(t);
+    ui_.browserTabWidget.setCurrentIndex(ui_.browserTabWidget.count() - 1);
+    state_.currentPage.url = t.trimmed();
+    if (state_.currentPage.name.isEmpty())
+        state_.currentPage.name = t.trimmed();
 }
 
 bool BrowserTabs::openTab(const QString& t)
 {
-    const int openTabs = ui_.TabControl2.count();
+    const int openTabs = ui_.browserTabWidget.count();
     const int number =
-        numberForNewTab(state_.WKCOUNT, openTabs, [this](int n) { return browsers_[size_t(n)]; });
+        numberForNewTab(state_.lastTabNumber, openTabs, [this](int n) { return browsers_[size_t(n)]; });
     if (number == 0) {
         prompter_.warn(
             QStringLiteral("A new tab cannot be opened: %1 tabs are open. Close a tab and try again.")
                 .arg(kMaxTabs));
         return false;
     }
-    ui_.Image3.hide();
-    auto* tab = new BrowserTab(number, t, state_.CURWIN_URLNAME);
+    ui_.background.hide();
+    auto* tab = new BrowserTab(number, t, state_.currentPage.name);
     browsers_[size_t(number)] = tab->browser;
-    connect(tab->browser, &QWebEngineView::loadStarted, this, &BrowserTabs::WebBrowser1DidStartLoad);
-    connect(tab->browser, &QWebEngineView::loadFinished, this, &BrowserTabs::WebBrowser1DidFinishLoad);
+    connect(tab->browser, &QWebEngineView::loadStarted, this, &BrowserTabs::pageLoadStarted);
+    connect(tab->browser, &QWebEngineView::loadFinished, this, &BrowserTabs::pageLoadFinished);
     tab->browser->setUrl(engineUrl(t));
-    ui_.TabControl2.addTab(tab, tabCaption(t));
-    state_.WKTABINDX = number;
+    ui_.browserTabWidget.addTab(tab, tabCaption(t));
+    state_.activeTabIndex = number;
     return true;
 }
 
-void BrowserTabs::TabControl2Change()
+void BrowserTabs::tabChanged()
 {
     BrowserTab* tab = activeTab();
     if (!tab)
         return;
-    ui_.Edit1.setEditText(tab->address);
-    state_.WKTABINDX = tab->number;
-    state_.CURWIN_URL = tab->address.trimmed();
-    state_.CURWIN_URLNAME = tab->pageName;
-    ui_.Label2.setText(tab->address);
+    ui_.addressBox.setEditText(tab->address);
+    state_.activeTabIndex = tab->number;
+    state_.currentPage.url = tab->address.trimmed();
+    state_.currentPage.name = tab->pageName;
+    ui_.statusLabel.setText(tab->address);
 }
 
-void BrowserTabs::DeleteBtnClick()
+void BrowserTabs::closeActiveTab()
 {
     BrowserTab* tab = activeTab();
-    if (!tab || state_.WKTABINDX < 0 || state_.WKCOUNT == 0) {
-        ui_.Image3.show();
+    if (!tab || state_.activeTabIndex < 0 || state_.lastTabNumber == 0) {
+        ui_.background.show();
         return;
     }
     browsers_[size_t(tab->number)] = nullptr;
-    state_.WKTABINDX = tab->number;
+    state_.activeTabIndex = tab->number;
     {
-        const QSignalBlocker quiet(ui_.TabControl2);
-        ui_.TabControl2.removeTab(ui_.TabControl2.currentIndex());
+        const QSignalBlocker quiet(ui_.browserTabWidget);
+        ui_.browserTabWidget.removeTab(ui_.browserTabWidget.currentIndex());
     }
     tab->deleteLater();
-    const AfterClose after = afterClose(state_.WKTABINDX, state_.WKCOUNT, ui_.TabControl2.count());
+    const AfterClose after =
+        afterClose(state_.activeTabIndex, state_.lastTabNumber, ui_.browserTabWidget.count());
     if (after.showBackground)
-        ui_.Image3.show();
-    if (after.activePosition < ui_.TabControl2.count())
-        ui_.TabControl2.setCurrentIndex(after.activePosition);
-    TabControl2Change();
+        ui_.background.show();
+    if (after.activePosition < ui_.browserTabWidget.count())
+        ui_.browserTabWidget.setCurrentIndex(after.activePosition);
+    tabChanged();
 }
 
-void BrowserTabs::NextBtnClick()
+void BrowserTabs::goForward()
 {
     if (BrowserTab* tab = activeTab())
         tab->browser->forward();
 }
 
-void BrowserTabs::PriorBtnClick()
+void BrowserTabs::goBack()
 {
     if (BrowserTab* tab = activeTab())
         tab->browser->back();
@@ -140,29 +141,29 @@ void BrowserTabs::PriorBtnClick()
 
 void BrowserTabs::releaseAll()
 {
-    const QSignalBlocker quiet(ui_.TabControl2);
-    while (ui_.TabControl2.count() > 0) {
-        BrowserTab* tab = tabAt(ui_.TabControl2.count() - 1);
+    const QSignalBlocker quiet(ui_.browserTabWidget);
+    while (ui_.browserTabWidget.count() > 0) {
+        BrowserTab* tab = tabAt(ui_.browserTabWidget.count() - 1);
         browsers_[size_t(tab->number)] = nullptr;
-        ui_.TabControl2.removeTab(ui_.TabControl2.count() - 1);
+        ui_.browserTabWidget.removeTab(ui_.browserTabWidget.count() - 1);
         delete tab;
     }
 }
 
-void BrowserTabs::WebBrowser1DidStartLoad()
+void BrowserTabs::pageLoadStarted()
 {
     if (BrowserTab* tab = activeTab()) {
-        ui_.Label2.setText(tab->browser->url().toString());
-        state_.CURWIN_URL = ui_.Label2.text();
+        ui_.statusLabel.setText(tab->browser->url().toString());
+        state_.currentPage.url = ui_.statusLabel.text();
     }
 }
 
-void BrowserTabs::WebBrowser1DidFinishLoad()
+void BrowserTabs::pageLoadFinished()
 {
     BrowserTab* tab = activeTab();
-    if (tab && state_.WKTABINDX < ui_.TabControl2.count())
-        ui_.Label2.setText(tab->browser->url().toString());
-    if (!history::AddHistoryRecord(history_, state_, clock_.now()) && !historyFailureShown_) {
+    if (tab && state_.activeTabIndex < ui_.browserTabWidget.count())
+        ui_.statusLabel.setText(tab->browser->url().toString());
+    if (!history::recordVisit(history_, state_, clock_.now()) && !historyFailureShown_) {
         historyFailureShown_ = true;
         prompter_.warn(QStringLiteral("The visit could not be saved in the history: ") +
                        history_.lastError());

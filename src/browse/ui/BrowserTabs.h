@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppState.h"
-#include "app/Clock.h"
-#include "app/Prompter.h"
+#include "base/Clock.h"
+#include "base/Prompter.h"
+#include "base/SharedState.h"
 #include "browse/TabNumbers.h"
 #include "store/Table.h"
 
@@ -38,23 +38,23 @@ class BrowserTabs : public QObject
 public:
     struct Controls
     {
-        QTabWidget& TabControl2;
-        QComboBox& Edit1;
-        QLabel& Label2;
-        QWidget& Image3; // the background picture
+        QTabWidget& browserTabWidget;
+        QComboBox& addressBox;
+        QLabel& statusLabel;
+        QWidget& background; // the background picture
     };
-    BrowserTabs(app::AppState& state, store::Table& history, Controls controls, app::Prompter& prompter,
-                const app::Clock& clock);
+    BrowserTabs(SharedState& state, store::Table& history, Controls controls, Prompter& prompter,
+                const Clock& clock);
 
-    void GoBtnClick();
-    bool AddressIsOpen() const;
-    void TabControl2Change();
-    void DeleteBtnClick();
-    void NextBtnClick();
-    void PriorBtnClick();
+    void go();
+    bool addressIsOpen() const;
+    void tabChanged();
+    void closeActiveTab();
+    void goForward();
+    void goBack();
     void releaseAll(); // every tab, last first
 
-    QWebEngineView* WkWebBrowser(int number) const { return browsers_[size_t(number)]; }
+    QWebEngineView* browserNumbered(int number) const { return browsers_[size_t(number)]; }
     bool holds(const QWebEngineView* browser) const;
     BrowserTab* activeTab() const;
 
@@ -63,15 +63,15 @@ signals:
 
 private:
     bool openTab(const QString& t);
-    void WebBrowser1DidStartLoad();
-    void WebBrowser1DidFinishLoad();
+    void pageLoadStarted();
+    void pageLoadFinished();
     BrowserTab* tabAt(int position) const;
 
-    app::AppState& state_;
+    SharedState& state_;
     store::Table& history_;
     Controls ui_;
-    app::Prompter& prompter_;
-    const app::Clock& clock_;
+    Prompter& prompter_;
+    const Clock& clock_;
     std::array<QWebEngineView*, kMaxTabs + 1> browsers_{}; // by tab number; 0 is never used
     bool historyFailureShown_ = false;
 };

@@ -13,14 +13,13 @@
 
 namespace orvane::favorites::ui {
 
-FavoritesPanel::FavoritesPanel(app::AppState& state, app::Prompter& prompter, Hooks hooks, QWidget* parent)
+FavoritesPanel::FavoritesPanel(SharedState& state, Prompter& prompter, Hooks hooks, QWidget* parent)
     : QWidget(parent), state_(state), prompter_(prompter), hooks_(std::move(hooks)),
       model_(new TileModel(this)), view_(makeTileView(model_, QStringLiteral("Favorites"), this))
 {
     view_->installEventFilter(this);
     view_->viewport()->installEventFilter(this);
-    connect(view_, &QListView::clicked, this,
-            [this](const QModelIndex& index) { TileList1TileClick(index.row()); });
+    connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) { openTile(index.row()); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(view_);
@@ -43,9 +42,9 @@ bool FavoritesPanel::scanning() const
     return scan_ && scan_->isRunning();
 }
 
-void FavoritesPanel::LoadFavorites()
+void FavoritesPanel::loadFavoriteFolders()
 {
-    ShowFavoritesFolder(state_.folders.STARTPATH);
+    showFolder(state_.folders.favoritesFolder);
     startScan();
 }
 
@@ -58,50 +57,50 @@ void FavoritesPanel::startScan()
     delete scan_;
     auto found = std::make_shared<QStringList>();
     const QString users = state_.folders.usersFolder;
-    const QString separator = state_.FILE_DELIM;
-    const int bound = state_.TOTFINDARR;
+    const QString separator = state_.separator;
+    const int bound = state_.maxScannedFolders;
     scan_ = QThread::create(
         [found, users, separator, bound] { *found = scanFavoritesFolders(users, separator, bound); });
     connect(scan_, &QThread::finished, this, [this, found] {
-        state_.CMBFAVORITES << *found;
+        state_.favoriteFolders << *found;
         emit favoritesScanned();
     });
     scan_->start(QThread::LowPriority);
 }
 
-void FavoritesPanel::ShowFavoritesFolder(const QString& folder)
+void FavoritesPanel::showFolder(const QString& folder)
 {
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    model_->setTiles(favorites::ShowFavoritesFolder(folder, state_.FILE_DELIM, state_.FILEFILTR_ARR,
-                                                    state_.TOTAL_FILTERS));
+    model_->setTiles(
+        favorites::favoritesFolderTiles(folder, state_.separator, state_.fileFilters, state_.filterCount));
     if (hooks_.showFolder)
         hooks_.showFolder(folder);
     QApplication::restoreOverrideCursor();
 }
 
-void FavoritesPanel::TileList1TileClick(int row)
+void FavoritesPanel::openTile(int row)
 {
     if (row < 0 || row >= model_->rowCount())
         return;
     const Tile tile = model_->tiles()[size_t(row)];
     switch (tile.kind()) {
     case TileKind::Shortcut: {
-        const ShortcutRead read = GetFavorites(tile.detailCaption);
+        const ShortcutRead read = readShortcutFile(tile.detailCaption);
         if (!read.error.isEmpty()) {
             prompter_.warn(read.error);
             return;
         }
-        state_.CURWIN_URLNAME = lastName(tile.detailCaption, state_.FILE_DELIM);
+        state_.currentPage.name = lastName(tile.detailCaption, state_.separator);
         hooks_.open(read.address);
         return;
     }
     case TileKind::Up: {
-        state_.folders.PARENTDIR =
-            climbUp(state_.folders.PARENTDIR, state_.FILE_DELIM, state_.folders.STARTPATH);
-        QString target = state_.folders.PARENTDIR;
+        state_.folders.shownFavoritesFolder =
+            climbUp(state_.folders.shownFavoritesFolder, state_.separator, state_.folders.favoritesFolder);
+        QString target = state_.folders.shownFavoritesFolder;
         const bool drive = target.size() >= 2 && target[1] == u':';
-        if (!target.startsWith(state_.FILE_DELIM) && !drive)
-            target.prepend(state_.FILE_DELIM);
+        if (!target.startsWith(state_.separator) && !drive)
+            target.prepend(state_.separator);
         if (!QDir::setCurrent(target)) {
             prompter_.warn(QStringLiteral("The folder %1 cannot be opened.").arg(target));
             return;
@@ -109,25 +108,25 @@ void FavoritesPanel::TileList1TileClick(int row)
         break;
     }
     case TileKind::Folder:
-        state_.folders.PARENTDIR = tile.detailCaption.trimmed();
+        state_.folders.shownFavoritesFolder = tile.detailCaption.trimmed();
         break;
     }
-    if (state_.folders.PARENTDIR.trimmed().isEmpty()) {
-        ShowFavoritesFolder(state_.folders.STARTPATH);
+    if (state_.folders.shownFavoritesFolder.trimmed().isEmpty()) {
+        showFolder(state_.folders.favoritesFolder);
         view_->clearSelection();
     } else {
-        ShowFavoritesFolder(state_.folders.PARENTDIR);
+        showFolder(state_.folders.shownFavoritesFolder);
     }
     view_->scrollToTop();
 }
 
-void FavoritesPanel::TileList1Click()
+void FavoritesPanel::tileSelected()
 {
     if (model_->rowCount() == 0)
-        LoadFavorites();
+        loadFavoriteFolders();
 }
 
-void FavoritesPanel::TileList1KeyDown(int key)
+void FavoritesPanel::tileKeyPressed(int key)
 {
     const int row = selectedRow();
     if (key != Qt::Key_Delete || model_->rowCount() == 0 || row < 0)
@@ -140,7 +139,7 @@ void FavoritesPanel::TileList1KeyDown(int key)
 
 Renamed FavoritesPanel::renameTile(int row, const QString& text)
 {
-    const Renamed renamed = renameFavorite(model_->tiles()[size_t(row)], text, state_.FILE_DELIM);
+    const Renamed renamed = renameFavorite(model_->tiles()[size_t(row)], text, state_.separator);
     model_->setTile(row, renamed.tile);
     return renamed;
 }
@@ -160,7 +159,7 @@ void FavoritesPanel::deleteTile(int row)
     }
 }
 
-void FavoritesPanel::TileList1Resize()
+void FavoritesPanel::fitTiles()
 {
     columns_ = tileCount(width(), columns_);
     rows_ = tileCount(height(), rows_);
@@ -171,13 +170,13 @@ void FavoritesPanel::TileList1Resize()
 void FavoritesPanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    TileList1Resize();
+    fitTiles();
 }
 
 void FavoritesPanel::showMenu(const QPoint& at)
 {
     QMenu menu(this);
-    menu.setObjectName(QStringLiteral("PopupMenu1"));
+    menu.setObjectName(QStringLiteral("FavoriteMenu"));
     const int row = selectedRow();
     menu.addAction(QStringLiteral("Rename Favorite"), this, [this, row] { hooks_.renameOrDelete(row); });
     menu.addAction(QStringLiteral("Delete Favorite"), this, [this, row] { hooks_.renameOrDelete(row); });
@@ -188,7 +187,7 @@ bool FavoritesPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == view_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        TileList1KeyDown(Qt::Key_Delete);
+        tileKeyPressed(Qt::Key_Delete);
         return true;
     }
     if (watched == view_->viewport() && event->type() == QEvent::MouseButtonRelease) {
@@ -200,7 +199,7 @@ bool FavoritesPanel::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (mouse->button() == Qt::LeftButton && !over.isValid())
-            TileList1Click();
+            tileSelected();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
-#include "app/Prompter.h"
+#include "base/Prompter.h"
+#include "base/SharedState.h"
 #include "favorites/FavoritesFolder.h"
 
 #include <QWidget>
@@ -24,22 +24,22 @@ public:
         std::function<void(const QString&)> showFolder; // the status bar's folder label
         std::function<void(int row)> renameOrDelete;    // the rename-or-delete dialog, modal
     };
-    FavoritesPanel(app::AppState& state, app::Prompter& prompter, Hooks hooks, QWidget* parent = nullptr);
+    FavoritesPanel(SharedState& state, Prompter& prompter, Hooks hooks, QWidget* parent = nullptr);
     ~FavoritesPanel() override;
 
-    void LoadFavorites();
-    void ShowFavoritesFolder(const QString& folder);
-    void TileList1TileClick(int row);
-    void TileList1Click();
-    void TileList1KeyDown(int key);
-    void TileList1Resize();
+    void loadFavoriteFolders();
+    void showFolder(const QString& folder);
+    void openTile(int row);
+    void tileSelected();
+    void tileKeyPressed(int key);
+    void fitTiles();
 
     // What the rename-or-delete dialog does to a tile.
     Renamed renameTile(int row, const QString& text);
     void deleteTile(int row);
 
     const TileModel& tiles() const { return *model_; }
-    QListView* TileList1() const { return view_; }
+    QListView* tileView() const { return view_; }
     int selectedRow() const;
     int columns() const { return columns_; }
     int rows() const { return rows_; }
@@ -56,8 +56,8 @@ private:
     void startScan();
     void showMenu(const QPoint& at);
 
-    app::AppState& state_;
-    app::Prompter& prompter_;
+    SharedState& state_;
+    Prompter& prompter_;
     Hooks hooks_;
     TileModel* model_;
     QListView* view_;

@@ -25,7 +25,7 @@ QVariant TileIcons::data(const QModelIndex& index, int role) const
 QListView* makeTileView(QAbstractItemModel* tiles, const QString& accessibleName, QWidget* parent)
 {
     auto* view = new QListView(parent);
-    view->setObjectName(QStringLiteral("TileList1"));
+    view->setObjectName(QStringLiteral("TileView"));
     view->setAccessibleName(accessibleName);
     view->setViewMode(QListView::IconMode);
     view->setMovement(QListView::Static);

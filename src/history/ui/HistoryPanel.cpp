@@ -1,7 +1,7 @@
 #include "history/ui/HistoryPanel.h"
 
-#include "app/ui/Controls.h"
-#include "app/ui/Icons.h"
+#include "base/ui/Icons.h"
+#include "base/ui/ToolButton.h"
 #include "history/History.h"
 #include "store/TableOpening.h"
 
@@ -26,7 +26,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role == Qt::DecorationRole)
-            return app::ui::iconImage(HistoryTreeModel::data(index, IconRole).toInt());
+            return widgets::iconImage(HistoryTreeModel::data(index, IconRole).toInt());
         return HistoryTreeModel::data(index, role);
     }
 };
@@ -44,7 +44,7 @@ public:
 
 } // namespace
 
-HistoryPanel::HistoryPanel(store::Table& history, app::AppState& state, app::Prompter& prompter,
+HistoryPanel::HistoryPanel(store::Table& history, SharedState& state, Prompter& prompter,
                            std::function<void(const QString&)> open, QWidget* parent)
     : QWidget(parent), history_(history), state_(state), prompter_(prompter), open_(std::move(open)),
       model_(new IconHistoryModel(this)), tree_(new QTreeView(this))
@@ -54,7 +54,7 @@ HistoryPanel::HistoryPanel(store::Table& history, app::AppState& state, app::Pro
     auto* buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(2, 0, 2, 0);
     const auto button = [&](const char* name, const char* caption, auto handler) {
-        QToolButton* b = app::ui::toolButton(bar, name, caption);
+        QToolButton* b = widgets::toolButton(bar, name, caption);
         connect(b, &QToolButton::clicked, this, handler);
         return b;
     };
@@ -62,14 +62,14 @@ HistoryPanel::HistoryPanel(store::Table& history, app::AppState& state, app::Pro
     button("SrtHistNBtn", "Name", [this] { sortBy(QStringLiteral("N")); });
     button("SrtHistUBtn", "Url", [this] { sortBy(QStringLiteral("U")); });
     button("SrtHistABtn", "All", [this] { sortBy(QStringLiteral("A")); });
-    QToolButton* deleteAll = button("DelHistBtn", "Delete All ", [this] { DelHistBtnClick(); });
-    QFont big = deleteAll->font();
+    QToolButton* deleteAllButton = button("DelHistBtn", "Delete All ", [this] { deleteAll(); });
+    QFont big = deleteAllButton->font();
     big.setPointSize(11);
-    deleteAll->setFont(big);
-    deleteAll->setAccessibleName(QStringLiteral("Delete All"));
+    deleteAllButton->setFont(big);
+    deleteAllButton->setAccessibleName(QStringLiteral("Delete All"));
     buttons->addStretch(1);
 
-    tree_->setObjectName(QStringLiteral("TreeView2"));
+    tree_->setObjectName(QStringLiteral("HistoryTree"));
     tree_->setAccessibleName(QStringLiteral("History"));
     tree_->setHeaderHidden(true);
     tree_->setUniformRowHeights(true);
@@ -80,7 +80,7 @@ HistoryPanel::HistoryPanel(store::Table& history, app::AppState& state, app::Pro
     tree_->setItemDelegate(new RowDelegate(tree_));
     tree_->setModel(model_);
     tree_->installEventFilter(this);
-    connect(tree_, &QTreeView::doubleClicked, this, [this] { TreeView2DblClick(); });
+    connect(tree_, &QTreeView::doubleClicked, this, [this] { openSelectedVisit(); });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -94,7 +94,7 @@ const HistoryTree& HistoryPanel::tree() const
     return model_->tree();
 }
 
-void HistoryPanel::LoadHistoryTree(const QString& key)
+void HistoryPanel::loadTree(const QString& key)
 {
     tree_->setUpdatesEnabled(false);
     model_->setTree(buildHistoryTree(history_, key));
@@ -124,10 +124,10 @@ void HistoryPanel::sortBy(const QString& view)
         if (!problem.isEmpty())
             prompter_.warn(problem);
     }
-    LoadHistoryTree(view);
+    loadTree(view);
 }
 
-void HistoryPanel::DelHistBtnClick()
+void HistoryPanel::deleteAll()
 {
     if (!prompter_.askYesNo(QStringLiteral("Do you want to Delete All History ?")))
         return;
@@ -135,17 +135,17 @@ void HistoryPanel::DelHistBtnClick()
     model_->clear();
 }
 
-void HistoryPanel::TreeView2DblClick()
+void HistoryPanel::openSelectedVisit()
 {
     const QModelIndex current = tree_->currentIndex();
     if (model_->rowCount() == 0 || !current.isValid() ||
         current.data(HistoryTreeModel::LevelRole).toInt() != 2)
         return;
-    state_.CURWIN_URLNAME = current.data(HistoryTreeModel::PageNameRole).toString();
+    state_.currentPage.name = current.data(HistoryTreeModel::PageNameRole).toString();
     open_(current.data(HistoryTreeModel::AddressRole).toString());
 }
 
-void HistoryPanel::TreeView2KeyDown(int key)
+void HistoryPanel::keyPressed(int key)
 {
     const QModelIndex current = tree_->currentIndex();
     if (key != Qt::Key_Delete || model_->rowCount() == 0 || !current.isValid() ||
@@ -158,7 +158,7 @@ void HistoryPanel::TreeView2KeyDown(int key)
     deleteSelectedVisits();
     if (!history_.writeToFile())
         prompter_.warn(history_.lastError());
-    LoadHistoryTree(QStringLiteral("D"));
+    loadTree(QStringLiteral("D"));
 }
 
 // One walk over the table, however many visits are selected.
@@ -181,7 +181,7 @@ bool HistoryPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == tree_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        TreeView2KeyDown(Qt::Key_Delete);
+        keyPressed(Qt::Key_Delete);
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
-#include "app/Prompter.h"
+#include "base/Prompter.h"
+#include "base/SharedState.h"
 #include "history/HistoryTree.h"
 #include "store/Table.h"
 
@@ -19,18 +19,18 @@ class HistoryPanel : public QWidget
     Q_OBJECT
 public:
     // `open` puts an address into the address box and runs Go.
-    HistoryPanel(store::Table& history, app::AppState& state, app::Prompter& prompter,
+    HistoryPanel(store::Table& history, SharedState& state, Prompter& prompter,
                  std::function<void(const QString&)> open, QWidget* parent = nullptr);
 
-    void LoadHistoryTree(const QString& key);
+    void loadTree(const QString& key);
     void sortBy(const QString& view); // the four view buttons
-    void DelHistBtnClick();
-    void TreeView2DblClick();
-    void TreeView2KeyDown(int key);
+    void deleteAll();
+    void openSelectedVisit();
+    void keyPressed(int key);
 
     const HistoryTree& tree() const;
     void expandAll();
-    QTreeView* TreeView2() const { return tree_; }
+    QTreeView* treeView() const { return tree_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,8 +39,8 @@ private:
     void deleteSelectedVisits();
 
     store::Table& history_;
-    app::AppState& state_;
-    app::Prompter& prompter_;
+    SharedState& state_;
+    Prompter& prompter_;
     std::function<void(const QString&)> open_;
     HistoryTreeModel* model_;
     QTreeView* tree_;

@@ -1,6 +1,6 @@
 #include "lists/ui/ListsPanel.h"
 
-#include "app/ui/Icons.h"
+#include "base/ui/Icons.h"
 
 #include <QKeyEvent>
 #include <QTreeWidget>
@@ -16,7 +16,7 @@ enum ItemRole
     StyleNameRole
 };
 
-QTreeWidgetItem* AddListTreeItem(const ListItem& item, const QIcon& picture)
+QTreeWidgetItem* addListTreeItem(const ListItem& item, const QIcon& picture)
 {
     auto* node = new QTreeWidgetItem({item.label});
     node->setData(0, TagRole, item.tag);
@@ -29,51 +29,51 @@ QTreeWidgetItem* AddListTreeItem(const ListItem& item, const QIcon& picture)
 
 } // namespace
 
-ListsPanel::ListsPanel(app::AppState& state, app::Prompter& prompter,
-                       std::function<void(const QString&)> open, QWidget* parent)
+ListsPanel::ListsPanel(SharedState& state, Prompter& prompter, std::function<void(const QString&)> open,
+                       QWidget* parent)
     : QWidget(parent), state_(state), prompter_(prompter), open_(std::move(open)),
       tree_(new QTreeWidget(this))
 {
-    tree_->setObjectName(QStringLiteral("TreeView1"));
+    tree_->setObjectName(QStringLiteral("ListsTree"));
     tree_->setAccessibleName(QStringLiteral("Lists"));
     tree_->setHeaderHidden(true);
     tree_->setIconSize(QSize(16, 16));
     tree_->setIndentation(20);
     tree_->installEventFilter(this);
-    connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] { TreeView1DblClick(); });
+    connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] { openSelectedSite(); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(tree_);
 }
 
-void ListsPanel::LoadTreeView1()
+void ListsPanel::rebuildTree()
 {
     if (!lists_)
         return;
     tree_->setUpdatesEnabled(false);
     tree_->clear();
-    const QIcon standard = app::ui::iconImage(0);
-    for (const ListItem& list : lists::LoadTreeView1(*lists_)) {
+    const QIcon standard = widgets::iconImage(0);
+    for (const ListItem& list : lists::listsTreeItems(*lists_)) {
         const QIcon picture = list.picture.isEmpty() ? standard : QIcon(list.picture);
-        QTreeWidgetItem* node = AddListTreeItem(list, picture);
+        QTreeWidgetItem* node = addListTreeItem(list, picture);
         for (const ListItem& site : list.sites)
-            node->addChild(AddListTreeItem(site, picture));
+            node->addChild(addListTreeItem(site, picture));
         tree_->addTopLevelItem(node);
     }
     tree_->expandAll();
     tree_->setUpdatesEnabled(true);
 }
 
-void ListsPanel::TreeView1DblClick()
+void ListsPanel::openSelectedSite()
 {
     QTreeWidgetItem* item = tree_->currentItem();
     if (!item || !item->parent())
         return;
-    state_.CURWIN_URLNAME = item->data(0, StyleNameRole).toString();
+    state_.currentPage.name = item->data(0, StyleNameRole).toString();
     open_(item->data(0, TagTextRole).toString());
 }
 
-void ListsPanel::TreeView1KeyDown(int key)
+void ListsPanel::keyPressed(int key)
 {
     QTreeWidgetItem* item = tree_->currentItem();
     if (key != Qt::Key_Delete || !item || !item->parent() || !lists_)
@@ -81,13 +81,13 @@ void ListsPanel::TreeView1KeyDown(int key)
     if (!prompter_.askYesNo(QStringLiteral("Do you want to Delete - ") +
                             item->data(0, TagTextRole).toString() + QStringLiteral(" from the List ?")))
         return;
-    if (lists_->ClientDataSet2.locate(QStringLiteral("ID"), {item->data(0, TagRole)})) {
-        lists_->ClientDataSet2.remove();
+    if (lists_->siteTable.locate(QStringLiteral("ID"), {item->data(0, TagRole)})) {
+        lists_->siteTable.remove();
         delete item;
     }
 }
 
-int ListsPanel::FindListNode(const QString& name) const
+int ListsPanel::findList(const QString& name) const
 {
     for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
         if (tree_->topLevelItem(i)->data(0, TagTextRole).toString().trimmed() == name)
@@ -109,7 +109,7 @@ bool ListsPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == tree_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        TreeView1KeyDown(Qt::Key_Delete);
+        keyPressed(Qt::Key_Delete);
         return true;
     }
     return QWidget::eventFilter(watched, event);

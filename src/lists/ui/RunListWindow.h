@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
-#include "app/Prompter.h"
+#include "base/Prompter.h"
+#include "base/SharedState.h"
 #include "lists/RunList.h"
 
 #include <QDialog>
@@ -18,30 +18,30 @@ class QWebEngineView;
 namespace orvane::lists::ui {
 
 // "Run List": shows the sites of a list one after another in one tab, each for the chosen time.
-class TRunList1 : public QDialog
+class RunListWindow : public QDialog
 {
     Q_OBJECT
 public:
     struct Hooks
     {
         std::function<QStringList()> listNames;
-        std::function<int(const QString&)> findListNode;     // position in the Lists tree, -1 when none
+        std::function<int(const QString&)> findList;         // position in the Lists tree, -1 when none
         std::function<QStringList(int)> siteAddresses;       // the sites of the list at a position
         std::function<QWebEngineView*(const QString&)> open; // Go with an address; the newest tab's browser
         std::function<bool(QWebEngineView*)> tabIsOpen;
         std::function<void(const QString&)> status; // the main window's status label
         std::function<void()> showHelp;
     };
-    TRunList1(app::AppState& state, app::Prompter& prompter, Hooks hooks, QWidget* parent = nullptr);
+    RunListWindow(SharedState& state, Prompter& prompter, Hooks hooks, QWidget* parent = nullptr);
 
-    void OKBtnClick();
-    void Timer1Timer();
+    void runOrStop();
+    void showTime();
 
-    QComboBox* CMBLIST() const { return cmbList_; }
-    QComboBox* CMBTIME() const { return cmbTime_; }
-    QCheckBox* CHKLOOP() const { return chkLoop_; }
-    QPushButton* OKBtn() const { return okBtn_; }
-    const QTimer& Timer1() const { return timer1_; }
+    QComboBox* listBox() const { return listBox_; }
+    QComboBox* timeBox() const { return timeBox_; }
+    QCheckBox* repeatBox() const { return repeatBox_; }
+    QPushButton* runButton() const { return runButton_; }
+    const QTimer& timer() const { return timer_; }
     const RunList& run() const { return run_; }
 
 protected:
@@ -50,16 +50,16 @@ protected:
 private:
     void endRun();
 
-    app::AppState& state_;
-    app::Prompter& prompter_;
+    SharedState& state_;
+    Prompter& prompter_;
     Hooks hooks_;
     RunList run_;
     QPointer<QWebEngineView> browser_; // the tab the run drives
-    QComboBox* cmbList_;
-    QComboBox* cmbTime_;
-    QCheckBox* chkLoop_;
-    QPushButton* okBtn_;
-    QTimer timer1_;
+    QComboBox* listBox_;
+    QComboBox* timeBox_;
+    QCheckBox* repeatBox_;
+    QPushButton* runButton_;
+    QTimer timer_;
 };
 
 } // namespace orvane::lists::ui

@@ -1,6 +1,6 @@
 #include "quick/ui/QuickPanels.h"
 
-#include "app/ui/Icons.h"
+#include "base/ui/Icons.h"
 
 #include <QKeyEvent>
 #include <QPixmap>
@@ -16,7 +16,7 @@ enum ItemRole
 };
 } // namespace
 
-QuickList::QuickList(Texts texts, store::Table& table, app::AppState& state, app::Prompter& prompter,
+QuickList::QuickList(Texts texts, store::Table& table, SharedState& state, Prompter& prompter,
                      std::function<void(const QString&)> open, QWidget* parent)
     : QListWidget(parent), texts_(texts), table_(table), state_(state), prompter_(prompter),
       open_(std::move(open))
@@ -43,7 +43,7 @@ void QuickList::openSelected()
     if (count() == 0 || !item)
         return;
     if (texts_.setsPageName)
-        state_.CURWIN_URLNAME = item->data(NameRole).toString();
+        state_.currentPage.name = item->data(NameRole).toString();
     open_(item->data(AddressRole).toString());
 }
 
@@ -69,22 +69,21 @@ void QuickList::keyPressEvent(QKeyEvent* event)
     QListWidget::keyPressEvent(event);
 }
 
-void AddThumbItem(QuickList& list, const QString& name, const QString& address, int position, int number,
-                  const QImage& picture, int& WKTHMB_INDX)
+void addThumbItem(QuickList& list, const QString& name, const QString& address, int position, int number,
+                  const QImage& picture, int& thumbCount)
 {
     QListWidgetItem* item = list.makeItem(name, address, name + QStringLiteral(" - ") + address, position);
     item->setData(NumberRole, number);
     item->setIcon(QPixmap::fromImage(picture));
     item->setSizeHint(QSize(item->sizeHint().width(), 60));
-    ++WKTHMB_INDX;
+    ++thumbCount;
 }
 
-void AddToToolBar2(QuickList& strip, const QString& WrkName, const QString& WrkURL, int WrkIndex)
+void addLinkItem(QuickList& strip, const QString& name, const QString& address, int position)
 {
-    QListWidgetItem* item =
-        strip.makeItem(WrkName, WrkURL, QStringLiteral("              ") + WrkName, WrkIndex);
+    QListWidgetItem* item = strip.makeItem(name, address, QStringLiteral("              ") + name, position);
     item->setTextAlignment(Qt::AlignCenter);
-    item->setIcon(app::ui::iconImage(0));
+    item->setIcon(widgets::iconImage(0));
     item->setSizeHint(QSize(item->sizeHint().width(), 40));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppState.h"
-#include "app/Prompter.h"
+#include "base/Prompter.h"
+#include "base/SharedState.h"
 #include "quick/QuickLinks.h"
 
 #include <QListWidget>
@@ -10,7 +10,7 @@
 
 namespace orvane::quick::ui {
 
-// The Thumbs panel's list (ListBox1) and the link strip's list (ListBox2): items that open their page
+// The Thumbs panel's list and the link strip's list: items that open their page
 // on a double click and leave, with their record, on the Delete key.
 class QuickList : public QListWidget
 {
@@ -23,7 +23,7 @@ public:
         const char* deletePlace; // " from the List ?" or " from the ToolBar ?"
         bool setsPageName;       // a thumbnail opens under its name; a link keeps the current one
     };
-    QuickList(Texts texts, store::Table& table, app::AppState& state, app::Prompter& prompter,
+    QuickList(Texts texts, store::Table& table, SharedState& state, Prompter& prompter,
               std::function<void(const QString&)> open, QWidget* parent = nullptr);
 
     QListWidgetItem* makeItem(const QString& name, const QString& address, const QString& text, int position);
@@ -36,16 +36,16 @@ protected:
 private:
     Texts texts_;
     store::Table& table_;
-    app::AppState& state_;
-    app::Prompter& prompter_;
+    SharedState& state_;
+    Prompter& prompter_;
     std::function<void(const QString&)> open_;
 };
 
 // A thumbnail item: its picture, and name + " - " + address beside it, 60 high.
-void AddThumbItem(QuickList& list, const QString& name, const QString& address, int position, int number,
-                  const QImage& picture, int& WKTHMB_INDX);
+void addThumbItem(QuickList& list, const QString& name, const QString& address, int position, int number,
+                  const QImage& picture, int& thumbCount);
 
 // A link item of the strip: 14 blanks and its name, centred, with the icon image's picture.
-void AddToToolBar2(QuickList& strip, const QString& WrkName, const QString& WrkURL, int WrkIndex);
+void addLinkItem(QuickList& strip, const QString& name, const QString& address, int position);
 
 } // namespace orvane::quick::ui

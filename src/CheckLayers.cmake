@@ -1,0 +1,23 @@
+# Arrows run one way: nothing below app/ includes app/, and base/ and store/ include nothing but each
+# other.
+# Run as a build step over every source (see CMakeLists.txt), so a wrong include fails the build.
+cmake_minimum_required(VERSION 3.25)
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
+set(faults "")
+foreach(source IN LISTS sources)
+  if(source MATCHES "^app/")
+    continue()
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^#include \"[a-z]+/")
+  foreach(line IN LISTS includes)
+    string(REGEX MATCH "\"([a-z]+)/" _ "${line}")
+    set(target "${CMAKE_MATCH_1}")
+    if(target STREQUAL "app" OR (source MATCHES "^(base|store)/" AND NOT target MATCHES "^(base|store)$"))
+      string(APPEND faults "\n  ${source}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "Includes that run against the layers:${faults}")
+endif()
+file(TOUCH "${STAMP}")

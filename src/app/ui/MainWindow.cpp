@@ -1,0 +1,499 @@
+#include "app/ui/MainWindow.h"
+
+#include "app/ui/AppWindows.h"
+#include "base/ui/ToolButton.h"
+#include "browse/ui/BrowserTabs.h"
+#include "favorites/ShortcutFile.h"
+#include "favorites/ui/FavoritesPanel.h"
+#include "favorites/ui/RenameFavoriteDialog.h"
+#include "history/History.h"
+#include "history/ui/HistoryPanel.h"
+#include "lists/ui/ListEditor.h"
+#include "lists/ui/ListsPanel.h"
+#include "quick/ui/QuickPanels.h"
+#include "quick/ui/VideoCapture.h"
+#include "store/Styles.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+namespace orvane::app::ui {
+
+namespace {
+constexpr int kToolBarHeight = 40;
+constexpr int kControlHeight = 22;
+constexpr int kPanelWidth = 350;
+} // namespace
+
+MainWindow::MainWindow(const StartContext& start, Prompter& prompter, const Clock& clock)
+    : prompter_(prompter), clock_(clock)
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QStringLiteral("Orvane 7"));
+    buildLayout();
+    create(start);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::create(const StartContext& start)
+{
+    prepareState(state_, start.currentDir, start.style);
+    state_.commandLineFile = start.arguments.isEmpty() ? QString() : start.arguments.last();
+    setWindowTitle(QStringLiteral("Orvane 7 for Windows"));
+    const QStringList missing = createSubFolders(state_);
+    if (!missing.isEmpty())
+        prompter_.warn(QStringLiteral("These folders could not be created:\n") + missing.join(u'\n'));
+    store::installBundledStyles(state_.folders.stylesFolder);
+    tables_.openAll(state_, prompter_);
+    loadThumbs();
+    for (size_t i = 0; i < tables_.storedLinks.size(); ++i)
+        quick::ui::addLinkItem(*linksList_, tables_.storedLinks[i].name, tables_.storedLinks[i].address,
+                               int(i));
+    historyPanel_->loadTree(QStringLiteral("D"));
+    applyOptions();
+    browserTabs_ = std::make_unique<browse::ui::BrowserTabs>(
+        state_, tables_.history,
+        browse::ui::BrowserTabs::Controls{*browserTabWidget_, *addressBox_, *statusLabel_,
+                                          *backgroundPicture_},
+        prompter_, clock_);
+    chooseFile = [this] { return QFileDialog::getOpenFileName(this); };
+    setCamera(std::make_unique<quick::ui::CameraCapture>());
+    wireButtons();
+    wireAddressBox();
+    clockTimer_.setInterval(1000);
+    connect(&clockTimer_, &QTimer::timeout, this, &MainWindow::showTime);
+    clockTimer_.start();
+}
+
+// The parts of loading the options that change what the window shows.
+void MainWindow::applyOptions()
+{
+    const store::RunningOptions& o = state_.options;
+    if (!o.backgroundPicture.isEmpty() && QFile::exists(o.backgroundPicture))
+        backgroundPicture_->setPixmap(QPixmap(o.backgroundPicture));
+    QFile style(state_.folders.stylesFolder + state_.separator + o.styleName);
+    if (style.exists() && style.open(QIODevice::ReadOnly))
+        qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
+    linkStrip_->setVisible(o.showLinkStrip);
+}
+
+void MainWindow::prepareFirstShow()
+{
+    const store::RunningOptions& o = state_.options;
+    move(o.windowLeft, o.windowTop);
+    resize(o.windowWidth, o.windowHeight);
+    showTime();
+    state_.favoriteFolders = QStringList{state_.separator};
+    favoritesPanel_->loadFavoriteFolders();
+    panelTabs_->setCurrentIndex(0);
+    listsPanel_->rebuildTree();
+    if (!openCommandLineShortcut()) {
+        openStartPages();
+        addressBox_->setFocus();
+    }
+}
+
+// A shortcut file named as the last parameter opens instead of the start pages.
+bool MainWindow::openCommandLineShortcut()
+{
+    if (state_.commandLineFile.isEmpty() || !QFileInfo(state_.commandLineFile).isFile())
+        return false;
+    const favorites::ShortcutRead read = favorites::readShortcutFile(state_.commandLineFile);
+    if (read.address.isEmpty()) {
+        prompter_.warn(read.error.isEmpty()
+                           ? QStringLiteral("%1 holds no web address to open.").arg(state_.commandLineFile)
+                           : read.error);
+        return false;
+    }
+    openAddress(read.address);
+    return true;
+}
+
+void MainWindow::openStartPages()
+{
+    if (!state_.options.showStartPages)
+        return;
+    for (const QString& page : state_.options.startPages) {
+        if (page.isEmpty())
+            continue;
+        addressBox_->setEditText(page);
+        browserTabs_->go();
+    }
+}
+
+void MainWindow::openLocalFile()
+{
+    const QString file = chooseFile();
+    if (file.isEmpty())
+        return;
+    addressBox_->setEditText(QStringLiteral("File:") + file);
+    browserTabs_->go();
+}
+
+void MainWindow::setWindows(AppWindows* windows)
+{
+    windows_ = windows;
+    listsPanel_->setLists(&windows->listEditor().lists());
+}
+
+void MainWindow::openAddress(const QString& address)
+{
+    addressBox_->setEditText(address);
+    browserTabs_->go();
+}
+
+void MainWindow::panelChanged(int index)
+{
+    if (panelTabs_->widget(index) == historyPanel_)
+        historyPanel_->loadTree(QStringLiteral("D"));
+    if (panelTabs_->widget(index) == listsPanel_ && state_.listsTreeStale)
+        listsPanel_->rebuildTree();
+}
+
+void MainWindow::typeAhead(const QKeyEvent& key)
+{
+    const std::optional<QString> text =
+        history::typeAhead(state_.typedText, key.key(), key.modifiers(), key.text(),
+                           addressBox_->currentText(), historyPanel_->tree());
+    if (!text)
+        return;
+    historyPanel_->expandAll();
+    addressBox_->setEditText(*text);
+}
+
+void MainWindow::loadThumbs()
+{
+    for (size_t i = 0; i < tables_.storedThumbs.size(); ++i) {
+        const quick::QuickItem& thumb = tables_.storedThumbs[i];
+        thumbnailPicture = QImage::fromData(thumb.picture, "PNG");
+        quick::ui::addThumbItem(*thumbsList_, thumb.name, thumb.address, int(i), thumb.number,
+                                thumbnailPicture, state_.thumbCount);
+    }
+}
+
+void MainWindow::makeThumbnail()
+{
+    browse::ui::BrowserTab* tab = browserTabs_->activeTab();
+    if (!tab)
+        return;
+    thumbnailPicture =
+        tab->browser->grab().toImage().scaled(160, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!state_.cameraPictureArrived) {
+        startCamera();
+        prompter_.warn(QStringLiteral(" Click OK to Continue."));
+    }
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    thumbnailPicture.save(&png, "PNG");
+    const int number =
+        quick::addThumbRecord(tables_.thumbs, tab->address, tab->address, png.data(), clock_.now());
+    if (number < 0)
+        prompter_.warn(tables_.thumbs.lastError());
+    quick::ui::addThumbItem(*thumbsList_, tab->address, tab->address, state_.thumbCount, std::max(number, 0),
+                            thumbnailPicture, state_.thumbCount);
+    panelTabs_->setCurrentWidget(thumbsList_);
+}
+
+QString MainWindow::addCurrentPageToLinks()
+{
+    if (!quick::addLinkRecord(tables_.toolbar, state_.currentPage.name, state_.currentPage.url, clock_.now()))
+        prompter_.warn(tables_.toolbar.lastError());
+    quick::ui::addLinkItem(*linksList_, state_.currentPage.name, state_.currentPage.url, linksList_->count());
+    state_.options.showLinkStrip = true;
+    linkStrip_->show();
+    return QStringLiteral("Added to ToolBar ") + state_.currentPage.name;
+}
+
+void MainWindow::setCamera(std::unique_ptr<quick::ui::VideoCapture> camera)
+{
+    camera_ = std::move(camera);
+    // The device may deliver on a thread of its own: its pictures are taken on this one.
+    connect(
+        camera_.get(), &quick::ui::VideoCapture::pictureReady, this,
+        [this](const QImage& picture) {
+            thumbnailPicture = picture;
+            state_.cameraPictureArrived = true;
+        },
+        Qt::QueuedConnection);
+}
+
+void MainWindow::startCamera()
+{
+    if (!camera_ || !camera_->start())
+        setWindowTitle(QStringLiteral("Video capture devices not available."));
+}
+
+void MainWindow::closeUnattended()
+{
+    unattended_ = true;
+    close();
+}
+
+void MainWindow::shutDown()
+{
+    browserTabs_->releaseAll();
+    if (!unattended_)
+        history::offerHistoryTrim(tables_.history, prompter_);
+    state_.options.windowLeft = x();
+    state_.options.windowTop = y();
+    state_.options.windowWidth = width();
+    state_.options.windowHeight = height();
+    store::saveWindowOptions(tables_.options, state_.options);
+    QStringList unsaved = tables_.closeAll();
+    if (windows_)
+        unsaved << windows_->closeTables();
+    if (!unsaved.isEmpty())
+        prompter_.warn(QStringLiteral("Some tables could not be saved:\n") + unsaved.join(u'\n'));
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        prepareFirstShow();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!closed_) {
+        closed_ = true;
+        shutDown();
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == browserTabWidget_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeBackground();
+    if (watched == addressBox_->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            browserTabs_->go();
+            return true;
+        }
+    }
+    if (watched == addressBox_->lineEdit() && event->type() == QEvent::KeyRelease)
+        typeAhead(*static_cast<QKeyEvent*>(event));
+    if (watched == addressBox_->lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
+        addressBox_->clearEditText();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::showTime()
+{
+    clockLabel_->setText(dateTimeText(clock_.now()));
+}
+
+void MainWindow::placeBackground()
+{
+    backgroundPicture_->setGeometry(
+        QRect(browserTabWidget_->mapTo(centralWidget(), QPoint(0, 0)), browserTabWidget_->size()));
+}
+
+void MainWindow::buildLayout()
+{
+    addToolBar(Qt::TopToolBarArea, buildToolBar());
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    linkStrip_ = new QWidget(central);
+    linkStrip_->setObjectName(QStringLiteral("LinkStrip"));
+    linkStrip_->setFixedHeight(kToolBarHeight);
+    linkStrip_->hide();
+    linksList_ = new quick::ui::QuickList(
+        {"LinksList", "Links", " from the ToolBar ?", false}, tables_.toolbar, state_, prompter_,
+        [this](const QString& address) { openAddress(address); }, linkStrip_);
+    linksList_->setFlow(QListView::LeftToRight);
+    linksList_->setWrapping(true);
+    auto* strip = new QVBoxLayout(linkStrip_);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->addWidget(linksList_);
+    column->addWidget(linkStrip_);
+
+    splitter_ = new QSplitter(Qt::Horizontal, central);
+    splitter_->setHandleWidth(5);
+    splitter_->setChildrenCollapsible(false);
+    panelTabs_ = new QTabWidget(splitter_);
+    panelTabs_->setObjectName(QStringLiteral("PanelTabs"));
+    panelTabs_->setTabPosition(QTabWidget::South);
+    panelTabs_->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 28px; }"));
+    favoritesPanel_ = new favorites::ui::FavoritesPanel(
+        state_, prompter_,
+        {[this](const QString& address) { openAddress(address); },
+         [this](const QString& folder) {
+             folderLabel_->setText(folder);
+             folderLabel_->show();
+         },
+         [this](int row) {
+             if (windows_)
+                 windows_->renameFavoriteDialog().editTile(*favoritesPanel_, row);
+         }},
+        panelTabs_);
+    panelTabs_->addTab(favoritesPanel_, QStringLiteral("Favorites"));
+    listsPanel_ = new lists::ui::ListsPanel(
+        state_, prompter_, [this](const QString& address) { openAddress(address); }, panelTabs_);
+    panelTabs_->addTab(listsPanel_, QStringLiteral("Lists"));
+    const auto open = [this](const QString& address) { openAddress(address); };
+    thumbsList_ = new quick::ui::QuickList({"ThumbsList", "Thumbs", " from the List ?", true}, tables_.thumbs,
+                                           state_, prompter_, open, panelTabs_);
+    thumbsList_->setIconSize(QSize(80, 60));
+    thumbsList_->setWordWrap(true);
+    panelTabs_->addTab(thumbsList_, QStringLiteral("Thumbs"));
+    historyPanel_ = new history::ui::HistoryPanel(
+        tables_.history, state_, prompter_, [this](const QString& address) { openAddress(address); },
+        panelTabs_);
+    panelTabs_->addTab(historyPanel_, QStringLiteral("History"));
+    connect(panelTabs_, &QTabWidget::currentChanged, this, &MainWindow::panelChanged);
+    panelTabs_->setMinimumWidth(20);
+    browserTabWidget_ = new QTabWidget(splitter_);
+    browserTabWidget_->setObjectName(QStringLiteral("BrowserTabs"));
+    browserTabWidget_->setAccessibleName(QStringLiteral("Browser tabs"));
+    browserTabWidget_->setTabPosition(QTabWidget::South);
+    browserTabWidget_->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 24px; }"));
+    browserTabWidget_->setMinimumWidth(20);
+    browserTabWidget_->installEventFilter(this);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({kPanelWidth, 1175 - kPanelWidth});
+    column->addWidget(splitter_, 1);
+
+    backgroundPicture_ = new QLabel(central);
+    backgroundPicture_->setObjectName(QStringLiteral("BackgroundPicture"));
+    backgroundPicture_->setAccessibleName(QStringLiteral("Background picture"));
+    backgroundPicture_->setScaledContents(true);
+    backgroundPicture_->hide();
+    setCentralWidget(central);
+
+    statusLabel_ = new QLabel(this);
+    statusLabel_->setObjectName(QStringLiteral("StatusLabel"));
+    statusLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    statusLabel_->setMinimumWidth(100);
+    statusLabel_->resize(873, kControlHeight);
+    folderLabel_ = new QLabel(this);
+    folderLabel_->setObjectName(QStringLiteral("FolderLabel"));
+    folderLabel_->hide();
+    clockLabel_ = new QLabel(this);
+    clockLabel_->setObjectName(QStringLiteral("ClockLabel"));
+    clockLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    clockLabel_->setFixedWidth(160);
+    statusBar()->setFixedHeight(kControlHeight);
+    statusBar()->setSizeGripEnabled(true);
+    statusBar()->addWidget(statusLabel_, 1);
+    statusBar()->addPermanentWidget(folderLabel_);
+    statusBar()->addPermanentWidget(clockLabel_);
+    resize(1175, 646);
+}
+
+QToolButton* MainWindow::addButton(QToolBar* bar, const char* name, const char* caption, const char* hint)
+{
+    QToolButton* button = widgets::toolButton(bar, name, caption, hint);
+    button->setFixedHeight(kControlHeight);
+    return button;
+}
+
+// A tool bar rather than a plain row: when the window is narrower than its controls, the ones that do
+// not fit stay reachable through its extension button.
+QToolBar* MainWindow::buildToolBar()
+{
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    bar->setAccessibleName(QStringLiteral("Tool bar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setFixedHeight(kToolBarHeight);
+    addressBox_ = new QComboBox(bar);
+    addressBox_->setObjectName(QStringLiteral("AddressBox"));
+    addressBox_->setEditable(true);
+    addressBox_->setInsertPolicy(QComboBox::NoInsert);
+    addressBox_->setAccessibleName(QStringLiteral("Address"));
+    addressBox_->lineEdit()->setAccessibleName(QStringLiteral("Address"));
+    addressBox_->setFixedSize(191, kControlHeight);
+    bar->addWidget(addressBox_);
+    addButton(bar, "GoBtn", "Go", "Go to Website shown on right");
+    addButton(bar, "NextBtn", "Next", "Go to Next Page");
+    addButton(bar, "PriorBtn", "Prior", "Go to Previous Page");
+    addButton(bar, "OpenBtn", "Open", "Open file on computer to view");
+    addButton(bar, "ListBtn", "Lists", "Create Lists of websites to display on timer");
+    addButton(bar, "ThumbBtn", "Thumb", "Create ThumbNail of Website for quick access");
+    addButton(bar, "AddListBtn", "Add", "Add current website to Favorites, Lists or ThumbNails");
+    addButton(bar, "SourceBtn", "Source", "View HTML Source code for web site");
+    addButton(bar, "DeleteBtn", "Close", "Close current Web Page");
+    addButton(bar, "PasswordBtn", "Passwords", "Save Passwords for Web Sites");
+    addButton(bar, "BookMarksBtn", "BookMarks", "Create BookMark Folders and add to Bookmark");
+    addButton(bar, "SendPageBtn", "Send", "Send web Page to another user on the Local Area Network")
+        ->setEnabled(false);
+    auto* spacer = new QWidget(bar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(spacer);
+    addButton(bar, "EMailBtn", "EMail", "Send and Receive EMail");
+    addButton(bar, "OptnBtn", "Options", "Set Options for app");
+    addButton(bar, "HelpBtn", "Help", "");
+    return bar;
+}
+
+void MainWindow::wireAddressBox()
+{
+    addressBox_->lineEdit()->installEventFilter(this);
+}
+
+void MainWindow::wireButtons()
+{
+    const auto on = [this](const char* button, auto handler) {
+        connect(findChild<QToolButton*>(QString::fromLatin1(button)), &QToolButton::clicked, this, handler);
+    };
+    browse::ui::BrowserTabs* tabs = browserTabs_.get();
+    on("GoBtn", [tabs] { tabs->go(); });
+    on("NextBtn", [tabs] { tabs->goForward(); });
+    on("PriorBtn", [tabs] { tabs->goBack(); });
+    on("DeleteBtn", [tabs] { tabs->closeActiveTab(); });
+    on("OpenBtn", [this] { openLocalFile(); });
+    on("ThumbBtn", [this] { makeThumbnail(); });
+    const auto showing = [this, &on](const char* button, WindowId id) {
+        on(button, [this, id] {
+            if (windows_)
+                windows_->show(id);
+        });
+    };
+    showing("ListBtn", WindowId::ListEditor);
+    showing("AddListBtn", WindowId::AddPage);
+    showing("SourceBtn", WindowId::Source);
+    showing("PasswordBtn", WindowId::Passwords);
+    showing("EMailBtn", WindowId::Mail);
+    showing("OptnBtn", WindowId::Options);
+    on("BookMarksBtn", [this] {
+        if (windows_)
+            windows_->showModal(WindowId::Bookmarks);
+    });
+    on("HelpBtn", [this] {
+        if (windows_)
+            windows_->showHelp(QStringLiteral("index.htm"));
+    });
+}
+
+} // namespace orvane::app::ui

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "app/StartUp.h"
+#include "base/Clock.h"
+#include "base/Prompter.h"
+#include "base/SharedState.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QComboBox;
+class QKeyEvent;
+class QToolButton;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+
+namespace orvane::browse::ui {
+class BrowserTabs;
+}
+namespace orvane::history::ui {
+class HistoryPanel;
+}
+namespace orvane::favorites::ui {
+class FavoritesPanel;
+}
+namespace orvane::lists::ui {
+class ListsPanel;
+}
+namespace orvane::quick::ui {
+class QuickList;
+class VideoCapture;
+} // namespace orvane::quick::ui
+
+namespace orvane::app::ui {
+
+class AppWindows;
+
+// What the program was started with.
+struct StartContext
+{
+    QString currentDir;
+    QStringList arguments; // without the program's own name
+    PathStyle style = PathStyle::native();
+};
+
+// The main window: tool bar, link strip, the four panels, the browser tabs and the status bar.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    MainWindow(const StartContext& start, Prompter& prompter, const Clock& clock);
+    ~MainWindow() override;
+
+    void setWindows(AppWindows* windows);
+
+    SharedState& state() { return state_; }
+    QComboBox* addressBox() const { return addressBox_; }
+    browse::ui::BrowserTabs& browserTabs() const { return *browserTabs_; }
+    QTabWidget* panelTabs() const { return panelTabs_; }
+    QTabWidget* browserTabWidget() const { return browserTabWidget_; }
+    QLabel* clockLabel() const { return clockLabel_; }
+    QLabel* statusLabel() const { return statusLabel_; }
+    QLabel* background() const { return backgroundPicture_; }
+    QWidget* linkStrip() const { return linkStrip_; }
+    const QTimer& clockTimer() const { return clockTimer_; }
+
+    void showTime();
+    void placeBackground();
+    void openLocalFile();
+    void panelChanged(int index);
+    // Puts an address into the address box and runs Go: how panels open pages.
+    void openAddress(const QString& address);
+    history::ui::HistoryPanel* historyPanel() const { return historyPanel_; }
+    favorites::ui::FavoritesPanel* favoritesPanel() const { return favoritesPanel_; }
+    lists::ui::ListsPanel* listsPanel() const { return listsPanel_; }
+    quick::ui::QuickList* thumbsList() const { return thumbsList_; } // the thumbnails
+    quick::ui::QuickList* linksList() const { return linksList_; }   // the link strip
+    void makeThumbnail();
+    QString addCurrentPageToLinks(); // the current page as a link of the strip, which is then shown
+    void setCamera(std::unique_ptr<quick::ui::VideoCapture> camera);
+
+    QImage thumbnailPicture; // the scratch picture of the thumbnail being made
+    // Closes as the user would, but without questions: for a logout or a kill.
+    void closeUnattended();
+    // Where Open asks for a file; answers an empty text when the user cancels.
+    std::function<QString()> chooseFile;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void create(const StartContext& start);
+    void prepareFirstShow();
+    void shutDown();
+    void applyOptions();
+    void buildLayout();
+    QToolBar* buildToolBar();
+    QToolButton* addButton(QToolBar* bar, const char* name, const char* caption, const char* hint);
+    void wireButtons();
+    void wireAddressBox();
+    void openStartPages();
+    bool openCommandLineShortcut();
+    void loadThumbs();
+    void startCamera();
+    void typeAhead(const QKeyEvent& key);
+
+    Prompter& prompter_;
+    const Clock& clock_;
+    SharedState state_;
+    MainTables tables_;
+    AppWindows* windows_ = nullptr;
+    bool shown_ = false;
+    bool closed_ = false;
+    bool unattended_ = false;
+
+    QComboBox* addressBox_ = nullptr;
+    QWidget* linkStrip_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QTabWidget* panelTabs_ = nullptr;
+    QTabWidget* browserTabWidget_ = nullptr;
+    QLabel* clockLabel_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QLabel* backgroundPicture_ = nullptr;
+    history::ui::HistoryPanel* historyPanel_ = nullptr;
+    favorites::ui::FavoritesPanel* favoritesPanel_ = nullptr;
+    lists::ui::ListsPanel* listsPanel_ = nullptr;
+    quick::ui::QuickList* thumbsList_ = nullptr;
+    quick::ui::QuickList* linksList_ = nullptr;
+    std::unique_ptr<quick::ui::VideoCapture> camera_;
+    QLabel* folderLabel_ = nullptr;
+    QTimer clockTimer_;
+    std::unique_ptr<browse::ui::BrowserTabs> browserTabs_;
+};
+
+} // namespace orvane::app::ui

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "base/Folders.h"
+#include "store/Options.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace orvane {
+
+// A bookmark folder as the add-page dialog offers it: known by its parent's name and its own.
+struct BookmarkFolderRef
+{
+    QString parent;
+    QString folder;
+    QString text() const { return parent + u'\\' + folder; } // "\News", "News\Sports"
+};
+
+// The main window's shared state: folders, the current page, the tab counters, the running options
+// and the flags other windows read and write. Owned by the main window, passed by reference.
+struct SharedState
+{
+    // The page of the active tab as the other windows add it to collections.
+    struct CurrentPage
+    {
+        QString name;
+        QString url;
+        QString searchUrl; // the address without scheme and "www", as History stores it
+    };
+
+    Folders folders;
+    QString separator;
+    QChar separatorChar;
+    CurrentPage currentPage;
+    QString newBookmarkFolder; // the name the Add Folder dialog hands over
+    bool folderDialogCancelled = false;
+    int lastTabNumber = 0; // the number given to the newest tab
+    int activeTabIndex = 0;
+    QString typedText;                   // what the address-box type-ahead has typed so far
+    QString commandLineFile;             // the program's last parameter
+    int maxScannedFolders = 0;           // how many Favorites folders the scan collects at most
+    std::array<QString, 51> fileFilters; // the masks the Favorites panel lists ("*.URL")
+    int filterCount = 0;
+    int thumbCount = 0;
+    bool cameraPictureArrived = false;
+    bool listRunning = false;    // a Run List run is in progress
+    bool listsTreeStale = false; // the Lists tree is rebuilt when its panel is next shown
+    QStringList favoriteFolders; // the Favorites folders the add-page dialog offers: the top first
+    QStringList listNames;       // the list names the add-page dialog offers
+    std::vector<BookmarkFolderRef> bookmarkFolders; // the bookmark folders the add-page dialog offers
+    QString helpPage;
+    store::RunningOptions options;
+};
+
+} // namespace orvane

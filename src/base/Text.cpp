@@ -1,0 +1,16 @@
+#include "base/Text.h"
+
+namespace orvane {
+
+QString trimmedText(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] <= u' ')
+        ++begin;
+    while (end > begin && text[end - 1] <= u' ')
+        --end;
+    return text.mid(begin, end - begin).toString();
+}
+
+} // namespace orvane

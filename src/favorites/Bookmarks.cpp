@@ -1,0 +1,202 @@
+#include "favorites/Bookmarks.h"
+
+#include "store/TableOpening.h"
+
+namespace orvane::favorites {
+
+Bookmarks::Bookmarks(SharedState& state, const Clock& clock) : state_(state), clock_(clock) {}
+
+store::OpenReport Bookmarks::openBookmarkFolders()
+{
+    const store::OpenReport report = store::openTable(
+        folderTable,
+        store::tablePath(state_.folders.bookmarkTablesFolder, state_.separator, folderTable.layout()),
+        QStringLiteral("ParentFldr;Folder"), store::IndexWhen::OnlyWhenFileExisted);
+    if (report.outcome == store::OpenReport::Outcome::Opened)
+        showFolders();
+    refillBookmarkFolders();
+    folderTable.first();
+    return report;
+}
+
+store::OpenReport Bookmarks::openBookmarks()
+{
+    const store::OpenReport report = store::openTable(
+        bookmarkTable,
+        store::tablePath(state_.folders.bookmarkTablesFolder, state_.separator, bookmarkTable.layout()),
+        QStringLiteral("ParentFldr;Folder;URL"), store::IndexWhen::OnlyWhenFileExisted);
+    if (report.outcome == store::OpenReport::Outcome::Opened)
+        showBookmarks();
+    return report;
+}
+
+// The add-page dialog's folder box: every folder as its (parent, name) pair, in table order.
+void Bookmarks::refillBookmarkFolders()
+{
+    state_.bookmarkFolders.clear();
+    for (folderTable.first(); !folderTable.eof(); folderTable.next())
+        state_.bookmarkFolders.push_back(
+            {folderTable.field(FolderParent).toString(), folderTable.field(FolderName).toString()});
+}
+
+namespace {
+Tile folderTile(const QString& name)
+{
+    return {name, name, {}};
+}
+Tile bookmarkTile(const QString& name, const QString& url)
+{
+    return {url, name, QStringLiteral("URL")};
+}
+} // namespace
+
+void Bookmarks::appendTile(const Tile& tile)
+{
+    std::vector<Tile> tiles = tiles_.tiles();
+    tiles.push_back(tile);
+    tiles_.setTiles(std::move(tiles));
+}
+
+void Bookmarks::showFolders()
+{
+    std::vector<Tile> tiles;
+    if (!shownFolder.isEmpty())
+        tiles.push_back(upTile());
+    folderTable.setFilter({{QStringLiteral("ParentFldr"), shownFolder}});
+    for (folderTable.first(); !folderTable.eof(); folderTable.next()) {
+        tiles.push_back(folderTile(folderTable.field(FolderName).toString()));
+    }
+    tiles_.setTiles(std::move(tiles));
+    folderTable.setFilter({});
+}
+
+void Bookmarks::showBookmarks()
+{
+    std::vector<Tile> tiles = tiles_.tiles();
+    bookmarkTable.setFilter(
+        {{QStringLiteral("ParentFldr"), enclosingName()}, {QStringLiteral("Folder"), shownFolder}});
+    for (bookmarkTable.first(); !bookmarkTable.eof(); bookmarkTable.next()) {
+        tiles.push_back(bookmarkTile(bookmarkTable.field(BookmarkName).toString(),
+                                     bookmarkTable.field(BookmarkURL).toString()));
+    }
+    tiles_.setTiles(std::move(tiles));
+    bookmarkTable.setFilter({});
+}
+
+QString Bookmarks::openTile(int row)
+{
+    if (row < 0 || row >= tiles_.rowCount())
+        return {};
+    const Tile tile = tiles_.tiles()[size_t(row)];
+    switch (tile.kind()) {
+    case TileKind::Shortcut:
+        return tile.detailCaption;
+    case TileKind::Folder:
+        if (depth >= kMaxDepth)
+            return {};
+        enclosingFolders[size_t(++depth)] = shownFolder;
+        shownFolder = tile.notes;
+        break;
+    case TileKind::Up:
+        shownFolder = enclosingName();
+        depth = std::max(0, depth - 1);
+        break;
+    }
+    showFolders();
+    showBookmarks();
+    return {};
+}
+
+bool Bookmarks::written(store::Table& table)
+{
+    if (table.writeToFile())
+        return true;
+    lastError_ = table.lastError();
+    return false;
+}
+
+bool Bookmarks::addFolder(const QString& name)
+{
+    lastError_.clear();
+    if (folderTable.locate(QStringLiteral("ParentFldr;Folder"), {shownFolder, name}))
+        return false;
+    folderTable.append();
+    folderTable.setField(FolderParent, shownFolder);
+    folderTable.setField(FolderName, name);
+    folderTable.setField(FolderDateCreated, clock_.now());
+    folderTable.post();
+    const bool saved = written(folderTable);
+    appendTile(folderTile(name));
+    return saved;
+}
+
+bool Bookmarks::addBookmark(const QString& parent, const QString& folder, const QString& name,
+                            const QString& url)
+{
+    lastError_.clear();
+    if (bookmarkTable.locate(QStringLiteral("ParentFldr;Folder;URL"), {parent, folder, url}))
+        return false;
+    bookmarkTable.append();
+    bookmarkTable.setField(BookmarkParent, parent);
+    bookmarkTable.setField(BookmarkFolder, folder);
+    bookmarkTable.setField(BookmarkName, name);
+    bookmarkTable.setField(BookmarkURL, url);
+    bookmarkTable.setField(BookmarkDate, dateTimeText(clock_.now()));
+    bookmarkTable.post();
+    return written(bookmarkTable);
+}
+
+bool Bookmarks::addCurrentPage()
+{
+    const bool added =
+        addBookmark(enclosingName(), shownFolder, state_.currentPage.name, state_.currentPage.url);
+    if (added || !lastError_.isEmpty())
+        appendTile(bookmarkTile(state_.currentPage.name, state_.currentPage.url));
+    return added;
+}
+
+QString Bookmarks::deletionName(int row) const
+{
+    const Tile& tile = tiles_.tiles()[size_t(row)];
+    return tile.notes.trimmed().isEmpty() ? tile.detailCaption : tile.notes;
+}
+
+bool Bookmarks::holdsAnything(int row)
+{
+    const Tile& tile = tiles_.tiles()[size_t(row)];
+    if (tile.kind() != TileKind::Folder)
+        return false;
+    // Sub-folders are known by this folder's name alone, bookmarks by the pair of names.
+    return folderTable.locate(QStringLiteral("ParentFldr"), {tile.notes}) ||
+           bookmarkTable.locate(QStringLiteral("ParentFldr;Folder"), {shownFolder, tile.notes});
+}
+
+Bookmarks::Deletion Bookmarks::deleteTile(int row)
+{
+    lastError_.clear();
+    if (row < 0 || row >= tiles_.rowCount())
+        return Deletion::Nothing;
+    const Tile tile = tiles_.tiles()[size_t(row)];
+    store::Table* table = nullptr;
+    if (tile.kind() == TileKind::Shortcut) {
+        table = &bookmarkTable;
+        if (!table->locate(QStringLiteral("ParentFldr;Folder;URL"),
+                           {enclosingName(), shownFolder, tile.detailCaption}))
+            return Deletion::Nothing;
+    } else if (tile.kind() == TileKind::Folder) {
+        if (holdsAnything(row))
+            return Deletion::NotEmpty;
+        table = &folderTable;
+        if (!table->locate(QStringLiteral("ParentFldr;Folder"), {shownFolder, tile.notes}))
+            return Deletion::Nothing;
+    } else {
+        return Deletion::Nothing;
+    }
+    table->remove();
+    if (!written(*table))
+        return Deletion::Failed;
+    tiles_.removeTile(row);
+    return Deletion::Deleted;
+}
+
+} // namespace orvane::favorites

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "base/Clock.h"
+#include "base/SharedState.h"
+#include "favorites/Tiles.h"
+#include "store/Table.h"
+
+#include <array>
+
+namespace orvane::favorites {
+
+enum FolderField
+{
+    FolderParent = 1,
+    FolderName = 2,
+    FolderDateCreated = 3
+};
+enum BookmarkField
+{
+    BookmarkParent = 1,
+    BookmarkFolder = 2,
+    BookmarkName = 3,
+    BookmarkURL = 4,
+    BookmarkDate = 5
+};
+
+// The internal bookmarks: folders known by their own and their parent's name, one folder shown at a
+// time as tiles (up, sub-folders, bookmarks), and the way in and out of folders.
+class Bookmarks
+{
+public:
+    static constexpr int kMaxDepth = 100;
+
+    Bookmarks(SharedState& state, const Clock& clock);
+
+    store::OpenReport openBookmarkFolders();
+    store::OpenReport openBookmarks();
+    void showFolders();
+    void showBookmarks();
+
+    // A bookmark tile answers its address (for Go); a folder or the up tile changes the folder shown.
+    QString openTile(int row);
+    // Adds a folder under the one shown; false when it exists or was not written (see lastError()).
+    bool addFolder(const QString& name);
+    // Adds the current page to the folder shown; false when it is there already or was not written.
+    bool addCurrentPage();
+    // Adds a bookmark to a folder and writes FavDetl.cds; false when it is there already or was not written.
+    bool addBookmark(const QString& parent, const QString& folder, const QString& name, const QString& url);
+    // The add-page dialog's bookmark folders, from FavFolders in its current order.
+    void refillBookmarkFolders();
+
+    enum class Deletion
+    {
+        Deleted,
+        NotEmpty,
+        Nothing,
+        Failed
+    };
+    // Deletes the bookmark, or the empty folder, of the tile and writes its table at once.
+    Deletion deleteTile(int row);
+    QString deletionName(int row) const; // how the question names the tile's item
+    bool holdsAnything(int row);         // a folder tile with sub-folders or bookmarks
+
+    const QString& lastError() const { return lastError_; }
+    QString enclosingName() const { return enclosingFolders[size_t(depth)]; }
+    TileModel& tiles() { return tiles_; }
+
+    QString shownFolder;
+    std::array<QString, kMaxDepth + 1> enclosingFolders;
+    int depth = 0;
+
+    store::Table folderTable{store::layouts::favFolders()};
+    store::Table bookmarkTable{store::layouts::favDetl()};
+
+private:
+    void appendTile(const Tile& tile);
+    bool written(store::Table& table);
+
+    SharedState& state_;
+    const Clock& clock_;
+    TileModel tiles_;
+    QString lastError_;
+};
+
+} // namespace orvane::favorites

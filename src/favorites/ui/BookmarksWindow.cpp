@@ -1,0 +1,137 @@
+#include "favorites/ui/BookmarksWindow.h"
+
+#include "base/ui/ToolButton.h"
+#include "favorites/ImportExport.h"
+#include "favorites/ui/TileIcons.h"
+#include "store/TableOpening.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListView>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orvane::favorites::ui {
+
+BookmarksWindow::BookmarksWindow(SharedState& state, Prompter& prompter, const Clock& clock, Hooks hooks,
+                                 QWidget* parent)
+    : QDialog(parent, Qt::Window), state_(state), prompter_(prompter), clock_(clock),
+      hooks_(std::move(hooks)), bookmarks_(state, clock),
+      view_(makeTileView(&bookmarks_.tiles(), QStringLiteral("BookMarks"), this)),
+      statusLabel_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("BookmarksWindow"));
+    setWindowTitle(QStringLiteral(
+        "Internal BookMarks - BookMarks are easily Transferable to Other PCs and Devices running Orvane"));
+    resize(760, 520);
+    auto* bar = new QToolBar(this);
+    const auto button = [&](const char* name, const char* caption, const char* hint, auto handler) {
+        connect(widgets::toolButton(bar, name, caption, hint), &QToolButton::clicked, this, handler);
+    };
+    button("AddFolderBtn", "Add Folder", "Create New Folder for Bookmarks", [this] { addFolder(); });
+    button("AddURLBtn", "Add URL", "Add current Url to Bookmarks", [this] { addCurrentPage(); });
+    button("DeleteBtn", "Delete", "Delete current Url to Bookmarks", [this] { deleteSelected(); });
+    button("ImportFavoritesBtn", "Import Favorites", "Import Favorites from Internet Explorer.",
+           [this] { importFavorites(); });
+    button("ExportBookMarksBtn", "Export BookMarks", "Export Favorites to Internet Explorer.",
+           [this] { exportBookmarks(); });
+    button("HelpBtn", "Help", "Help with Bookmarks",
+           [this] { hooks_.showHelp(QStringLiteral("creating_and_using_book_marks.htm")); });
+
+    view_->setGridSize(QSize(140, 100)); // 5 columns and 4 rows at the window's first size
+    connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) { openTile(index.row()); });
+
+    auto* status = new QStatusBar(this);
+    statusLabel_->setObjectName(QStringLiteral("StatusLabel"));
+    status->addWidget(statusLabel_, 1);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(bar);
+    column->addWidget(view_, 1);
+    column->addWidget(status);
+
+    report(bookmarks_.openBookmarkFolders(), bookmarks_.folderTable.fileName());
+    report(bookmarks_.openBookmarks(), bookmarks_.bookmarkTable.fileName());
+}
+
+void BookmarksWindow::report(const store::OpenReport& outcome, const QString& path)
+{
+    const QString problem = store::openProblemText(outcome, path);
+    if (!problem.isEmpty())
+        prompter_.warn(problem);
+}
+
+int BookmarksWindow::selectedRow() const
+{
+    const QModelIndex current = view_->currentIndex();
+    return current.isValid() && view_->selectionModel()->isSelected(current) ? current.row() : -1;
+}
+
+void BookmarksWindow::openTile(int row)
+{
+    const QString address = bookmarks_.openTile(row);
+    if (!address.isEmpty())
+        hooks_.open(address);
+    else
+        view_->scrollToTop();
+}
+
+// Long imports and exports show each step in the status label and let the window answer meanwhile.
+void BookmarksWindow::showProgress(const QString& status)
+{
+    statusLabel_->setText(status);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void BookmarksWindow::importFavorites()
+{
+    favorites::importFavorites(bookmarks_, state_, clock_.now(),
+                               [this](const QString& status) { showProgress(status); });
+    statusLabel_->setText(QStringLiteral("Favorites imported."));
+}
+
+void BookmarksWindow::exportBookmarks()
+{
+    const QString error = favorites::exportBookmarks(bookmarks_, state_,
+                                                     [this](const QString& status) { showProgress(status); });
+    if (!error.isEmpty())
+        prompter_.warn(error);
+}
+
+void BookmarksWindow::addFolder()
+{
+    if (!hooks_.askFolderName(bookmarks_.shownFolder))
+        return;
+    if (!bookmarks_.addFolder(state_.newBookmarkFolder) && !bookmarks_.lastError().isEmpty())
+        prompter_.warn(bookmarks_.lastError());
+}
+
+void BookmarksWindow::addCurrentPage()
+{
+    if (!hooks_.favoritesHaveTiles())
+        return;
+    if (!bookmarks_.addCurrentPage() && !bookmarks_.lastError().isEmpty())
+        prompter_.warn(bookmarks_.lastError());
+}
+
+void BookmarksWindow::deleteSelected()
+{
+    const int row = selectedRow();
+    if (row < 0 || bookmarks_.tiles().tiles()[size_t(row)].kind() == TileKind::Up)
+        return;
+    const QString name = bookmarks_.deletionName(row);
+    if (bookmarks_.holdsAnything(row)) {
+        prompter_.warn(
+            QStringLiteral("The folder %1 still holds bookmarks or folders. Delete them first.").arg(name));
+        return;
+    }
+    if (!prompter_.askYesNo(QStringLiteral("Do you want to Delete - ") + name +
+                            QStringLiteral(" from the BookMarks ?")))
+        return;
+    if (bookmarks_.deleteTile(row) == Bookmarks::Deletion::Failed)
+        prompter_.warn(bookmarks_.lastError());
+}
+
+} // namespace orvane::favorites::ui

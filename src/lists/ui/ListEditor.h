@@ -1,0 +1,68 @@
+#pragma once
+
+#include "base/Clock.h"
+#include "base/Prompter.h"
+#include "base/SharedState.h"
+#include "lists/Lists.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+namespace orvane::lists::ui {
+
+// "Create and Maintain Lists": the list editor.
+class ListEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    struct Hooks
+    {
+        std::function<void()> listsChanged; // rebuild the Lists tree
+        std::function<void()> runList;      // show the Run List window
+        std::function<void()> showHelp;
+        std::function<QString()> choosePicture; // the picture dialog; empty when cancelled
+    };
+    ListEditor(SharedState& state, Prompter& prompter, const Clock& clock, Hooks hooks,
+               QWidget* parent = nullptr);
+
+    void newList();
+    void saveList();
+    void deleteList();
+    void nextList();
+    void priorList();
+
+    Lists& lists() { return lists_; }
+    QLineEdit* nameBox() const { return nameBox_; }
+    QLineEdit* descriptionBox() const { return descriptionBox_; }
+    QLineEdit* iconPathBox() const { return iconPathBox_; }
+    QTableWidget* siteGrid() const { return grid_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* labelledBox(QGridLayout* grid, const char* caption, const char* name, int row);
+    void buildGrid();
+    void showCurrent();
+    void refreshGrid();
+    void listsSaved();
+
+    SharedState& state_;
+    Prompter& prompter_;
+    Hooks hooks_;
+    Lists lists_;
+    QLineEdit* nameBox_ = nullptr;
+    QLineEdit* descriptionBox_ = nullptr;
+    QLineEdit* iconPathBox_ = nullptr;
+    QLabel* dateLabel_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+    QLabel* status_ = nullptr;
+};
+
+} // namespace orvane::lists::ui

@@ -1,0 +1,62 @@
+#include "base/Folders.h"
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+
+namespace {
+
+struct FolderCase
+{
+    const char* root;
+    PathStyle style;
+    const char* startPath;
+    const char* parentDir;
+    const char* downloadPath;
+    const char* appDownloads;
+    const char* bookmarks;
+};
+
+TEST(Folders, UserProfileAndNetworkShareRules)
+{
+    const PathStyle win = PathStyle::windowsStyle();
+    const PathStyle lin = PathStyle::linuxStyle();
+    const std::vector<FolderCase> cases{
+        {R"(C:\Users\ann\Apps\X)", win, R"(C:\Users\ann\Favorites)", R"(C:\Users\ann\Favorites)",
+         R"(C:\Users\ann\Downloads)", R"(C:\Users\ann\Apps\X\Downloads)", R"(C:\Users\ann\Apps\X)"},
+        {R"(D:\Tools\X)", win, R"(D:\Tools\X)", "", "", R"(D:\Tools\X\Downloads)", R"(D:\Tools\X)"},
+        {R"(\\srv\share\X)", win, R"(\\srv\share\Favorites)", "", R"(\\srv\share\Downloads)",
+         R"(\\srv\share\X\Downloads)", R"(\\srv\share\X)"},
+        {R"(\\srv)", win, R"(\\srv\Favorites)", "", R"(\\srv\Downloads)", R"(\\srv\Downloads)", R"(\\srv)"},
+        {R"(C:\Users\ann)", win, "ann", "", "", R"(C:\Users\ann\Downloads)", R"(C:\Users\ann)"},
+        {R"(C:\users\ann\X)", win, R"(C:\users\ann\X)", "", "", R"(C:\users\ann\X\Downloads)",
+         R"(C:\users\ann\X)"},
+        {"/home/ann/Apps/X", lin, "/home/ann/Favorites", "/home/ann/Favorites", "/home/ann/Downloads",
+         "/home/ann/Apps/X/Downloads", "/home/ann/Apps/X"},
+        {"/opt/orvane", lin, "/opt/orvane", "", "", "/opt/orvane/Downloads", "/opt/orvane"},
+        {"/home/ann", lin, "ann", "", "", "/home/ann/Downloads", "/home/ann"},
+        {"//srv/share/X", lin, "//srv/share/Favorites", "", "//srv/share/Downloads",
+         "//srv/share/X/Downloads", "//srv/share/X"},
+    };
+    for (const FolderCase& c : cases) {
+        const Folders f = deriveFolders(QString::fromUtf8(c.root), c.style);
+        SCOPED_TRACE(c.root);
+        EXPECT_EQ(f.workingFolder, QString::fromUtf8(c.root));
+        EXPECT_EQ(f.favoritesFolder, QString::fromUtf8(c.startPath));
+        EXPECT_EQ(f.shownFavoritesFolder, QString::fromUtf8(c.parentDir));
+        EXPECT_EQ(f.userDownloadsFolder, QString::fromUtf8(c.downloadPath));
+        EXPECT_EQ(f.appDownloadsFolder, QString::fromUtf8(c.appDownloads));
+        EXPECT_EQ(f.bookmarkTablesFolder, QString::fromUtf8(c.bookmarks));
+    }
+}
+
+TEST(Folders, FixedFoldersHangOffTheWorkingFolder)
+{
+    const Folders f = deriveFolders(R"(C:\Users\ann\Apps\X)", PathStyle::windowsStyle());
+    EXPECT_EQ(f.stylesFolder, R"(C:\Users\ann\Apps\X\Styles)");
+    EXPECT_EQ(f.helpFolder, R"(C:\Users\ann\Apps\X\Help\)");
+    EXPECT_EQ(f.attachmentsFolder, R"(C:\Users\ann\Apps\X\EMailAttm)");
+    EXPECT_EQ(f.bookmarksFolder, R"(C:\Users\ann\Apps\X\BookMarks)");
+}
+
+} // namespace

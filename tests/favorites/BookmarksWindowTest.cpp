@@ -1,0 +1,142 @@
+#include "favorites/ui/BookmarksWindow.h"
+#include "favorites/ui/AddFolderDialog.h"
+
+#include "app/StartUp.h"
+
+#include "TestSupport.h"
+#include "UiSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::favorites;
+
+namespace {
+
+class BookMarksWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app::prepareState(state, dir.path(), PathStyle::linuxStyle());
+        window = std::make_unique<ui::BookmarksWindow>(
+            state, prompter, clock,
+            ui::BookmarksWindow::Hooks{[this](const QString& a) { opened << a; }, [] { return true; },
+                                       [this](const QString& parent) {
+                                           addFolder.ask(parent);
+                                           return !state.folderDialogCancelled;
+                                       },
+                                       [](const QString&) {}});
+        window->show();
+    }
+
+    // Answers the Add Folder dialog with `typed` (OK pressed) as soon as it shows.
+    void answerAddFolder(const QString& typed)
+    {
+        QTimer::singleShot(0, [this, typed] {
+            addFolder.nameBox()->setText(typed);
+            QTest::mouseClick(test::findByAccessibleName(&addFolder, "OK"), Qt::LeftButton);
+            if (addFolder.isVisible()) // refused: close it as the user would
+                addFolder.reject();
+        });
+        QTest::mouseClick(test::findByAccessibleName(window.get(), "Add Folder"), Qt::LeftButton);
+    }
+
+    void clickTile(const QString& notes)
+    {
+        const auto& tiles = window->bookmarks().tiles().tiles();
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            if (tiles[i].notes == notes) {
+                QListView* view = window->tileView();
+                const QModelIndex index = view->model()->index(int(i), 0);
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no tile " << notes.toStdString();
+    }
+
+    QStringList shown() const
+    {
+        QStringList out;
+        for (const Tile& t : window->bookmarks().tiles().tiles())
+            out << t.notes;
+        return out;
+    }
+
+    QTemporaryDir dir;
+    SharedState state;
+    test::ScriptedPrompter prompter;
+    test::FakeClock clock;
+    QStringList opened;
+    ui::AddFolderDialog addFolder{state, prompter, [] {}};
+    std::unique_ptr<ui::BookmarksWindow> window;
+};
+
+TEST_F(BookMarksWindowTest, AFolderIsMadeEnteredFilledAndEmptiedAgain)
+{
+    answerAddFolder("   ");
+    EXPECT_EQ(prompter.warnings, QStringList{" You Must Enter a BookMark Folder Name."});
+    EXPECT_TRUE(shown().isEmpty());
+
+    answerAddFolder("News");
+    EXPECT_EQ(addFolder.messageLabel()->text(), "Add Folder Name Entered Above to ");
+    EXPECT_EQ(shown(), QStringList{"News"});
+
+    clickTile("News");
+    state.currentPage.name = "Today";
+    state.currentPage.url = "http://news.com/today";
+    QTest::mouseClick(test::findByAccessibleName(window.get(), "Add URL"), Qt::LeftButton);
+    EXPECT_EQ(shown(), (QStringList{".", "Today"}));
+    clickTile("Today");
+    EXPECT_EQ(opened, QStringList{"http://news.com/today"});
+
+    // Delete: the bookmark after the question, then the folder once it is empty.
+    window->tileView()->setCurrentIndex(window->tileView()->model()->index(1, 0));
+    prompter.answers = {true};
+    QTest::mouseClick(test::findByAccessibleName(window.get(), "Delete"), Qt::LeftButton);
+    EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - Today from the BookMarks ?");
+    EXPECT_EQ(shown(), QStringList{"."});
+    clickTile(".");
+    window->tileView()->setCurrentIndex(window->tileView()->model()->index(0, 0));
+    QTest::mouseClick(test::findByAccessibleName(window.get(), "Delete"), Qt::LeftButton);
+    EXPECT_TRUE(shown().isEmpty());
+
+    ui::BookmarksWindow reopened(state, prompter, clock, {});
+    EXPECT_EQ(reopened.bookmarks().tiles().rowCount(), 0);
+    EXPECT_EQ(reopened.bookmarks().bookmarkTable.recordCount(), 0);
+}
+
+TEST_F(BookMarksWindowTest, ANonEmptyFolderIsRefusedAndEveryButtonCarriesItsHint)
+{
+    answerAddFolder("News");
+    clickTile("News");
+    answerAddFolder("Sports");
+    clickTile(".");
+    window->tileView()->setCurrentIndex(window->tileView()->model()->index(0, 0));
+    QTest::mouseClick(test::findByAccessibleName(window.get(), "Delete"), Qt::LeftButton);
+    EXPECT_TRUE(prompter.questions.isEmpty());
+    EXPECT_EQ(prompter.warnings.last(),
+              "The folder News still holds bookmarks or folders. Delete them first.");
+    EXPECT_EQ(shown(), QStringList{"News"});
+
+    const std::vector<std::pair<const char*, const char*>> hints{
+        {"Add Folder", "Create New Folder for Bookmarks"},
+        {"Add URL", "Add current Url to Bookmarks"},
+        {"Delete", "Delete current Url to Bookmarks"},
+        {"Import Favorites", "Import Favorites from Internet Explorer."},
+        {"Export BookMarks", "Export Favorites to Internet Explorer."},
+        {"Help", "Help with Bookmarks"},
+    };
+    for (const auto& [caption, hint] : hints)
+        EXPECT_EQ(test::findByAccessibleName(window.get(), caption)->toolTip(), hint) << caption;
+}
+
+} // namespace
