@@ -10,9 +10,10 @@ namespace orvane::app {
 
 using store::tablePath;
 
-void prepareState(SharedState& state, const QString& currentDir, const PathStyle& style)
+void prepareState(SharedState& state, const QString& currentDir, const PathStyle& style,
+                  const QString& homeFolder)
 {
-    state.folders = deriveFolders(currentDir, style);
+    state.folders = deriveFolders(currentDir, style, homeFolder);
     state.separator = style.separator;
     state.separatorChar = style.separator.front();
     state.maxScannedFolders = 10000;
@@ -40,6 +41,9 @@ QStringList createSubFolders(const SharedState& state)
         if (!QFileInfo(root.filePath(folder)).isDir() && !root.mkdir(folder))
             failed << state.folders.workingFolder + state.separator + folder;
     }
+    const QString& favorites = state.folders.favoritesFolder;
+    if (!QFileInfo(favorites).isDir() && !QDir().mkdir(favorites))
+        failed << favorites;
     return failed;
 }
 

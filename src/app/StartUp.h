@@ -5,15 +5,19 @@
 #include "quick/QuickLinks.h"
 #include "store/Table.h"
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
 namespace orvane::app {
 
 // The creation step's state work: folders, separators, counters and flags (everything but the tables).
-void prepareState(SharedState& state, const QString& currentDir, const PathStyle& style);
+void prepareState(SharedState& state, const QString& currentDir, const PathStyle& style,
+                  const QString& homeFolder = QDir::homePath());
 
-// Creates the missing sub-folders of the working folder, in order; answers those that could not be made.
+// Creates the missing sub-folders of the working folder, in order, then the Favorites folder when it is
+// missing (a fresh home folder has none, and adding a favourite needs it); answers those that could not
+// be made.
 QStringList createSubFolders(const SharedState& state);
 
 // The tables the main window opens while it is created and keeps until the program ends.

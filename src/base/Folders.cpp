@@ -10,7 +10,7 @@ PathStyle PathStyle::windowsStyle()
 }
 PathStyle PathStyle::linuxStyle()
 {
-    return {QStringLiteral("/"), QStringLiteral("/home/")};
+    return {QStringLiteral("/"), QString(), true};
 }
 PathStyle PathStyle::native()
 {
@@ -50,9 +50,16 @@ void applyUserProfile(Folders& f, const PathStyle& style)
     f.shownFavoritesFolder = f.favoritesFolder;
 }
 
+void applyHomeFolder(Folders& f, const PathStyle& style, const QString& homeFolder)
+{
+    f.favoritesFolder = homeFolder + style.separator + QStringLiteral("Favorites");
+    f.userDownloadsFolder = homeFolder + style.separator + QStringLiteral("Downloads");
+    f.shownFavoritesFolder = f.favoritesFolder;
+}
+
 } // namespace
 
-Folders deriveFolders(const QString& rootPath, const PathStyle& style)
+Folders deriveFolders(const QString& rootPath, const PathStyle& style, const QString& homeFolder)
 {
     Folders f;
     const QString& sep = style.separator;
@@ -62,9 +69,12 @@ Folders deriveFolders(const QString& rootPath, const PathStyle& style)
     f.stylesFolder = rootPath + sep + QStringLiteral("Styles");
     f.attachmentsFolder = rootPath + sep + QStringLiteral("EMailAttm");
     f.bookmarksFolder = rootPath + sep + QStringLiteral("BookMarks");
-    f.usersFolder = style.usersRoot.chopped(sep.size());
-    applyNetworkShare(f, style);
-    applyUserProfile(f, style);
+    if (style.favoritesInHomeFolder) {
+        applyHomeFolder(f, style, homeFolder);
+    } else {
+        applyNetworkShare(f, style);
+        applyUserProfile(f, style);
+    }
     // These two depend on the working folder alone. Leaving them empty outside a user profile would
     // put the bookmark tables in the root of the file system, where they may not even be writable.
     f.appDownloadsFolder = rootPath + sep + QStringLiteral("Downloads");

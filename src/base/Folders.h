@@ -4,11 +4,14 @@
 
 namespace orvane {
 
-// How paths are written on a platform: the separator and the folder that holds the users' own folders.
+// How paths are written on a platform, and where the user's Favorites folder is found.
 struct PathStyle
 {
     QString separator; // "\" on Windows, "/" here
-    QString usersRoot; // "\Users\" on Windows, "/home/" here
+    QString usersRoot; // "\Users\" on Windows: the user-profile rule looks for it in the working folder
+    // Here the Favorites folder is the home folder's "Favorites" wherever the program runs: nothing on
+    // this platform makes a Favorites folder inside a working folder's user profile.
+    bool favoritesInHomeFolder = false;
 
     static PathStyle windowsStyle();
     static PathStyle linuxStyle();
@@ -28,11 +31,11 @@ struct Folders
     QString bookmarkTablesFolder;
     QString attachmentsFolder;
     QString bookmarksFolder;
-    QString usersFolder; // where every user's folder lies: "\Users" on Windows, "/home" here
 };
 
-// Pure: derives every folder from the working folder, with the network-share and user-profile rules.
-Folders deriveFolders(const QString& rootPath, const PathStyle& style);
+// Pure: derives every folder from the working folder, with the network-share and user-profile rules, or,
+// where the style says so, the Favorites and Downloads folders from the home folder.
+Folders deriveFolders(const QString& rootPath, const PathStyle& style, const QString& homeFolder);
 
 // The sub-folders of the working folder that start-up creates, in the order it creates them.
 inline constexpr const char* kSubFolders[] = {"Styles", "EMailAttm", "Downloads", "BookMarks", "Help"};

@@ -17,11 +17,18 @@ QString joined(const QString& folder, const QString& separator, const QString& n
     return folder.endsWith(separator) ? folder + name : folder + separator + name;
 }
 
-QFileInfoList entries(const QString& folder, QDir::Filters kind)
+// Windows lists a folder in name order whatever the letter case; the panel shows it the same way here.
+constexpr QDir::SortFlags kWindowsOrder = QDir::Name | QDir::IgnoreCase;
+
+// Hidden folders (".cache" and the like) hold the programs' own data, never favourites.
+QFileInfoList subfolders(const QString& folder)
 {
-    // Windows lists a folder in name order whatever the letter case; the panel shows it the same way here.
-    return QDir(folder).entryInfoList(kind | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                      QDir::Name | QDir::IgnoreCase);
+    return QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, kWindowsOrder);
+}
+
+QFileInfoList files(const QString& folder)
+{
+    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, kWindowsOrder);
 }
 } // namespace
 
@@ -42,12 +49,12 @@ std::vector<Tile> favoritesFolderTiles(const QString& folder, const QString& sep
     if (!QFileInfo(folder).isDir())
         return tiles;
     const QString hidden = separator + QStringLiteral("Documents and Settings");
-    for (const QFileInfo& sub : entries(folder, QDir::Dirs)) {
+    for (const QFileInfo& sub : subfolders(folder)) {
         const QString path = joined(folder, separator, sub.fileName());
         if (path.size() < kMaxPath && path != hidden)
             tiles.push_back(favoriteTile(path, sub.fileName(), false));
     }
-    for (const QFileInfo& file : entries(folder, QDir::Files)) {
+    for (const QFileInfo& file : files(folder)) {
         const QString path = joined(folder, separator, file.fileName());
         if (path.size() < kMaxPath && passesFilter(path, 0, fileFilters, filterCount))
             tiles.push_back(favoriteTile(path, file.fileName(), true));
@@ -95,12 +102,19 @@ Renamed renameFavorite(const Tile& tile, const QString& text, const QString& sep
     Renamed result{tile, {}};
     if (tile.kind() == TileKind::Up)
         return result;
-    result.tile.notes = withUrlEnding(text);
-    const QString target = renamedPath(tile.detailCaption, result.tile.notes, separator);
-    if (QFile::rename(tile.detailCaption, target))
-        result.tile.detailCaption = target;
-    else
+    const bool shortcut = tile.kind() == TileKind::Shortcut;
+    const QString name = shortcut ? withUrlEnding(text) : text;
+    // The name typed is only ever a name: it must not move the file into another folder.
+    if (!isPlainFileName(name.trimmed())) {
+        result.error = QStringLiteral("\"%1\" cannot be the name of a favourite.").arg(name);
+        return result;
+    }
+    const QString target = renamedPath(tile.detailCaption, name, separator);
+    if (!QFile::rename(tile.detailCaption, target)) {
         result.error = QStringLiteral("%1 could not be renamed to %2.").arg(tile.detailCaption, target);
+        return result;
+    }
+    result.tile = favoriteTile(target, lastName(target, separator), shortcut);
     return result;
 }
 
@@ -113,8 +127,8 @@ Removal deleteFavorite(const Tile& tile)
 
 namespace {
 
-// The breadth-first folder scan. It walks real paths, so it also works where letter case matters, and
-// compares and reports them lower-cased.
+// The breadth-first folder scan. It keeps the folders' real names, so every entry can be written to and
+// read from where letter case matters, and tells duplicates apart without case as Windows does.
 class FolderScan
 {
 public:
@@ -123,22 +137,18 @@ public:
     // By value: `folder` may be one of the entries that this call appends to.
     void collectFolders(const QString folder)
     {
-        if (!QFileInfo(folder).isDir())
-            return;
-        for (const QFileInfo& sub : entries(folder, QDir::Dirs)) {
+        for (const QFileInfo& sub : subfolders(folder)) {
             if (int(found.size()) >= capacity_)
                 return;
             if (!sub.isReadable() || !sub.isExecutable())
                 continue;
             const QString path = joined(folder, separator_, sub.fileName());
-            if (alreadyCollected(path))
+            if (seen_.contains(path.toLower()))
                 continue;
             seen_.insert(path.toLower());
             found.push_back(path);
         }
     }
-
-    bool alreadyCollected(const QString& path) const { return seen_.contains(path.toLower()); }
 
     std::vector<QString> found;
 
@@ -148,37 +158,19 @@ private:
     QSet<QString> seen_;
 };
 
-// Drops the first character, then `levels` times everything up to and including the first separator.
-QString relativeToFavorites(const QString& path, const QString& separator, int levels)
-{
-    QString rest = path.mid(1);
-    for (int i = 0; i < levels; ++i) {
-        const qsizetype at = rest.indexOf(separator);
-        if (at >= 0)
-            rest = rest.mid(at + separator.size()).trimmed();
-    }
-    return rest;
-}
-
 } // namespace
 
-QStringList scanFavoritesFolders(const QString& usersFolder, const QString& separator, int bound)
+QStringList scanFavoritesFolders(const QString& favoritesFolder, const QString& separator, int bound)
 {
-    FolderScan scan(separator, bound + 1);
-    scan.collectFolders(usersFolder);
-    for (QString& user : scan.found)
-        user += separator + QStringLiteral("Favorites");
+    FolderScan scan(separator, bound);
+    scan.collectFolders(favoritesFolder);
     for (size_t pos = 0; pos < scan.found.size() && int(scan.found.size()) < bound; ++pos)
         scan.collectFolders(scan.found[pos]);
 
-    // The users folder's own depth, then the user and the Favorites folder.
-    const int levels = int(usersFolder.mid(1).count(separator)) + 3;
+    const qsizetype prefix = joined(favoritesFolder, separator, QString()).size();
     QStringList relative;
-    for (const QString& path : scan.found) {
-        const QString rest = relativeToFavorites(path, separator, levels);
-        if (!rest.trimmed().isEmpty() && rest != u"Favorites")
-            relative << rest.toLower();
-    }
+    for (const QString& path : scan.found)
+        relative << path.mid(prefix);
     return relative;
 }
 

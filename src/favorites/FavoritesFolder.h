@@ -32,8 +32,9 @@ int tileCount(int size, int current);
 QString withUrlEnding(const QString& text);
 QString renamedPath(const QString& detailCaption, const QString& text, const QString& separator);
 
-// Renames a favourite by the rule above; the tile takes its new notes in any case and its new path only
-// when the file was renamed. The error text is empty on success.
+// Renames a favourite: a shortcut by the rule above, a folder to the name as typed. The tile changes only
+// when its file or folder was renamed; a name that would lead out of the folder is refused. The error
+// text is empty on success.
 struct Renamed
 {
     Tile tile;
@@ -50,8 +51,8 @@ enum class Removal
 };
 Removal deleteFavorite(const Tile& tile);
 
-// The folders of every user's Favorites folder under `usersFolder`, breadth first, at most `bound`
-// collected: each relative to its Favorites folder and lower-cased ("links", "links/news").
-QStringList scanFavoritesFolders(const QString& usersFolder, const QString& separator, int bound);
+// The folders below the Favorites folder, breadth first, at most `bound`, hidden ones left out: each
+// relative to the Favorites folder, with the names as they are ("Links", "Links/News").
+QStringList scanFavoritesFolders(const QString& favoritesFolder, const QString& separator, int bound);
 
 } // namespace orvane::favorites

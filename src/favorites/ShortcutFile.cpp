@@ -49,7 +49,7 @@ bool isPlainFileName(const QString& name)
     if (name.trimmed().isEmpty() || name == u"." || name == u"..")
         return false;
     return std::none_of(name.begin(), name.end(),
-                        [](QChar c) { return c == u'/' || c == u'\\' || c == u':' || c < u' '; });
+                        [](QChar c) { return c == u'/' || c == u'\\' || c < u' ' || c == u'\x7f'; });
 }
 
 ShortcutRead readShortcutFile(const QString& path)
@@ -79,6 +79,15 @@ ShortcutRead readShortcutFile(const QString& path)
         }
         start = end + 1;
     }
+    return {};
+}
+
+QString openingProblem(const QString& path, const ShortcutRead& read)
+{
+    if (!read.error.isEmpty())
+        return read.error;
+    if (read.address.trimmed().isEmpty())
+        return QStringLiteral("%1 holds no web address to open.").arg(path);
     return {};
 }
 

@@ -11,8 +11,9 @@ namespace orvane::favorites {
 bool passesFilter(const QString& fileName, int slot, const std::array<QString, 51>& fileFilters,
                   int filterCount);
 
-// Whether a name can stand for one file or folder inside another folder: not empty, not "." or "..", and
-// without separators, ":" or control characters, so it can never lead anywhere else.
+// Whether a name can stand for one file or folder inside another folder: not blank, not "." or "..", and
+// without separators or control characters, so it can never lead anywhere else. ":" is an ordinary
+// character here ("127.0.0.1:8080").
 bool isPlainFileName(const QString& name);
 
 // Shortcut files larger than this are refused rather than read.
@@ -28,6 +29,10 @@ struct ShortcutRead
 // "BASEURL" (exact case, no leading blank), after the first "=". Lines may end in CR LF, LF or CR; text is
 // read as UTF-8, or as Latin-1 when it is not valid UTF-8.
 ShortcutRead readShortcutFile(const QString& path);
+
+// Why the shortcut file at `path` cannot be opened: its read error, or that it holds no address (an
+// empty address would open a made-up one); empty when it can be opened.
+QString openingProblem(const QString& path, const ShortcutRead& read);
 
 // Writes "[Default]", "BASEURL=" + address, "[InternetShortcut]", "URL=" + address, each ended by CR LF,
 // in UTF-8 without a byte-order mark. Answers an error text, empty on success.

@@ -17,7 +17,7 @@ TEST(StartUp, CreatesTheSubFoldersAndTheMainTableFiles)
 {
     QTemporaryDir dir;
     SharedState state;
-    prepareState(state, dir.path(), PathStyle::linuxStyle());
+    prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
     EXPECT_EQ(state.separator, "/");
     EXPECT_EQ(state.fileFilters[0], "*.URL");
     EXPECT_EQ(state.maxScannedFolders, 10000);
@@ -43,7 +43,7 @@ TEST(StartUp, AnUnreadableTableIsReportedAndKept)
                                         "years of browsing, in a file that cannot be read"));
 
     SharedState state;
-    prepareState(state, dir.path(), PathStyle::linuxStyle());
+    prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
     orvane::test::ScriptedPrompter prompter;
     MainTables tables;
     tables.openAll(state, prompter);
@@ -52,13 +52,28 @@ TEST(StartUp, AnUnreadableTableIsReportedAndKept)
     EXPECT_EQ(QDir(dir.path()).entryList({"History.cds.unreadable-*"}).size(), 1);
 }
 
+TEST(StartUp, TheHomeFoldersFavoritesIsMadeWhereverTheProgramRuns)
+{
+    // A fresh machine: the home folder holds no Favorites, and the working folder lies outside it.
+    QTemporaryDir home;
+    QTemporaryDir work;
+    SharedState state;
+    prepareState(state, work.path(), PathStyle::linuxStyle(), home.path());
+    EXPECT_EQ(state.folders.favoritesFolder, home.filePath("Favorites"));
+    EXPECT_EQ(state.folders.shownFavoritesFolder, home.filePath("Favorites"));
+
+    EXPECT_TRUE(createSubFolders(state).isEmpty());
+    EXPECT_TRUE(QDir(home.filePath("Favorites")).exists());
+    EXPECT_TRUE(createSubFolders(state).isEmpty()); // it is kept once made
+}
+
 TEST(StartUp, AFolderThatCannotBeCreatedIsNamed)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(orvane::test::writeFile(dir.filePath("Help"), "a file where a folder should be"));
     SharedState state;
-    prepareState(state, dir.path(), PathStyle::linuxStyle());
-    EXPECT_EQ(createSubFolders(state), QStringList{dir.filePath("Help")});
+    prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.filePath("gone"));
+    EXPECT_EQ(createSubFolders(state), (QStringList{dir.filePath("Help"), dir.filePath("gone/Favorites")}));
 }
 
 } // namespace

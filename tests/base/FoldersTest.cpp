@@ -10,6 +10,7 @@ struct FolderCase
 {
     const char* root;
     PathStyle style;
+    const char* home;
     const char* startPath;
     const char* parentDir;
     const char* downloadPath;
@@ -21,25 +22,30 @@ TEST(Folders, UserProfileAndNetworkShareRules)
 {
     const PathStyle win = PathStyle::windowsStyle();
     const PathStyle lin = PathStyle::linuxStyle();
+    const char* winHome = R"(C:\Users\other)"; // never used by the Windows rules
     const std::vector<FolderCase> cases{
-        {R"(C:\Users\ann\Apps\X)", win, R"(C:\Users\ann\Favorites)", R"(C:\Users\ann\Favorites)",
+        {R"(C:\Users\ann\Apps\X)", win, winHome, R"(C:\Users\ann\Favorites)", R"(C:\Users\ann\Favorites)",
          R"(C:\Users\ann\Downloads)", R"(C:\Users\ann\Apps\X\Downloads)", R"(C:\Users\ann\Apps\X)"},
-        {R"(D:\Tools\X)", win, R"(D:\Tools\X)", "", "", R"(D:\Tools\X\Downloads)", R"(D:\Tools\X)"},
-        {R"(\\srv\share\X)", win, R"(\\srv\share\Favorites)", "", R"(\\srv\share\Downloads)",
+        {R"(D:\Tools\X)", win, winHome, R"(D:\Tools\X)", "", "", R"(D:\Tools\X\Downloads)", R"(D:\Tools\X)"},
+        {R"(\\srv\share\X)", win, winHome, R"(\\srv\share\Favorites)", "", R"(\\srv\share\Downloads)",
          R"(\\srv\share\X\Downloads)", R"(\\srv\share\X)"},
-        {R"(\\srv)", win, R"(\\srv\Favorites)", "", R"(\\srv\Downloads)", R"(\\srv\Downloads)", R"(\\srv)"},
-        {R"(C:\Users\ann)", win, "ann", "", "", R"(C:\Users\ann\Downloads)", R"(C:\Users\ann)"},
-        {R"(C:\users\ann\X)", win, R"(C:\users\ann\X)", "", "", R"(C:\users\ann\X\Downloads)",
+        {R"(\\srv)", win, winHome, R"(\\srv\Favorites)", "", R"(\\srv\Downloads)", R"(\\srv\Downloads)",
+         R"(\\srv)"},
+        {R"(C:\Users\ann)", win, winHome, "ann", "", "", R"(C:\Users\ann\Downloads)", R"(C:\Users\ann)"},
+        {R"(C:\users\ann\X)", win, winHome, R"(C:\users\ann\X)", "", "", R"(C:\users\ann\X\Downloads)",
          R"(C:\users\ann\X)"},
-        {"/home/ann/Apps/X", lin, "/home/ann/Favorites", "/home/ann/Favorites", "/home/ann/Downloads",
-         "/home/ann/Apps/X/Downloads", "/home/ann/Apps/X"},
-        {"/opt/orvane", lin, "/opt/orvane", "", "", "/opt/orvane/Downloads", "/opt/orvane"},
-        {"/home/ann", lin, "ann", "", "", "/home/ann/Downloads", "/home/ann"},
-        {"//srv/share/X", lin, "//srv/share/Favorites", "", "//srv/share/Downloads",
-         "//srv/share/X/Downloads", "//srv/share/X"},
+        // Here the Favorites folder is the home folder's, wherever the working folder lies.
+        {"/home/ann/Orvane", lin, "/home/ann", "/home/ann/Favorites", "/home/ann/Favorites",
+         "/home/ann/Downloads", "/home/ann/Orvane/Downloads", "/home/ann/Orvane"},
+        {"/root/Orvane", lin, "/root", "/root/Favorites", "/root/Favorites", "/root/Downloads",
+         "/root/Orvane/Downloads", "/root/Orvane"},
+        {"/opt/orvane", lin, "/home/ann", "/home/ann/Favorites", "/home/ann/Favorites", "/home/ann/Downloads",
+         "/opt/orvane/Downloads", "/opt/orvane"},
+        {"//srv/share/X", lin, "/home/ann", "/home/ann/Favorites", "/home/ann/Favorites",
+         "/home/ann/Downloads", "//srv/share/X/Downloads", "//srv/share/X"},
     };
     for (const FolderCase& c : cases) {
-        const Folders f = deriveFolders(QString::fromUtf8(c.root), c.style);
+        const Folders f = deriveFolders(QString::fromUtf8(c.root), c.style, QString::fromUtf8(c.home));
         SCOPED_TRACE(c.root);
         EXPECT_EQ(f.workingFolder, QString::fromUtf8(c.root));
         EXPECT_EQ(f.favoritesFolder, QString::fromUtf8(c.startPath));
@@ -52,7 +58,7 @@ TEST(Folders, UserProfileAndNetworkShareRules)
 
 TEST(Folders, FixedFoldersHangOffTheWorkingFolder)
 {
-    const Folders f = deriveFolders(R"(C:\Users\ann\Apps\X)", PathStyle::windowsStyle());
+    const Folders f = deriveFolders(R"(C:\Users\ann\Apps\X)", PathStyle::windowsStyle(), {});
     EXPECT_EQ(f.stylesFolder, R"(C:\Users\ann\Apps\X\Styles)");
     EXPECT_EQ(f.helpFolder, R"(C:\Users\ann\Apps\X\Help\)");
     EXPECT_EQ(f.attachmentsFolder, R"(C:\Users\ann\Apps\X\EMailAttm)");

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ TEST(FavoritesFolder, ListsUpThenFoldersThenShortcuts)
     const QString root = dir.filePath("Favorites");
     QDir().mkpath(root + "/News");
     QDir().mkpath(root + "/Links");
+    QDir().mkpath(root + "/.cache"); // hidden: never a favourite
     orvane::test::writeFile(root + "/readme.txt", "not a shortcut");
     orvane::test::writeFile(root + "/Google.url", "[InternetShortcut]\r\nURL=http://google.com/\r\n");
     orvane::test::writeFile(root + "/bing.URL", "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
@@ -83,19 +85,69 @@ TEST(FavoritesFolder, TileCountsAndRenameRule)
     EXPECT_EQ(renamedPath("Google.url", "Bing.Url", "/"), "Bing.Url");
 }
 
-TEST(FavoritesFolder, ScanWalksEveryUsersFavoritesBreadthFirstWithinItsBound)
+TEST(FavoritesFolder, ScanWalksTheFavoritesTreeBreadthFirstWithItsRealNames)
 {
     QTemporaryDir dir;
-    const QString users = dir.filePath("home");
-    for (const char* folder : {"ann/Favorites/Links/News", "ann/Favorites/Links/Sport", "ann/Favorites/Work",
-                               "bob/Favorites/Links", "bob/Documents", "carl"})
-        QDir().mkpath(users + "/" + folder);
+    const QString favorites = dir.filePath("home/ann/Favorites");
+    for (const char* folder : {"Links/News", "Links/Sport", "Work", ".cache/Deep", "Links/.hidden"})
+        QDir().mkpath(favorites + "/" + folder);
+    QDir().mkpath(dir.filePath("home/bob/Favorites/Private")); // another user's: never offered
 
-    EXPECT_EQ(scanFavoritesFolders(users, "/", 10000),
-              (QStringList{"links", "work", "links", "links/news", "links/sport"}));
-    // The bound counts every collected folder, the users' own included; the walk stops once it is reached.
-    EXPECT_EQ(scanFavoritesFolders(users, "/", 5), (QStringList{"links", "work"}));
-    EXPECT_EQ(scanFavoritesFolders(users, "/", 6), (QStringList{"links", "work", "links"}));
+    EXPECT_EQ(scanFavoritesFolders(favorites, "/", 10000),
+              (QStringList{"Links", "Work", "Links/News", "Links/Sport"}));
+    EXPECT_EQ(scanFavoritesFolders(favorites + "/", "/", 10000),
+              (QStringList{"Links", "Work", "Links/News", "Links/Sport"}));
+    EXPECT_EQ(scanFavoritesFolders(favorites, "/", 3), (QStringList{"Links", "Work", "Links/News"}));
+    EXPECT_TRUE(scanFavoritesFolders(dir.filePath("missing"), "/", 10000).isEmpty());
+}
+
+class RenameFavoriteTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(dir.filePath("Links"));
+        QDir().mkpath(dir.filePath("News"));
+        orvane::test::writeFile(dir.filePath("Google.url"), "URL=http://google.com/\r\n");
+        orvane::test::writeFile(dir.filePath("Bing.Url"), "URL=http://bing.com/\r\n");
+    }
+    Tile shortcut() const { return favoriteTile(dir.filePath("Google.url"), "Google.url", true); }
+    Tile folder() const { return favoriteTile(dir.filePath("Links"), "Links", false); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(RenameFavoriteTest, TheTileChangesOnlyWithItsFile)
+{
+    struct Case
+    {
+        bool isFolder;
+        QString typed;
+        QString notes; // what the tile shows afterwards
+        bool renamed;
+    };
+    const std::vector<Case> cases{
+        {false, "Bing", "Google.url", false},      // Bing.Url exists: nothing changes
+        {false, "../Escape", "Google.url", false}, // a name, never a path
+        {false, "Yahoo", "Yahoo.Url", true},       //
+        {true, "News", "Links", false},            // exists
+        {true, "Daily News", "Daily News", true},  // folders keep the name typed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const Tile before = c.isFolder ? folder() : shortcut();
+        const Renamed renamed = renameFavorite(before, c.typed, "/");
+        EXPECT_EQ(renamed.tile.notes, c.notes);
+        EXPECT_EQ(renamed.error.isEmpty(), c.renamed);
+        EXPECT_EQ(renamed.tile.detailCaption, dir.filePath(c.notes));
+        EXPECT_EQ(renamed.tile.kind(), before.kind());
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(c.notes)));
+        EXPECT_EQ(QFileInfo::exists(before.detailCaption), !c.renamed);
+        if (c.renamed) // back again for the next case
+            QFile::rename(renamed.tile.detailCaption, before.detailCaption);
+    }
+    EXPECT_EQ(orvane::test::readFile(dir.filePath("Bing.Url")), "URL=http://bing.com/\r\n");
+    EXPECT_FALSE(QFile::exists(QFileInfo(dir.path()).dir().filePath("Escape.Url")));
 }
 
 TEST(FavoritesFolder, TheModelShowsNotesAndBadgeAndKeepsThePath)

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
@@ -25,12 +26,12 @@ class FavoritesPanelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // Links, News, Google.url and readme.txt in ann's Favorites.
-        const test::UserProfile ann = test::makeUserProfile(dir.path(), {"Links/Daily", "News"});
+        // Links, News, Google.url and readme.txt in ann's Favorites, and a hidden folder beside them.
+        const test::UserProfile ann = test::makeUserProfile(dir.path(), {"Links/Daily", "News", ".cache"});
         favorites = ann.favorites;
         test::writeFile(favorites + "/Google.url", "[InternetShortcut]\r\nURL=http://google.com/\r\n");
         test::writeFile(favorites + "/readme.txt", "notes");
-        app::prepareState(state, ann.workingFolder, ann.style);
+        app::prepareState(state, ann.workingFolder, PathStyle::linuxStyle(), QFileInfo(favorites).path());
         panel = std::make_unique<ui::FavoritesPanel>(
             state, prompter,
             ui::FavoritesPanel::Hooks{[this](const QString& a) { opened << a; },
@@ -55,6 +56,14 @@ protected:
         panel->tileView()->setCurrentIndex(panel->tileView()->model()->index(rowOf(name), 0));
     }
 
+    void pressKey(Qt::Key key)
+    {
+        panel->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+        panel->tileView()->setFocus();
+        QTest::keyClick(panel->windowHandle(), key);
+    }
+
     QTemporaryDir dir;
     QString favorites;
     SharedState state;
@@ -76,7 +85,7 @@ TEST_F(FavoritesPanelTest, ListsWalksAndOpensLikeTheFolderTree)
     EXPECT_EQ(panel->columns(), 3);
     EXPECT_EQ(panel->rows(), 5);
     ASSERT_TRUE(scanned.wait(10000));
-    EXPECT_EQ(state.favoriteFolders, (QStringList{"/", "links", "news", "links/daily"}));
+    EXPECT_EQ(state.favoriteFolders, (QStringList{"/", "Links", "News", "Links/Daily"}));
 
     panel->openTile(rowOf("Google.url"));
     EXPECT_EQ(opened, QStringList{"http://google.com/"});
@@ -91,20 +100,31 @@ TEST_F(FavoritesPanelTest, ListsWalksAndOpensLikeTheFolderTree)
     EXPECT_EQ(notes(), (QStringList{".", "App", "Favorites"}));
 }
 
+TEST_F(FavoritesPanelTest, AShortcutWithoutAnAddressOpensNothing)
+{
+    test::writeFile(favorites + "/Empty.url", "[InternetShortcut]\r\n");
+    panel->loadFavoriteFolders();
+    state.currentPage.name = "Before";
+    panel->openTile(rowOf("Empty.url"));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(state.currentPage.name, "Before");
+    EXPECT_EQ(prompter.warnings, QStringList{favorites + "/Empty.url holds no web address to open."});
+}
+
 TEST_F(FavoritesPanelTest, DeleteKeyAsksAndRemovesFileAndTile)
 {
     panel->loadFavoriteFolders();
     select("Google.url");
     prompter.answers = {false, true};
-    QTest::keyClick(panel->tileView(), Qt::Key_Delete);
+    pressKey(Qt::Key_Delete);
     EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - Google.url from the Favorites ?");
     EXPECT_TRUE(QFile::exists(favorites + "/Google.url"));
-    QTest::keyClick(panel->tileView(), Qt::Key_Delete);
+    pressKey(Qt::Key_Delete);
     EXPECT_FALSE(QFile::exists(favorites + "/Google.url"));
     EXPECT_EQ(notes(), (QStringList{".", "Links", "News"}));
 
     select("News"); // a folder is never deleted
-    QTest::keyClick(panel->tileView(), Qt::Key_Delete);
+    pressKey(Qt::Key_Delete);
     EXPECT_TRUE(QDir(favorites + "/News").exists());
 }
 
@@ -133,6 +153,29 @@ TEST_F(FavoritesPanelTest, RenameAppendsUrlUnlessItIsThereInThatCase)
     dialog.editTile(*panel, row);
     EXPECT_FALSE(QFile::exists(favorites + "/Search.Url"));
     EXPECT_EQ(notes(), (QStringList{".", "Links", "News"}));
+}
+
+TEST_F(FavoritesPanelTest, AFailedRenameLeavesTheTileSoDeleteRemovesTheFileItNames)
+{
+    test::writeFile(favorites + "/Bing.Url", "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
+    panel->loadFavoriteFolders();
+    QTimer::singleShot(0, [this] {
+        dialog.nameBox()->setText("Bing");
+        dialog.applyRename(); // Bing.Url is there already
+        EXPECT_EQ(dialog.nameBox()->text(), "Bing");
+        dialog.reject();
+    });
+    dialog.editTile(*panel, rowOf("Google.url"));
+    ASSERT_EQ(prompter.warnings.size(), 1);
+    EXPECT_EQ(notes(), (QStringList{".", "Links", "News", "Bing.Url", "Google.url"}));
+
+    select("Google.url");
+    prompter.answers = {true};
+    pressKey(Qt::Key_Delete);
+    EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - Google.url from the Favorites ?");
+    EXPECT_FALSE(QFile::exists(favorites + "/Google.url"));
+    EXPECT_EQ(test::readFile(favorites + "/Bing.Url"), "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
+    EXPECT_EQ(notes(), (QStringList{".", "Links", "News", "Bing.Url"}));
 }
 
 } // namespace

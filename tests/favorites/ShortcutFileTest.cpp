@@ -75,6 +75,34 @@ TEST(ShortcutFile, ReadingRefusesWhatIsNoShortcutAndReportsWhatCannotBeRead)
     EXPECT_TRUE(refused.error.contains("too large"));
 }
 
+TEST(ShortcutFile, APlainFileNameNeverLeadsOutOfItsFolder)
+{
+    const std::vector<std::pair<QString, bool>> cases{
+        {"Example News", true},
+        {"127.0.0.1:8080", true},
+        {".hidden", true},
+        {"Café", true},
+        {"", false},
+        {"  ", false},
+        {".", false},
+        {"..", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"line\nbreak", false},
+        {"del\x7f", false},
+    };
+    for (const auto& [name, plain] : cases)
+        EXPECT_EQ(isPlainFileName(name), plain) << name.toStdString();
+}
+
+TEST(ShortcutFile, OnlyAnAddressCanBeOpened)
+{
+    EXPECT_EQ(openingProblem("/f/a.url", {"http://a.com/", {}}), "");
+    EXPECT_EQ(openingProblem("/f/a.url", {"", {}}), "/f/a.url holds no web address to open.");
+    EXPECT_EQ(openingProblem("/f/a.url", {" ", {}}), "/f/a.url holds no web address to open.");
+    EXPECT_EQ(openingProblem("/f/a.url", {"", "cannot be read"}), "cannot be read");
+}
+
 TEST(ShortcutFile, WrittenFilesHaveFourLinesAndReadBackTheSameAddress)
 {
     QTemporaryDir dir;

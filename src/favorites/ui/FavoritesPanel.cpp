@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QThread>
@@ -17,8 +16,8 @@ FavoritesPanel::FavoritesPanel(SharedState& state, Prompter& prompter, Hooks hoo
     : QWidget(parent), state_(state), prompter_(prompter), hooks_(std::move(hooks)),
       model_(new TileModel(this)), view_(makeTileView(model_, QStringLiteral("Favorites"), this))
 {
-    view_->installEventFilter(this);
-    view_->viewport()->installEventFilter(this);
+    watchTileActions(view_, {[this](const QPoint& at) { showMenu(at); }, [this] { openTile(selectedRow()); },
+                             [this] { tileKeyPressed(Qt::Key_Delete); }, [this] { tileSelected(); }});
     connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) { openTile(index.row()); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -48,7 +47,7 @@ void FavoritesPanel::loadFavoriteFolders()
     startScan();
 }
 
-// The scan of every user's Favorites runs on a worker thread; its folders join the add-page dialog's
+// The scan of the Favorites folder's tree runs on a worker thread; its folders join the add-page dialog's
 // Favorites folder box when it is done.
 void FavoritesPanel::startScan()
 {
@@ -56,11 +55,11 @@ void FavoritesPanel::startScan()
         return;
     delete scan_;
     auto found = std::make_shared<QStringList>();
-    const QString users = state_.folders.usersFolder;
+    const QString favorites = state_.folders.favoritesFolder;
     const QString separator = state_.separator;
     const int bound = state_.maxScannedFolders;
     scan_ = QThread::create(
-        [found, users, separator, bound] { *found = scanFavoritesFolders(users, separator, bound); });
+        [found, favorites, separator, bound] { *found = scanFavoritesFolders(favorites, separator, bound); });
     connect(scan_, &QThread::finished, this, [this, found] {
         state_.favoriteFolders << *found;
         emit favoritesScanned();
@@ -86,8 +85,9 @@ void FavoritesPanel::openTile(int row)
     switch (tile.kind()) {
     case TileKind::Shortcut: {
         const ShortcutRead read = readShortcutFile(tile.detailCaption);
-        if (!read.error.isEmpty()) {
-            prompter_.warn(read.error);
+        const QString problem = openingProblem(tile.detailCaption, read);
+        if (!problem.isEmpty()) {
+            prompter_.warn(problem);
             return;
         }
         state_.currentPage.name = lastName(tile.detailCaption, state_.separator);
@@ -181,27 +181,6 @@ void FavoritesPanel::showMenu(const QPoint& at)
     menu.addAction(QStringLiteral("Rename Favorite"), this, [this, row] { hooks_.renameOrDelete(row); });
     menu.addAction(QStringLiteral("Delete Favorite"), this, [this, row] { hooks_.renameOrDelete(row); });
     menu.exec(at);
-}
-
-bool FavoritesPanel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == view_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        tileKeyPressed(Qt::Key_Delete);
-        return true;
-    }
-    if (watched == view_->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QModelIndex over = view_->indexAt(mouse->position().toPoint());
-        if (mouse->button() == Qt::RightButton && over.isValid()) {
-            view_->setCurrentIndex(over);
-            showMenu(mouse->globalPosition().toPoint());
-            return true;
-        }
-        if (mouse->button() == Qt::LeftButton && !over.isValid())
-            tileSelected();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace orvane::favorites::ui

@@ -53,9 +53,11 @@ void RenameFavoriteDialog::fillNameBox()
 
 void RenameFavoriteDialog::applyRename()
 {
+    // After a failed rename the box keeps what was typed, so it can be mended.
     const Renamed renamed = panel_->renameTile(row_, nameBox_->text());
-    nameBox_->setText(renamed.tile.notes);
-    if (!renamed.error.isEmpty())
+    if (renamed.error.isEmpty())
+        nameBox_->setText(renamed.tile.notes);
+    else
         prompter_.warn(renamed.error);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QIdentityProxyModel>
 
+#include <functional>
+
 class QListView;
 
 namespace orvane::favorites::ui {
@@ -15,7 +17,20 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 };
 
-// A list view that shows tiles: icon mode, wrapped, one selected at a time, named for screen readers.
+// A list view that shows tiles: icon mode, whole names wrapped, one selected at a time, named for screen
+// readers.
 QListView* makeTileView(QAbstractItemModel* tiles, const QString& accessibleName, QWidget* parent);
+
+// What a person does to tiles besides a left click on one. A right click on a tile selects it and opens
+// its menu; Enter opens the selected tile and Delete deletes it; a left click beside the tiles is passed
+// on. The arrow keys stay the view's own: they move the selection and open nothing.
+struct TileActions
+{
+    std::function<void(const QPoint& globalPosition)> menu;
+    std::function<void()> open;
+    std::function<void()> remove;
+    std::function<void()> clickBeside = {}; // may be empty
+};
+void watchTileActions(QListView* view, TileActions actions);
 
 } // namespace orvane::favorites::ui
