@@ -7,9 +7,14 @@
 
 namespace orvane::favorites {
 
+QString nothingToAdd(const SharedState::CurrentPage& page)
+{
+    return page.url.trimmed().isEmpty() ? QStringLiteral("There is no page to add.") : QString();
+}
+
 QString favoriteFileName(const QString& pageName, const QString& pageUrl)
 {
-    if (pageName != pageUrl)
+    if (pageName != pageUrl && isPlainFileName(pageName))
         return pageName;
     const qsizetype start = pageUrl.indexOf(QStringLiteral("//"));
     const QString rest = start < 0 ? pageUrl : pageUrl.mid(start + 2);

@@ -10,12 +10,17 @@
 
 namespace orvane::favorites {
 
+// Why the current page cannot be added anywhere: with no page open there is no address to store. Empty
+// when there is a page.
+QString nothingToAdd(const SharedState::CurrentPage& page);
+
 // The file name a page is stored under in the Favorites: its name, or the address's host when the page
-// has no name of its own (its name is its address).
+// has no name of its own (its name is its address) or its name cannot be a file name (a typed address
+// kept as the name after a redirect).
 QString favoriteFileName(const QString& pageName, const QString& pageUrl);
 
-// Writes the page as `folder` + name + ".Url". Names holding a separator, ":" or control characters are
-// refused, so a name never writes outside the folder. Answers the status line.
+// Writes the page as `folder` + name + ".Url". A host that cannot be a file name either is refused, so a
+// name never writes outside the folder. Answers the status line.
 QString addToFavorites(const QString& folder, const QString& entry, const QString& pageName,
                        const QString& pageUrl);
 

@@ -1,5 +1,6 @@
 #include "favorites/Bookmarks.h"
 
+#include "favorites/AddPage.h"
 #include "store/TableOpening.h"
 
 namespace orvane::favorites {
@@ -148,6 +149,9 @@ bool Bookmarks::addBookmark(const QString& parent, const QString& folder, const 
 
 bool Bookmarks::addCurrentPage()
 {
+    lastError_ = nothingToAdd(state_.currentPage);
+    if (!lastError_.isEmpty())
+        return false;
     const bool added =
         addBookmark(enclosingName(), shownFolder, state_.currentPage.name, state_.currentPage.url);
     if (added || !lastError_.isEmpty())

@@ -42,7 +42,8 @@ public:
     QString openTile(int row);
     // Adds a folder under the one shown; false when it exists or was not written (see lastError()).
     bool addFolder(const QString& name);
-    // Adds the current page to the folder shown; false when it is there already or was not written.
+    // Adds the current page to the folder shown; false when it is there already, when no page is open or
+    // when it was not written (the last two with lastError()).
     bool addCurrentPage();
     // Adds a bookmark to a folder and writes FavDetl.cds; false when it is there already or was not written.
     bool addBookmark(const QString& parent, const QString& folder, const QString& name, const QString& url);

@@ -29,13 +29,13 @@ class AddFavListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const test::UserProfile ann = test::makeUserProfile(dir.path(), {"links"});
+        const test::UserProfile ann = test::makeUserProfile(dir.path(), {"Links"});
         favorites = ann.favorites;
         main = std::make_unique<MainWindow>(StartContext{ann.workingFolder, {}, ann.style}, prompter, clock);
         windows = std::make_unique<AppWindows>(*main, prompter, clock);
         main->setWindows(windows.get());
         main->show();
-        main->state().favoriteFolders = {"/", "links"};
+        main->state().favoriteFolders = {"/", "Links"};
         main->state().currentPage.name = "Example News";
         main->state().currentPage.url = "http://example.com/news";
         QTest::mouseClick(main->findChild<QWidget*>("AddListBtn"), Qt::LeftButton);
@@ -70,8 +70,12 @@ TEST_F(AddFavListTest, EveryTargetTakesThePage)
     dialog().favoritesBox()->setCurrentIndex(1);
     dialog().folderNameBox()->setText("Daily");
     QTest::mouseClick(test::findByAccessibleName(&dialog(), "Create Folder"), Qt::LeftButton);
-    EXPECT_EQ(status(), "New Folder Created for - links/Daily");
-    EXPECT_EQ(dialog().favoritesBox()->itemText(2), "links/Daily");
+    EXPECT_EQ(status(), "New Folder Created for - Links/Daily");
+    EXPECT_EQ(dialog().favoritesBox()->itemText(2), "Links/Daily");
+    dialog().favoritesBox()->setCurrentIndex(2);
+    ok();
+    EXPECT_EQ(status(), "Added to Favorite - Links/Daily");
+    EXPECT_TRUE(QFile::exists(favorites + "/Links/Daily/Example News.Url"));
 
     QTest::mouseClick(dialog().listChoice(), Qt::LeftButton);
     EXPECT_EQ(status(), "Add to List - List 1");
@@ -102,6 +106,26 @@ TEST_F(AddFavListTest, EveryTargetTakesThePage)
     sites.setFileName(main->state().folders.workingFolder + "/ListDtl.cds");
     ASSERT_EQ(sites.open().outcome, store::OpenReport::Outcome::Opened);
     EXPECT_EQ(sites.recordCount(), 2);
+}
+
+TEST_F(AddFavListTest, WithNoPageOpenNoTargetStoresAnything)
+{
+    windows->bookmarksWindow().bookmarks().addFolder("Daily");
+    windows->bookmarksWindow().bookmarks().refillBookmarkFolders();
+    dialog().hide();
+    dialog().show();
+    main->state().currentPage = {};
+    for (QRadioButton* target : {dialog().favoritesChoice(), dialog().listChoice(), dialog().bookmarkChoice(),
+                                 dialog().toolbarChoice()}) {
+        QTest::mouseClick(target, Qt::LeftButton);
+        ok();
+        EXPECT_EQ(status(), "There is no page to add.") << target->text().toStdString();
+    }
+    EXPECT_TRUE(QDir(favorites).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(windows->listEditor().lists().siteTable.recordCount(), 0);
+    EXPECT_EQ(windows->bookmarksWindow().bookmarks().bookmarkTable.recordCount(), 0);
+    EXPECT_EQ(main->linksList()->count(), 0);
+    EXPECT_TRUE(main->linkStrip()->isHidden());
 }
 
 TEST_F(AddFavListTest, BookmarkFoldersComeFromTheBookmarksWindow)

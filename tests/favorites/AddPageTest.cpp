@@ -1,4 +1,5 @@
 #include "favorites/AddPage.h"
+#include "favorites/FavoritesFolder.h"
 #include "favorites/ImportExport.h"
 
 #include "app/StartUp.h"
@@ -22,7 +23,7 @@ class AddPageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const test::UserProfile ann = test::makeUserProfile(dir.path(), {"links"});
+        const test::UserProfile ann = test::makeUserProfile(dir.path(), {"Links"});
         favorites = ann.favorites;
         app::prepareState(state, ann.workingFolder, ann.style);
         marks = std::make_unique<Bookmarks>(state, clock);
@@ -57,10 +58,14 @@ TEST_F(AddPageTest, FavoritesTargetNamesTheFileAfterThePageOrItsHost)
     };
     const std::vector<Case> cases{
         {"Example News", "http://example.com/news", "/", "Added to Favorite - /", "Example News.Url"},
-        {"https://www.site.org/a/b", "https://www.site.org/a/b", "links", "Added to Favorite - links",
-         "links/www.site.org.Url"},
-        {"http://typed.com", "http://redirected.com/", "/", "Did Not Add to Favorite - /", ""},
-        {"../../escape", "http://x.com/", "/", "Did Not Add to Favorite - /", ""},
+        {"https://www.site.org/a/b", "https://www.site.org/a/b", "Links", "Added to Favorite - Links",
+         "Links/www.site.org.Url"},
+        // A name that cannot be a file name (a typed address kept after a redirect) gives way to the host.
+        {"http://typed.com", "http://redirected.com/", "/", "Added to Favorite - /", "redirected.com.Url"},
+        {"../../escape", "http://x.com/", "/", "Added to Favorite - /", "x.com.Url"},
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080/", "Links", "Added to Favorite - Links",
+         "Links/127.0.0.1:8080.Url"},
+        {"file:///tmp/page", "file:///tmp/page", "/", "Did Not Add to Favorite - /", ""},
         {"Nowhere", "http://x.com/", "missing", "Did Not Add to Favorite - missing", ""},
     };
     for (const Case& c : cases) {
@@ -70,12 +75,16 @@ TEST_F(AddPageTest, FavoritesTargetNamesTheFileAfterThePageOrItsHost)
             EXPECT_EQ(readShortcutFile(favorites + "/" + c.file).address, c.url) << c.file.toStdString();
         }
     }
-    EXPECT_EQ(QDir(favorites).entryList(QDir::Files), QStringList{"Example News.Url"});
+    EXPECT_EQ(QDir(favorites).entryList(QDir::Files),
+              (QStringList{"Example News.Url", "redirected.com.Url", "x.com.Url"}));
     EXPECT_FALSE(QFile::exists(dir.filePath("escape.Url")));
+    EXPECT_EQ(nothingToAdd({"", "", ""}), "There is no page to add.");
+    EXPECT_EQ(nothingToAdd({"Page", " ", ""}), "There is no page to add.");
+    EXPECT_EQ(nothingToAdd({"", "http://x.com/", ""}), "");
 
-    EXPECT_EQ(createFavoritesFolder(favorites + "/links/", " News "), "");
-    EXPECT_TRUE(QDir(favorites + "/links/News").exists());
-    EXPECT_FALSE(createFavoritesFolder(favorites + "/links/", "a/b").isEmpty());
+    EXPECT_EQ(createFavoritesFolder(favorites + "/Links/", " News "), "");
+    EXPECT_TRUE(QDir(favorites + "/Links/News").exists());
+    EXPECT_FALSE(createFavoritesFolder(favorites + "/Links/", "a/b").isEmpty());
     EXPECT_FALSE(createFavoritesFolder(favorites + "/gone/", "x").isEmpty());
 }
 
@@ -102,8 +111,8 @@ TEST_F(AddPageTest, ListsTakeEveryAddBookmarkFoldersOnlyOne)
 TEST_F(AddPageTest, ImportCopiesTheFavoritesTreeAndExportWritesItBack)
 {
     test::writeFile(favorites + "/Google.url", "[InternetShortcut]\r\nURL=http://google.com/\r\n");
-    test::writeFile(favorites + "/links/Bing.url", "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
-    state.favoriteFolders = {"/", "links"};
+    test::writeFile(favorites + "/Links/Bing.url", "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
+    state.favoriteFolders = QStringList{"/"} + scanFavoritesFolders(favorites, "/", 10000);
     QStringList progress;
     const auto note = [&](const QString& s) { progress << s; };
     importFavorites(*marks, state, clock.moment, note);
@@ -112,12 +121,12 @@ TEST_F(AddPageTest, ImportCopiesTheFavoritesTreeAndExportWritesItBack)
     EXPECT_EQ(bookmarkCount("http://bing.com/"), 2);
     EXPECT_EQ(marks->folderTable.recordCount(), 1); // but the folder once
     ASSERT_TRUE(marks->bookmarkTable.locate("URL", {"http://bing.com/"}));
-    EXPECT_EQ(marks->bookmarkTable.field(BookmarkFolder).toString(), "links");
+    EXPECT_EQ(marks->bookmarkTable.field(BookmarkFolder).toString(), "Links");
     EXPECT_EQ(marks->bookmarkTable.field(BookmarkName).toString(), "Bing.url");
     EXPECT_EQ(marks->bookmarkTable.field(BookmarkDate).toString(), history::timeStamp(clock.moment));
-    EXPECT_TRUE(progress.contains("Importing links"));
+    EXPECT_TRUE(progress.contains("Importing Links"));
     ASSERT_EQ(state.bookmarkFolders.size(), 1u);
-    EXPECT_EQ(state.bookmarkFolders[0].text(), "\\links");
+    EXPECT_EQ(state.bookmarkFolders[0].text(), "\\Links");
 
     // Export: a folder News with two bookmarks, one named without the .url ending; top-level ones stay.
     marks->addFolder("News");
@@ -132,6 +141,7 @@ TEST_F(AddPageTest, ImportCopiesTheFavoritesTreeAndExportWritesItBack)
     EXPECT_TRUE(progress.contains("Did Not Add to Favorites - ../../Escape"));
     EXPECT_FALSE(QFile::exists(dir.filePath("home/ann/Escape.Url")));
     EXPECT_EQ(QDir(favorites).entryList(QDir::Files), QStringList{"Google.url"}); // top level: not exported
+    EXPECT_EQ(QDir(favorites).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"Links", "News"}));
 
     test::writeFile(favorites + "/News/Daily.Url", "changed by the user");
     progress.clear();

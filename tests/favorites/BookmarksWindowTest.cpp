@@ -6,9 +6,11 @@
 #include "TestSupport.h"
 #include "UiSupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +65,22 @@ protected:
         ADD_FAILURE() << "no tile " << notes.toStdString();
     }
 
+    void addPage(const QString& name, const QString& url)
+    {
+        state.currentPage.name = name;
+        state.currentPage.url = url;
+        QTest::mouseClick(test::findByAccessibleName(window.get(), "Add URL"), Qt::LeftButton);
+    }
+
+    void pressKey(Qt::Key key) { QTest::keyClick(window->windowHandle(), key); }
+
+    QString current() const
+    {
+        const QModelIndex index = window->tileView()->currentIndex();
+        const bool selected = window->tileView()->selectionModel()->isSelected(index);
+        return selected ? window->bookmarks().tiles().tiles()[size_t(index.row())].notes : QString();
+    }
+
     QStringList shown() const
     {
         QStringList out;
@@ -112,6 +130,61 @@ TEST_F(BookMarksWindowTest, AFolderIsMadeEnteredFilledAndEmptiedAgain)
     ui::BookmarksWindow reopened(state, prompter, clock, {});
     EXPECT_EQ(reopened.bookmarks().tiles().rowCount(), 0);
     EXPECT_EQ(reopened.bookmarks().bookmarkTable.recordCount(), 0);
+}
+
+TEST_F(BookMarksWindowTest, WithNoPageOpenAddUrlStoresNothing)
+{
+    addPage("", "");
+    EXPECT_EQ(prompter.warnings, QStringList{"There is no page to add."});
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(window->bookmarks().bookmarkTable.recordCount(), 0);
+}
+
+TEST_F(BookMarksWindowTest, TheKeyboardSelectsOpensAndDeletes)
+{
+    answerAddFolder("News");
+    addPage("One", "http://one.com/");
+    addPage("Two", "http://two.com/");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->tileView()->setFocus();
+
+    pressKey(Qt::Key_Right);
+    pressKey(Qt::Key_Right);
+    EXPECT_EQ(current(), "Two");
+    pressKey(Qt::Key_Left);
+    EXPECT_EQ(current(), "One");
+    EXPECT_TRUE(opened.isEmpty()); // moving opens nothing
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{"http://one.com/"});
+
+    prompter.answers = {false, true};
+    pressKey(Qt::Key_Delete);
+    EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - One from the BookMarks ?");
+    EXPECT_EQ(shown(), (QStringList{"News", "One", "Two"}));
+    pressKey(Qt::Key_Delete);
+    EXPECT_EQ(shown(), (QStringList{"News", "Two"}));
+}
+
+TEST_F(BookMarksWindowTest, ARightClickOffersDeleteForTheTileUnderIt)
+{
+    addPage("One", "http://one.com/");
+    addPage("Two", "http://two.com/");
+    QListView* view = window->tileView();
+    const QRect two = view->visualRect(view->model()->index(1, 0));
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        QAction* remove = menu->actions().first();
+        EXPECT_EQ(remove->text(), "Delete");
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
+    });
+    prompter.answers = {true};
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, two.center());
+    EXPECT_EQ(prompter.questions, QStringList{"Do you want to Delete - Two from the BookMarks ?"});
+    EXPECT_EQ(shown(), QStringList{"One"});
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(BookMarksWindowTest, ANonEmptyFolderIsRefusedAndEveryButtonCarriesItsHint)

@@ -198,6 +198,9 @@ void AddPageDialog::createFolder()
 
 void AddPageDialog::addPage()
 {
+    const QString noPage = nothingToAdd(state_.currentPage);
+    if (!noPage.isEmpty())
+        return statusLabel_->setText(noPage);
     const auto nothing = [this](const char* what) {
         statusLabel_->setText(
             QStringLiteral("There is no %1 to add the page to.").arg(QString::fromLatin1(what)));

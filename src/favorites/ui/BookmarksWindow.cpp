@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -42,6 +43,9 @@ BookmarksWindow::BookmarksWindow(SharedState& state, Prompter& prompter, const C
 
     view_->setGridSize(QSize(140, 100)); // 5 columns and 4 rows at the window's first size
     connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) { openTile(index.row()); });
+    // A click opens a tile, so Delete needs another way to select one: the menu and the keyboard.
+    watchTileActions(view_, {[this](const QPoint& at) { showMenu(at); }, [this] { openTile(selectedRow()); },
+                             [this] { deleteSelected(); }});
 
     auto* status = new QStatusBar(this);
     statusLabel_->setObjectName(QStringLiteral("StatusLabel"));
@@ -67,6 +71,14 @@ int BookmarksWindow::selectedRow() const
 {
     const QModelIndex current = view_->currentIndex();
     return current.isValid() && view_->selectionModel()->isSelected(current) ? current.row() : -1;
+}
+
+void BookmarksWindow::showMenu(const QPoint& at)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("BookmarkMenu"));
+    menu.addAction(QStringLiteral("Delete"), this, [this] { deleteSelected(); });
+    menu.exec(at);
 }
 
 void BookmarksWindow::openTile(int row)

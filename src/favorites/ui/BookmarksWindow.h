@@ -43,6 +43,7 @@ public:
 private:
     void report(const store::OpenReport& report, const QString& path);
     void showProgress(const QString& status);
+    void showMenu(const QPoint& at);
     int selectedRow() const;
 
     SharedState& state_;
