@@ -1,7 +1,11 @@
 #include "UiSupport.h"
 
 #include <QAccessible>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
 
 namespace orvane::test {
 
@@ -20,6 +24,34 @@ QWidget* findByAccessibleName(QWidget* root, const QString& name)
             return w;
     }
     return nullptr;
+}
+
+namespace {
+QWindow* focusOn(QWidget* control)
+{
+    QWidget* window = control->window();
+    if (!window->isVisible())
+        window->show();
+    window->activateWindow();
+    control->setFocus(Qt::OtherFocusReason);
+    // A hidden or disabled control cannot take the focus, and a person could not type into it either.
+    if (window->focusWidget() != control && !control->isAncestorOf(window->focusWidget()))
+        ADD_FAILURE() << "keys for a control that cannot take the focus: "
+                      << qPrintable(accessibleName(control));
+    return window->windowHandle();
+}
+} // namespace
+
+void pressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(focusOn(control), key, modifiers);
+}
+
+void typeText(QWidget* control, const QString& text)
+{
+    QWindow* window = focusOn(control);
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
 }
 
 } // namespace orvane::test

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
+#include <Qt>
 
 class QWidget;
 
@@ -11,5 +13,10 @@ QString accessibleName(QWidget* widget);
 
 // The first widget under `root` (or `root` itself) that a screen reader announces as `name`.
 QWidget* findByAccessibleName(QWidget* root, const QString& name);
+
+// Keys as a person presses them: `control` takes the keyboard focus, and the keys go to its window, so
+// Qt routes them to the focused control the way it routes a real key.
+void pressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void typeText(QWidget* control, const QString& text);
 
 } // namespace orvane::test

@@ -43,9 +43,15 @@ void Lists::addList()
 bool Lists::saveList(const QString& name, const QString& description, const QString& iconPath)
 {
     lastError_.clear();
-    if (listTable.isEditing())
-        listTable.post();
-    if (listTable.locate(QStringLiteral("ListName"), {name.trimmed()}))
+    // The boxes hold every pending change, so the current list is taken back as stored first: a name
+    // another list already bears then updates that list, and the current one keeps its name and sites.
+    // A name typed over the current list and not borne by another renames it.
+    const QVariant currentId = listTable.field(ListID); // null for a list not saved yet
+    const bool renamingCurrent = listTable.isEditing() && !currentId.isNull() &&
+                                 listTable.field(ListName).toString().trimmed() == name.trimmed();
+    listTable.cancel();
+    if (listTable.locate(QStringLiteral("ListName"), {name.trimmed()}) ||
+        (renamingCurrent && listTable.locate(QStringLiteral("ID"), {currentId})))
         listTable.edit();
     else
         appendWithDefaults();

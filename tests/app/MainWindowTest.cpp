@@ -68,7 +68,7 @@ protected:
 TEST_F(MainWindowTest, ShowsEveryControlWithItsCaptionAndHint)
 {
     auto w = start();
-    EXPECT_EQ(w->windowTitle(), "Orvane 7 for Windows");
+    EXPECT_EQ(w->windowTitle(), "Orvane 7");
     const std::vector<std::pair<const char*, const char*>> buttons{
         {"Go", "Go to Website shown on right"},
         {"Next", "Go to Next Page"},
@@ -261,14 +261,15 @@ TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
         EXPECT_EQ(strip->item(1)->text(), "              News too");
         strip->setCurrentRow(1);
         prompter.answers = {true, true};
-        QTest::keyClick(strip, Qt::Key_Delete);
+        test::pressKey(strip, Qt::Key_Delete);
         EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - http://news.com/ from the ToolBar ?");
         EXPECT_EQ(strip->count(), 1);
 
         quick::ui::QuickList* thumbs = w->thumbsList();
         ASSERT_EQ(thumbs->count(), 1);
+        w->panelTabs()->setCurrentWidget(thumbs);
         thumbs->setCurrentRow(0);
-        QTest::keyClick(thumbs, Qt::Key_Delete);
+        test::pressKey(thumbs, Qt::Key_Delete);
         EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - http://pic.com/ from the List ?");
         EXPECT_EQ(thumbs->count(), 0);
         w->close();

@@ -55,12 +55,13 @@ protected:
 
     void typeAndEnter(MainWindow& w, const QString& text)
     {
-        QLineEdit* box = w.addressBox()->lineEdit();
-        // Emptied with a key, as a person would: the type-ahead starts again from the box text.
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
+        QComboBox* box = w.addressBox();
+        // Emptied as a person would: a double click empties the box, and Delete starts the type-ahead
+        // again from the empty text.
+        QTest::mouseDClick(box->lineEdit(), Qt::LeftButton);
+        test::pressKey(box, Qt::Key_Delete);
+        test::typeText(box, text);
+        test::pressKey(box, Qt::Key_Return);
     }
 
     void click(MainWindow& w, const char* caption)
@@ -93,7 +94,8 @@ protected:
     }
 
     test::HttpTestServer server{{
-        {"/news.htm", page("News")},
+        // The link fills the top of the page, so a click there follows it.
+        {"/news.htm", page("News", "<a href='/sports.htm' style='display:block;height:300px'>Sports</a>")},
         {"/sports.htm", page("Sports")},
         {"/weather.htm", page("Weather")},
     }};
@@ -125,16 +127,25 @@ TEST_F(BrowsingTest, ATypedAddressOpensInATabAndIsRecordedInHistory)
     typeAndEnter(*w, news);
     EXPECT_EQ(w->browserTabWidget()->count(), 1);
 
-    // Another page in the same tab, then Prior and Next, move within the tab's own pages.
+    // A link followed in the page, then Prior and Next, move within the tab's own pages; each page is
+    // shown and recorded under its own address.
     auto* browser = w->browserTabs().browserNumbered(1);
-    browser->setUrl(QUrl(server.url("/sports.htm"))); // as a link followed in the page would
+    QTest::mouseClick(browser->focusProxy(), Qt::LeftButton, {}, QPoint(40, 40));
     ASSERT_TRUE(waitForVisits(2));
-    EXPECT_EQ(browser->url().toString(), server.url("/sports.htm"));
+    const QString sports = server.url("/sports.htm");
+    EXPECT_EQ(browser->url().toString(), sports);
+    EXPECT_EQ(w->statusLabel()->text(), sports);
     click(*w, "Prior");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->url().toString() == news; }, 20000));
+    ASSERT_TRUE(waitForVisits(3));
+    EXPECT_EQ(browser->url().toString(), news);
+    EXPECT_EQ(w->statusLabel()->text(), news);
     click(*w, "Next");
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return browser->url().toString() == server.url("/sports.htm"); }, 20000));
+    ASSERT_TRUE(waitForVisits(4));
+    EXPECT_EQ(w->state().currentPage.url, sports);
+    QStringList visited;
+    for (const QStringList& row : historyRows())
+        visited << row[1];
+    EXPECT_EQ(visited, (QStringList{news, sports, news, sports}));
 }
 
 TEST_F(BrowsingTest, ClosingTheThirdOfThreeTabsLeavesTheSecondActive)

@@ -132,7 +132,7 @@ TEST_F(HistoryPanelTest, DeleteKeyRemovesSelectedVisitsAndReturnsToTheDayView)
     tree->selectionModel()->select(visit(0, 1), QItemSelectionModel::Select);
     tree->selectionModel()->select(tree->model()->index(1, 0), QItemSelectionModel::Select); // a group: kept
     prompter.answers = {true};
-    QTest::keyClick(tree, Qt::Key_Delete);
+    test::pressKey(tree, Qt::Key_Delete);
 
     EXPECT_EQ(
         prompter.questions,
@@ -143,7 +143,7 @@ TEST_F(HistoryPanelTest, DeleteKeyRemovesSelectedVisitsAndReturnsToTheDayView)
     EXPECT_EQ(topLevelTexts(tree), (QStringList{"      01/06/2026", "      01/05/2026"}));
 
     tree->setCurrentIndex(tree->model()->index(0, 0)); // a group alone: the key does nothing
-    QTest::keyClick(tree, Qt::Key_Delete);
+    test::pressKey(tree, Qt::Key_Delete);
     EXPECT_EQ(prompter.questions.size(), 1);
 }
 
@@ -187,17 +187,17 @@ TEST(HistoryInMainWindow, TypeAheadAndPanelSelection)
     app::ui::MainWindow w(app::ui::StartContext{dir.path(), {}, PathStyle::linuxStyle()}, prompter, clock);
     w.show();
 
-    QLineEdit* box = w.addressBox()->lineEdit();
-    QTest::keyClicks(box, "ne");
-    EXPECT_EQ(w.addressBox()->currentText(), "https://www.news.com/");
-    QTest::keyClicks(box, "w");
+    QComboBox* box = w.addressBox();
+    test::typeText(box, "ne");
+    EXPECT_EQ(box->currentText(), "https://www.news.com/");
+    test::typeText(box, "w");
     EXPECT_EQ(w.state().typedText, "new");
-    EXPECT_EQ(w.addressBox()->currentText(), "https://www.news.com/");
-    box->setText("sp");
-    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->currentText(), "https://www.news.com/");
+    box->setEditText("sp");
+    test::pressKey(box, Qt::Key_Backspace);
     EXPECT_EQ(w.state().typedText, "s");
-    QTest::keyClicks(box, "p");
-    EXPECT_EQ(w.addressBox()->currentText(), "http://sports.org/");
+    test::typeText(box, "p");
+    EXPECT_EQ(box->currentText(), "http://sports.org/");
 
     // Sorting by name, then coming back to the panel: the day view over name order.
     w.panelTabs()->setCurrentWidget(w.historyPanel());

@@ -66,6 +66,26 @@ TEST_F(ListsTest, SaveAddsUpdatesAndRenamesByName)
     EXPECT_EQ(lists->currentIconPath(), "/pics/news.png");
 }
 
+TEST_F(ListsTest, RenamingToAnExistingNameUpdatesThatListAndKeepsTheRenamedOne)
+{
+    ASSERT_TRUE(lists->saveList("News", "Papers", ""));
+    ASSERT_TRUE(lists->listTable.locate("ListName", {"List 1"}));
+    addSite("List 1", "http://one.com/");
+
+    lists->setCurrentName("News"); // typed over List 1, and the box left for the Save button
+    ASSERT_TRUE(lists->saveList("News", "Daily papers", ""));
+    EXPECT_EQ(lists->names(), (QStringList{"List 1", "News"}));
+    EXPECT_EQ(lists->currentName(), "News");
+    EXPECT_EQ(lists->currentDescription(), "Daily papers");
+    EXPECT_TRUE(lists->hasSites("List 1"));
+
+    // A new list saved under an existing name is not added twice either.
+    lists->addList();
+    ASSERT_TRUE(lists->saveList("News", "Again", ""));
+    EXPECT_EQ(lists->names(), (QStringList{"List 1", "News"}));
+    EXPECT_EQ(lists->currentDescription(), "Again");
+}
+
 TEST_F(ListsTest, RenamingKeepsTheSitesUnderTheOldNameAndDeleteNeedsAnEmptyList)
 {
     ASSERT_TRUE(lists->saveList("News", "", ""));

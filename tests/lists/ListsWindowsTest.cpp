@@ -98,10 +98,10 @@ TEST_F(ListsWindowsTest, TheEditorMakesListsThatTheTreeShows)
     EXPECT_EQ(prompter.warnings.last(),
               " URLs present for List - News. Please Delete URLs from Lists Tab on Left using Delete Key");
     prompter.answers = {false, true, false, true};
-    QTest::keyClick(panel->treeView(), Qt::Key_Delete);
+    test::pressKey(panel->treeView(), Qt::Key_Delete);
     EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - http://news.com/ from the List ?");
     EXPECT_EQ(panel->treeView()->topLevelItem(1)->childCount(), 1); // No keeps it
-    QTest::keyClick(panel->treeView(), Qt::Key_Delete);
+    test::pressKey(panel->treeView(), Qt::Key_Delete);
     EXPECT_EQ(panel->treeView()->topLevelItem(1)->childCount(), 0);
     click("Delete List");
     EXPECT_EQ(prompter.questions.last(), "Do you want to Delete List - News ?");

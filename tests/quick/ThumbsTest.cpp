@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -27,19 +28,22 @@ namespace {
 class FakeCapture final : public quick::ui::VideoCapture
 {
 public:
-    explicit FakeCapture(bool present) : present_(present) {}
+    FakeCapture(bool present, bool& running) : present_(present), running_(running) {}
     bool start() override
     {
         if (present_) {
+            running_ = true;
             QImage green(32, 24, QImage::Format_RGB32);
             green.fill(Qt::green);
             emit pictureReady(green);
         }
         return present_;
     }
+    void stop() override { running_ = false; }
 
 private:
     bool present_;
+    bool& running_;
 };
 
 class ThumbsTest : public ::testing::Test
@@ -49,7 +53,7 @@ protected:
     {
         auto w = std::make_unique<MainWindow>(StartContext{dir.path(), {}, PathStyle::linuxStyle()}, prompter,
                                               clock);
-        w->setCamera(std::make_unique<FakeCapture>(camera));
+        w->setCamera(std::make_unique<FakeCapture>(camera, cameraRunning));
         w->resize(1200, 800);
         w->show();
         return w;
@@ -79,6 +83,7 @@ protected:
     QTemporaryDir dir;
     test::ScriptedPrompter prompter;
     test::FakeClock clock;
+    bool cameraRunning = false;
 };
 
 TEST_F(ThumbsTest, ThumbStoresAPictureOfThePageOncePerAddress)
@@ -89,9 +94,8 @@ TEST_F(ThumbsTest, ThumbStoresAPictureOfThePageOncePerAddress)
         EXPECT_TRUE(prompter.warnings.isEmpty());
         openPage(*w);
         w->makeThumbnail();
-        EXPECT_EQ(prompter.warnings, QStringList{" Click OK to Continue."});
-        EXPECT_EQ(w->windowTitle(), "Video capture devices not available.");
-        w->makeThumbnail(); // the same address again: a second item, no second record
+        EXPECT_TRUE(prompter.warnings.isEmpty()); // no camera is asked for
+        w->makeThumbnail();                       // the same address again: a second item, no second record
         EXPECT_EQ(w->thumbsList()->count(), 2);
         EXPECT_EQ(w->panelTabs()->currentWidget(), w->thumbsList());
         EXPECT_EQ(w->thumbsList()->item(0)->text(), server.url("/red.htm") + " - " + server.url("/red.htm"));
@@ -108,18 +112,42 @@ TEST_F(ThumbsTest, ThumbStoresAPictureOfThePageOncePerAddress)
     EXPECT_EQ(again->thumbsList()->count(), 1);
 }
 
-TEST_F(ThumbsTest, ACameraPictureTakesThePlaceOfThePagePicture)
+TEST_F(ThumbsTest, TheCameraRunsOnlyWhileItsPictureIsAskedFor)
 {
     prompter.whileShown = [] { QCoreApplication::processEvents(); }; // as a real message box does
-    auto w = start(true);
-    openPage(*w);
-    w->makeThumbnail();
-    EXPECT_TRUE(w->state().cameraPictureArrived);
-    EXPECT_NE(w->windowTitle(), "Video capture devices not available.");
-    w->close();
+    {
+        auto w = start(true);
+        openPage(*w);
+        w->makeThumbnail();
+        EXPECT_FALSE(cameraRunning);
+        w->makeCameraThumbnail();
+        EXPECT_EQ(prompter.warnings, QStringList{" Click OK to Continue."});
+        EXPECT_FALSE(cameraRunning);
+        w->close();
+    }
     const auto stored = storedThumbs();
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(QImage::fromData(stored[0].picture, "PNG").pixelColor(1, 1), QColor(Qt::green));
+    ASSERT_EQ(stored.size(), 1u); // the page's picture came first; the camera's found its address stored
+    EXPECT_NE(QImage::fromData(stored[0].picture, "PNG").pixelColor(1, 1), QColor(Qt::green));
+}
+
+TEST_F(ThumbsTest, ACameraPictureIsStoredAndWithoutACameraThePagePictureIs)
+{
+    prompter.whileShown = [] { QCoreApplication::processEvents(); };
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "camera" : "no camera");
+        QFile::remove(dir.filePath("Thumbs.cds"));
+        {
+            auto w = start(present);
+            openPage(*w);
+            w->makeCameraThumbnail();
+            EXPECT_EQ(w->windowTitle() == "Video capture devices not available.", !present);
+            w->close();
+        }
+        const auto stored = storedThumbs();
+        ASSERT_EQ(stored.size(), 1u);
+        const QImage picture = QImage::fromData(stored[0].picture, "PNG");
+        EXPECT_EQ(picture.pixelColor(1, 1) == QColor(Qt::green), present);
+    }
 }
 
 } // namespace

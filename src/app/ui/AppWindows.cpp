@@ -87,10 +87,7 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
                 [this] { return listEditor().lists().names(); },
                 [&main](const QString& name) { return main.listsPanel()->findList(name); },
                 [&main](int node) { return main.listsPanel()->siteAddresses(node); },
-                [&main](const QString& address) {
-                    main.openAddress(address);
-                    return main.browserTabs().browserNumbered(main.state().lastTabNumber);
-                },
+                [&main](const QString& address) { return main.openInNewTab(address); },
                 [&main](QWebEngineView* browser) { return main.browserTabs().holds(browser); },
                 [&main](const QString& text) { main.statusLabel()->setText(text); },
                 help("running_a_web_site_list.htm")});

@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QSplitter>
 #include <QStatusBar>
@@ -57,7 +58,6 @@ void MainWindow::create(const StartContext& start)
 {
     prepareState(state_, start.currentDir, start.style);
     state_.commandLineFile = start.arguments.isEmpty() ? QString() : start.arguments.last();
-    setWindowTitle(QStringLiteral("Orvane 7 for Windows"));
     const QStringList missing = createSubFolders(state_);
     if (!missing.isEmpty())
         prompter_.warn(QStringLiteral("These folders could not be created:\n") + missing.join(u'\n'));
@@ -135,7 +135,7 @@ void MainWindow::openStartPages()
         if (page.isEmpty())
             continue;
         addressBox_->setEditText(page);
-        browserTabs_->go();
+        browserTabs_->goToTyped();
     }
 }
 
@@ -145,7 +145,7 @@ void MainWindow::openLocalFile()
     if (file.isEmpty())
         return;
     addressBox_->setEditText(QStringLiteral("File:") + file);
-    browserTabs_->go();
+    browserTabs_->goToTyped();
 }
 
 void MainWindow::setWindows(AppWindows* windows)
@@ -158,6 +158,13 @@ void MainWindow::openAddress(const QString& address)
 {
     addressBox_->setEditText(address);
     browserTabs_->go();
+}
+
+QWebEngineView* MainWindow::openInNewTab(const QString& address)
+{
+    addressBox_->setEditText(address);
+    browse::ui::BrowserTab* tab = browserTabs_->openInNewTab();
+    return tab ? tab->browser : nullptr;
 }
 
 void MainWindow::panelChanged(int index)
@@ -183,32 +190,50 @@ void MainWindow::loadThumbs()
 {
     for (size_t i = 0; i < tables_.storedThumbs.size(); ++i) {
         const quick::QuickItem& thumb = tables_.storedThumbs[i];
-        thumbnailPicture = QImage::fromData(thumb.picture, "PNG");
         quick::ui::addThumbItem(*thumbsList_, thumb.name, thumb.address, int(i), thumb.number,
-                                thumbnailPicture, state_.thumbCount);
+                                QImage::fromData(thumb.picture, "PNG"), state_.thumbCount);
     }
 }
 
 void MainWindow::makeThumbnail()
 {
+    if (browse::ui::BrowserTab* tab = browserTabs_->activeTab())
+        storeThumbnail(*tab, pagePicture(*tab));
+}
+
+// The camera runs only while the user waits for its picture; without one the page's picture is kept.
+void MainWindow::makeCameraThumbnail()
+{
     browse::ui::BrowserTab* tab = browserTabs_->activeTab();
     if (!tab)
         return;
-    thumbnailPicture =
-        tab->browser->grab().toImage().scaled(160, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (!state_.cameraPictureArrived) {
-        startCamera();
-        prompter_.warn(QStringLiteral(" Click OK to Continue."));
-    }
+    cameraPicture_ = QImage();
+    state_.cameraPictureArrived = false;
+    waitingForCamera_ = true;
+    startCamera();
+    prompter_.warn(QStringLiteral(" Click OK to Continue."));
+    waitingForCamera_ = false;
+    if (camera_)
+        camera_->stop();
+    storeThumbnail(*tab, state_.cameraPictureArrived ? cameraPicture_ : pagePicture(*tab));
+}
+
+QImage MainWindow::pagePicture(const browse::ui::BrowserTab& tab)
+{
+    return tab.browser->grab().toImage().scaled(160, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+void MainWindow::storeThumbnail(const browse::ui::BrowserTab& tab, const QImage& picture)
+{
     QBuffer png;
     png.open(QIODevice::WriteOnly);
-    thumbnailPicture.save(&png, "PNG");
+    picture.save(&png, "PNG");
     const int number =
-        quick::addThumbRecord(tables_.thumbs, tab->address, tab->address, png.data(), clock_.now());
+        quick::addThumbRecord(tables_.thumbs, tab.address, tab.address, png.data(), clock_.now());
     if (number < 0)
         prompter_.warn(tables_.thumbs.lastError());
-    quick::ui::addThumbItem(*thumbsList_, tab->address, tab->address, state_.thumbCount, std::max(number, 0),
-                            thumbnailPicture, state_.thumbCount);
+    quick::ui::addThumbItem(*thumbsList_, tab.address, tab.address, state_.thumbCount, std::max(number, 0),
+                            picture, state_.thumbCount);
     panelTabs_->setCurrentWidget(thumbsList_);
 }
 
@@ -229,7 +254,9 @@ void MainWindow::setCamera(std::unique_ptr<quick::ui::VideoCapture> camera)
     connect(
         camera_.get(), &quick::ui::VideoCapture::pictureReady, this,
         [this](const QImage& picture) {
-            thumbnailPicture = picture;
+            if (!waitingForCamera_)
+                return;
+            cameraPicture_ = picture;
             state_.cameraPictureArrived = true;
         },
         Qt::QueuedConnection);
@@ -287,14 +314,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == browserTabWidget_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeBackground();
-    if (watched == addressBox_->lineEdit() && event->type() == QEvent::KeyPress) {
+    // Keys reach the address box itself, which hands them on to its line edit directly.
+    if (watched == addressBox_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            browserTabs_->go();
+            browserTabs_->goToTyped();
             return true;
         }
     }
-    if (watched == addressBox_->lineEdit() && event->type() == QEvent::KeyRelease)
+    if (watched == addressBox_ && event->type() == QEvent::KeyRelease)
         typeAhead(*static_cast<QKeyEvent*>(event));
     if (watched == addressBox_->lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
         addressBox_->clearEditText();
@@ -431,6 +459,8 @@ QToolBar* MainWindow::buildToolBar()
     addressBox_->setObjectName(QStringLiteral("AddressBox"));
     addressBox_->setEditable(true);
     addressBox_->setInsertPolicy(QComboBox::NoInsert);
+    // The history type-ahead completes addresses; the box's own completer would fight it.
+    addressBox_->setCompleter(nullptr);
     addressBox_->setAccessibleName(QStringLiteral("Address"));
     addressBox_->lineEdit()->setAccessibleName(QStringLiteral("Address"));
     addressBox_->setFixedSize(191, kControlHeight);
@@ -440,7 +470,10 @@ QToolBar* MainWindow::buildToolBar()
     addButton(bar, "PriorBtn", "Prior", "Go to Previous Page");
     addButton(bar, "OpenBtn", "Open", "Open file on computer to view");
     addButton(bar, "ListBtn", "Lists", "Create Lists of websites to display on timer");
-    addButton(bar, "ThumbBtn", "Thumb", "Create ThumbNail of Website for quick access");
+    QToolButton* thumb = addButton(bar, "ThumbBtn", "Thumb", "Create ThumbNail of Website for quick access");
+    thumb->setPopupMode(QToolButton::MenuButtonPopup);
+    thumb->setMenu(new QMenu(thumb));
+    thumb->menu()->addAction(QStringLiteral("Thumb from Camera"), this, &MainWindow::makeCameraThumbnail);
     addButton(bar, "AddListBtn", "Add", "Add current website to Favorites, Lists or ThumbNails");
     addButton(bar, "SourceBtn", "Source", "View HTML Source code for web site");
     addButton(bar, "DeleteBtn", "Close", "Close current Web Page");
@@ -459,6 +492,7 @@ QToolBar* MainWindow::buildToolBar()
 
 void MainWindow::wireAddressBox()
 {
+    addressBox_->installEventFilter(this);
     addressBox_->lineEdit()->installEventFilter(this);
 }
 
@@ -468,7 +502,7 @@ void MainWindow::wireButtons()
         connect(findChild<QToolButton*>(QString::fromLatin1(button)), &QToolButton::clicked, this, handler);
     };
     browse::ui::BrowserTabs* tabs = browserTabs_.get();
-    on("GoBtn", [tabs] { tabs->go(); });
+    on("GoBtn", [tabs] { tabs->goToTyped(); });
     on("NextBtn", [tabs] { tabs->goForward(); });
     on("PriorBtn", [tabs] { tabs->goBack(); });
     on("DeleteBtn", [tabs] { tabs->closeActiveTab(); });

@@ -20,10 +20,12 @@ class QToolButton;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
+class QWebEngineView;
 
 namespace orvane::browse::ui {
+class BrowserTab;
 class BrowserTabs;
-}
+} // namespace orvane::browse::ui
 namespace orvane::history::ui {
 class HistoryPanel;
 }
@@ -77,16 +79,19 @@ public:
     void panelChanged(int index);
     // Puts an address into the address box and runs Go: how panels open pages.
     void openAddress(const QString& address);
+    // Opens an address in a tab of its own, even when it is open already; answers its browser (null when
+    // no tab could be opened).
+    QWebEngineView* openInNewTab(const QString& address);
     history::ui::HistoryPanel* historyPanel() const { return historyPanel_; }
     favorites::ui::FavoritesPanel* favoritesPanel() const { return favoritesPanel_; }
     lists::ui::ListsPanel* listsPanel() const { return listsPanel_; }
     quick::ui::QuickList* thumbsList() const { return thumbsList_; } // the thumbnails
     quick::ui::QuickList* linksList() const { return linksList_; }   // the link strip
-    void makeThumbnail();
+    void makeThumbnail();                                            // of the page in the active tab
+    void makeCameraThumbnail();      // a camera picture, taken while the user waits
     QString addCurrentPageToLinks(); // the current page as a link of the strip, which is then shown
     void setCamera(std::unique_ptr<quick::ui::VideoCapture> camera);
 
-    QImage thumbnailPicture; // the scratch picture of the thumbnail being made
     // Closes as the user would, but without questions: for a logout or a kill.
     void closeUnattended();
     // Where Open asks for a file; answers an empty text when the user cancels.
@@ -111,6 +116,8 @@ private:
     bool openCommandLineShortcut();
     void loadThumbs();
     void startCamera();
+    static QImage pagePicture(const browse::ui::BrowserTab& tab);
+    void storeThumbnail(const browse::ui::BrowserTab& tab, const QImage& picture);
     void typeAhead(const QKeyEvent& key);
 
     Prompter& prompter_;
@@ -136,6 +143,8 @@ private:
     quick::ui::QuickList* thumbsList_ = nullptr;
     quick::ui::QuickList* linksList_ = nullptr;
     std::unique_ptr<quick::ui::VideoCapture> camera_;
+    bool waitingForCamera_ = false;
+    QImage cameraPicture_;
     QLabel* folderLabel_ = nullptr;
     QTimer clockTimer_;
     std::unique_ptr<browse::ui::BrowserTabs> browserTabs_;

@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace orvane::browse::ui {
@@ -58,19 +60,34 @@ void BrowserTabs::go()
 {
     if (!isFileAddress(ui_.addressBox.currentText()) && addressIsOpen())
         return;
-    const QString t = applyAddressRules(ui_.addressBox.currentText());
-    ui_.addressBox.setEditText(t);
-    if (!openTab(t))
-        return;
-    ui_.addressBox.addItem(t.trimmed());
-    ui_.addressBox.setEditText(t);
-    ui_.browserTabWidget.setCurrentIndex(ui_.browserTabWidget.count() - 1);
-    state_.currentPage.url = t.trimmed();
-    if (state_.currentPage.name.isEmpty())
-        state_.currentPage.name = t.trimmed();
+    openFromBox(PageName::Kept);
 }
 
-bool BrowserTabs::openTab(const QString& t)
+void BrowserTabs::goToTyped()
+{
+    if (!isFileAddress(ui_.addressBox.currentText()) && addressIsOpen())
+        return;
+    openFromBox(PageName::FromAddress);
+}
+
+BrowserTab* BrowserTabs::openFromBox(PageName naming)
+{
+    const QString t = applyAddressRules(ui_.addressBox.currentText());
+    ui_.addressBox.setEditText(t);
+    // A typed address names its page; a panel has set the name of the page it opens.
+    if (naming == PageName::FromAddress || state_.currentPage.name.isEmpty())
+        state_.currentPage.name = t.trimmed();
+    BrowserTab* tab = openTab(t);
+    if (!tab)
+        return nullptr;
+    ui_.addressBox.addItem(t.trimmed());
+    ui_.addressBox.setEditText(t);
+    ui_.browserTabWidget.setCurrentWidget(tab);
+    state_.currentPage.url = t.trimmed();
+    return tab;
+}
+
+BrowserTab* BrowserTabs::openTab(const QString& t)
 {
     const int openTabs = ui_.browserTabWidget.count();
     const int number =
@@ -79,17 +96,23 @@ bool BrowserTabs::openTab(const QString& t)
         prompter_.warn(
             QStringLiteral("A new tab cannot be opened: %1 tabs are open. Close a tab and try again.")
                 .arg(kMaxTabs));
-        return false;
+        return nullptr;
     }
     ui_.background.hide();
     auto* tab = new BrowserTab(number, t, state_.currentPage.name);
     browsers_[size_t(number)] = tab->browser;
-    connect(tab->browser, &QWebEngineView::loadStarted, this, &BrowserTabs::pageLoadStarted);
+    // The loading state names the address being loaded; the browser's own address still names the page
+    // it leaves until the new one commits.
+    connect(tab->browser->page(), &QWebEnginePage::loadingChanged, this,
+            [this, tab](const QWebEngineLoadingInfo& loading) {
+                if (loading.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                    pageLoadStarted(tab, loading.url());
+            });
     connect(tab->browser, &QWebEngineView::loadFinished, this, &BrowserTabs::pageLoadFinished);
     tab->browser->setUrl(engineUrl(t));
     ui_.browserTabWidget.addTab(tab, tabCaption(t));
     state_.activeTabIndex = number;
-    return true;
+    return tab;
 }
 
 void BrowserTabs::tabChanged()
@@ -150,12 +173,14 @@ void BrowserTabs::releaseAll()
     }
 }
 
-void BrowserTabs::pageLoadStarted()
+void BrowserTabs::pageLoadStarted(const BrowserTab* loading, const QUrl& address)
 {
-    if (BrowserTab* tab = activeTab()) {
-        ui_.statusLabel.setText(tab->browser->url().toString());
-        state_.currentPage.url = ui_.statusLabel.text();
-    }
+    BrowserTab* tab = activeTab();
+    if (!tab)
+        return;
+    // A page loading in a background tab leaves the active page as it is.
+    ui_.statusLabel.setText(tab == loading ? address.toString() : tab->browser->url().toString());
+    state_.currentPage.url = ui_.statusLabel.text();
 }
 
 void BrowserTabs::pageLoadFinished()

@@ -46,7 +46,12 @@ public:
     BrowserTabs(SharedState& state, store::Table& history, Controls controls, Prompter& prompter,
                 const Clock& clock);
 
+    // Go for an address a panel put into the box: the page keeps the name the panel gave it.
     void go();
+    // Go for an address the user typed (or chose as a file): the page is named by its address.
+    void goToTyped();
+    // Opens the box's address in a new tab even when it is open already: a tab the caller drives.
+    BrowserTab* openInNewTab() { return openFromBox(PageName::Kept); }
     bool addressIsOpen() const;
     void tabChanged();
     void closeActiveTab();
@@ -62,8 +67,14 @@ signals:
     void historyRecorded();
 
 private:
-    bool openTab(const QString& t);
-    void pageLoadStarted();
+    enum class PageName
+    {
+        Kept,
+        FromAddress
+    };
+    BrowserTab* openFromBox(PageName naming);
+    BrowserTab* openTab(const QString& t);
+    void pageLoadStarted(const BrowserTab* loading, const QUrl& address);
     void pageLoadFinished();
     BrowserTab* tabAt(int position) const;
 

@@ -78,11 +78,15 @@ void RunListWindow::runOrStop()
         endRun();
         return;
     }
+    const int node = hooks_.findList(name);
+    const QStringList sites = node < 0 ? QStringList() : hooks_.siteAddresses(node);
+    if (node >= 0 && sites.isEmpty()) {
+        prompter_.warn(QStringLiteral("The list %1 holds no sites to show.").arg(name));
+        return;
+    }
     runButton_->setText(QStringLiteral("Stop"));
     state_.listRunning = true;
-    const int node = hooks_.findList(name);
-    const std::optional<QString> first =
-        run_.start(node, node < 0 ? QStringList() : hooks_.siteAddresses(node), timeBox_->currentIndex());
+    const std::optional<QString> first = run_.start(node, sites, timeBox_->currentIndex());
     if (!first)
         return;
     timer_.setInterval(run_.intervalSeconds() * 1000);

@@ -27,7 +27,7 @@ public:
         std::function<QStringList()> listNames;
         std::function<int(const QString&)> findList;         // position in the Lists tree, -1 when none
         std::function<QStringList(int)> siteAddresses;       // the sites of the list at a position
-        std::function<QWebEngineView*(const QString&)> open; // Go with an address; the newest tab's browser
+        std::function<QWebEngineView*(const QString&)> open; // a tab of the run's own; null when none opened
         std::function<bool(QWebEngineView*)> tabIsOpen;
         std::function<void(const QString&)> status; // the main window's status label
         std::function<void()> showHelp;

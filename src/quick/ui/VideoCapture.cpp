@@ -30,4 +30,14 @@ bool CameraCapture::start()
     return true;
 }
 
+void CameraCapture::stop()
+{
+    // The device is let go, so its light goes off until the next camera picture.
+    if (camera_)
+        camera_->stop();
+    session_.reset();
+    sink_.reset();
+    camera_.reset();
+}
+
 } // namespace orvane::quick::ui

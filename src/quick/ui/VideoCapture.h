@@ -19,6 +19,7 @@ public:
     using QObject::QObject;
     // Takes the default device and starts it; false when there is none.
     virtual bool start() = 0;
+    virtual void stop() = 0;
 
 signals:
     void pictureReady(const QImage& picture); // may come from the device's own thread
@@ -32,6 +33,7 @@ public:
     explicit CameraCapture(QObject* parent = nullptr);
     ~CameraCapture() override;
     bool start() override;
+    void stop() override;
 
 private:
     std::unique_ptr<QCamera> camera_;
