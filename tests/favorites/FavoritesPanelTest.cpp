@@ -7,8 +7,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +100,28 @@ TEST_F(FavoritesPanelTest, ListsWalksAndOpensLikeTheFolderTree)
     panel->openTile(0); // up: the profile folder
     EXPECT_EQ(shownFolders.last(), dir.filePath("home/ann"));
     EXPECT_EQ(notes(), (QStringList{".", "App", "Favorites"}));
+}
+
+TEST_F(FavoritesPanelTest, TilesShowWholeNamesInTheirColumns)
+{
+    test::writeFile(favorites + "/A very long name of a favourite that takes lines.url", "URL=http://a.com/");
+    test::writeFile(favorites + "/Averylongnamewithoutanyblankthatmustbreakanywhere.url",
+                    "URL=http://b.com/");
+    for (int i = 0; i < 20; ++i) // enough to need the scroll bar
+        test::writeFile(favorites + QString("/Site %1.url").arg(i), "URL=http://c.com/");
+    panel->loadFavoriteFolders();
+    QListView* view = panel->tileView();
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->verticalScrollBar()->isVisible(); }));
+    const auto place = [&](int row) { return view->visualRect(view->model()->index(row, 0)); };
+    EXPECT_EQ(place(2).top(), place(0).top()); // three columns at 350 wide
+    EXPECT_GT(place(3).top(), place(0).top());
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QString name = view->model()->index(row, 0).data(Qt::AccessibleTextRole).toString();
+        const QFontMetrics metrics(view->font());
+        const QRect needed = metrics.boundingRect(QRect(0, 0, place(row).width() - 8, 1000),
+                                                  Qt::AlignHCenter | Qt::TextWrapAnywhere, name);
+        EXPECT_GE(place(row).height(), needed.height() + view->iconSize().height()) << name.toStdString();
+    }
 }
 
 TEST_F(FavoritesPanelTest, AShortcutWithoutAnAddressOpensNothing)

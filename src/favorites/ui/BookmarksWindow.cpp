@@ -41,7 +41,7 @@ BookmarksWindow::BookmarksWindow(SharedState& state, Prompter& prompter, const C
     button("HelpBtn", "Help", "Help with Bookmarks",
            [this] { hooks_.showHelp(QStringLiteral("creating_and_using_book_marks.htm")); });
 
-    view_->setGridSize(QSize(140, 100)); // 5 columns and 4 rows at the window's first size
+    setTileSize(view_, QSize(140, 100)); // 5 columns and 4 rows at the window's first size
     connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) { openTile(index.row()); });
     // A click opens a tile, so Delete needs another way to select one: the menu and the keyboard.
     watchTileActions(view_, {[this](const QPoint& at) { showMenu(at); }, [this] { openTile(selectedRow()); },

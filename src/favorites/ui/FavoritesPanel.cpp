@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QListView>
 #include <QMenu>
+#include <QStyle>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -163,8 +164,13 @@ void FavoritesPanel::fitTiles()
 {
     columns_ = tileCount(width(), columns_);
     rows_ = tileCount(height(), rows_);
-    const QSize area = view_->viewport()->size();
-    view_->setGridSize(QSize(std::max(48, area.width() / columns_), std::max(48, area.height() / rows_)));
+    // Room is kept for the scroll bar, so the columns stay when the tiles outgrow the panel; the view
+    // wraps a tile that reaches its last pixel.
+    const int scrollBar = view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+    const int gap = view_->spacing();
+    const int across = width() - 2 * view_->frameWidth() - scrollBar - gap - 1;
+    const int down = height() - 2 * view_->frameWidth() - gap;
+    setTileSize(view_, QSize(std::max(48, across / columns_ - gap), std::max(48, down / rows_ - gap)));
 }
 
 void FavoritesPanel::resizeEvent(QResizeEvent* event)
