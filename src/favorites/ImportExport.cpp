@@ -101,6 +101,19 @@ void exportFolder(Bookmarks& bookmarks, const QString& target, const QString& pa
     detail.setFilter({});
 }
 
+// Windows tells folder names apart without letter case: a bookmark folder "links" belongs in the
+// Favorites folder "Links" rather than in a twin made beside it.
+QString existingFolderName(const QString& base, const QString& name)
+{
+    if (QFileInfo(QDir(base).filePath(name)).isDir())
+        return name;
+    for (const QString& present : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (present.compare(name, Qt::CaseInsensitive) == 0)
+            return present;
+    }
+    return name;
+}
+
 } // namespace
 
 QString exportBookmarks(Bookmarks& bookmarks, const SharedState& state, const Progress& progress)
@@ -117,12 +130,15 @@ QString exportBookmarks(Bookmarks& bookmarks, const SharedState& state, const Pr
             progress(QStringLiteral("Did Not Add to Favorites - ") + folder);
             continue;
         }
-        const QString base = state.folders.favoritesFolder + (parent.isEmpty() ? QString() : sep + parent);
+        const QString& favorites = state.folders.favoritesFolder;
+        const QString base =
+            parent.isEmpty() ? favorites : favorites + sep + existingFolderName(favorites, parent);
         if (folder.isEmpty())
             continue;
-        if (QFileInfo(base).isDir() && !QFileInfo(base + sep + folder).isDir() && !QDir(base).mkdir(folder))
+        const QString target = existingFolderName(base, folder);
+        if (QFileInfo(base).isDir() && !QFileInfo(base + sep + target).isDir() && !QDir(base).mkdir(target))
             return QStringLiteral("The folder %1 could not be created in %2.").arg(folder, base);
-        exportFolder(bookmarks, base + sep + folder + sep, parent, folder, progress);
+        exportFolder(bookmarks, base + sep + target + sep, parent, folder, progress);
     }
     return {};
 }

@@ -133,6 +133,8 @@ TEST_F(AddPageTest, ImportCopiesTheFavoritesTreeAndExportWritesItBack)
     marks->addBookmark("", "News", "Daily", "http://daily.com/");
     marks->addBookmark("", "News", "Weekly.url", "http://weekly.com/");
     marks->addBookmark("", "News", "../../Escape", "http://evil.com/");
+    marks->addFolder("links"); // as an older import named it
+    marks->addBookmark("", "links", "Old", "http://old.com/");
     progress.clear();
     EXPECT_EQ(exportBookmarks(*marks, state, note), "");
     EXPECT_EQ(readShortcutFile(favorites + "/News/Daily.Url").address, "http://daily.com/");
@@ -142,6 +144,7 @@ TEST_F(AddPageTest, ImportCopiesTheFavoritesTreeAndExportWritesItBack)
     EXPECT_FALSE(QFile::exists(dir.filePath("home/ann/Escape.Url")));
     EXPECT_EQ(QDir(favorites).entryList(QDir::Files), QStringList{"Google.url"}); // top level: not exported
     EXPECT_EQ(QDir(favorites).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"Links", "News"}));
+    EXPECT_EQ(readShortcutFile(favorites + "/Links/Old.Url").address, "http://old.com/");
 
     test::writeFile(favorites + "/News/Daily.Url", "changed by the user");
     progress.clear();
