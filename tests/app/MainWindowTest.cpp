@@ -52,8 +52,8 @@ protected:
 
     std::unique_ptr<MainWindow> start()
     {
-        auto w = std::make_unique<MainWindow>(StartContext{dir.path(), {}, PathStyle::linuxStyle()}, prompter,
-                                              clock);
+        auto w = std::make_unique<MainWindow>(
+            StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()}, prompter, clock);
         windows = std::make_unique<AppWindows>(*w, prompter, clock);
         w->setWindows(windows.get());
         return w;
@@ -215,6 +215,11 @@ TEST_F(MainWindowTest, StoredStyleIsAppliedOrLeftAloneWhenItsFileIsMissing)
     EXPECT_EQ(storedOptions().styleName, "Missing.Style");
     for (const char* bundled : {"Air.Style", "Dark.style", "Light.Style"})
         EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Styles/") + bundled))) << bundled;
+
+    // A bundled style the user deleted stays deleted.
+    ASSERT_TRUE(QFile::remove(dir.filePath("Styles/Dark.style")));
+    start()->close();
+    EXPECT_FALSE(QFile::exists(dir.filePath("Styles/Dark.style")));
 }
 
 TEST_F(MainWindowTest, BackgroundPictureShowsOnlyAfterCloseWithNoTab)

@@ -39,7 +39,8 @@ protected:
     std::unique_ptr<MainWindow> start(const QStringList& arguments = {})
     {
         auto w = std::make_unique<MainWindow>(
-            app::ui::StartContext{dir.path(), arguments, PathStyle::linuxStyle()}, prompter, clock);
+            app::ui::StartContext{dir.path(), arguments, PathStyle::linuxStyle(), dir.path()}, prompter,
+            clock);
         recorded = std::make_unique<QSignalSpy>(&w->browserTabs(), &browse::ui::BrowserTabs::historyRecorded);
         w->show();
         return w;

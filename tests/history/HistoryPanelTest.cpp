@@ -184,7 +184,8 @@ TEST(HistoryInMainWindow, TypeAheadAndPanelSelection)
     writeHistory(state);
     test::ScriptedPrompter prompter;
     test::FakeClock clock;
-    app::ui::MainWindow w(app::ui::StartContext{dir.path(), {}, PathStyle::linuxStyle()}, prompter, clock);
+    app::ui::MainWindow w(app::ui::StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()},
+                          prompter, clock);
     w.show();
 
     QComboBox* box = w.addressBox();

@@ -74,12 +74,14 @@ TEST_F(ListsWindowsTest, TheEditorMakesListsThatTheTreeShows)
     EXPECT_EQ(editor->descriptionBox()->text(), "List 1 Description");
     EXPECT_EQ(topLevel(), QStringList{"       List 1 - List 1 Description - " + when});
     EXPECT_EQ(state.listNames, QStringList{"List 1"});
+    // The grid takes the running style's text colour when the editor is shown (white for "Air.Style").
+    EXPECT_TRUE(editor->listGrid()->styleSheet().contains("color: #ffffffff;"));
 
     click("Add List");
     EXPECT_EQ(editor->nameBox()->text(), "New List");
     editor->nameBox()->setText("News");
     click("Save List");
-    EXPECT_EQ(editor->siteGrid()->rowCount(), 2);
+    EXPECT_EQ(editor->listGrid()->rowCount(), 2);
     EXPECT_EQ(state.listNames, (QStringList{"List 1", "News"}));
     EXPECT_EQ(topLevel().last(), "       News - New List Description - " + when);
 
@@ -105,9 +107,9 @@ TEST_F(ListsWindowsTest, TheEditorMakesListsThatTheTreeShows)
     EXPECT_EQ(panel->treeView()->topLevelItem(1)->childCount(), 0);
     click("Delete List");
     EXPECT_EQ(prompter.questions.last(), "Do you want to Delete List - News ?");
-    EXPECT_EQ(editor->siteGrid()->rowCount(), 2); // No keeps it
+    EXPECT_EQ(editor->listGrid()->rowCount(), 2); // No keeps it
     click("Delete List");
-    EXPECT_EQ(editor->siteGrid()->rowCount(), 1);
+    EXPECT_EQ(editor->listGrid()->rowCount(), 1);
 }
 
 } // namespace

@@ -29,8 +29,8 @@ class RunListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        main = std::make_unique<MainWindow>(StartContext{dir.path(), {}, PathStyle::linuxStyle()}, prompter,
-                                            clock);
+        main = std::make_unique<MainWindow>(StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()},
+                                            prompter, clock);
         windows = std::make_unique<AppWindows>(*main, prompter, clock);
         main->setWindows(windows.get());
         main->show();

@@ -51,8 +51,8 @@ class ThumbsTest : public ::testing::Test
 protected:
     std::unique_ptr<MainWindow> start(bool camera)
     {
-        auto w = std::make_unique<MainWindow>(StartContext{dir.path(), {}, PathStyle::linuxStyle()}, prompter,
-                                              clock);
+        auto w = std::make_unique<MainWindow>(
+            StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()}, prompter, clock);
         w->setCamera(std::make_unique<FakeCapture>(camera, cameraRunning));
         w->resize(1200, 800);
         w->show();

@@ -56,12 +56,15 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::create(const StartContext& start)
 {
-    prepareState(state_, start.currentDir, start.style);
+    prepareState(state_, start.currentDir, start.style, start.homeFolder);
     state_.commandLineFile = start.arguments.isEmpty() ? QString() : start.arguments.last();
+    // The bundled styles come with a new styles folder only, so a style the user deleted stays deleted.
+    const bool newStylesFolder = !QFileInfo::exists(state_.folders.stylesFolder);
     const QStringList missing = createSubFolders(state_);
     if (!missing.isEmpty())
         prompter_.warn(QStringLiteral("These folders could not be created:\n") + missing.join(u'\n'));
-    store::installBundledStyles(state_.folders.stylesFolder);
+    if (newStylesFolder)
+        store::installBundledStyles(state_.folders.stylesFolder);
     tables_.openAll(state_, prompter_);
     loadThumbs();
     for (size_t i = 0; i < tables_.storedLinks.size(); ++i)
@@ -359,6 +362,12 @@ void MainWindow::buildLayout()
         [this](const QString& address) { openAddress(address); }, linkStrip_);
     linksList_->setFlow(QListView::LeftToRight);
     linksList_->setWrapping(true);
+    linksList_->setResizeMode(QListView::Adjust);
+    // The strip grows a row for links that do not fit beside the others (up to three, then it scrolls).
+    connect(linksList_, &quick::ui::QuickList::laidOut, this, [this](int contentHeight) {
+        const int frame = 2 * linksList_->frameWidth() + 2;
+        linkStrip_->setFixedHeight(std::clamp(contentHeight + frame, kToolBarHeight, 3 * kToolBarHeight));
+    });
     auto* strip = new QVBoxLayout(linkStrip_);
     strip->setContentsMargins(0, 0, 0, 0);
     strip->addWidget(linksList_);

@@ -5,6 +5,7 @@
 #include "base/Prompter.h"
 #include "base/SharedState.h"
 
+#include <QDir>
 #include <QImage>
 #include <QMainWindow>
 #include <QStringList>
@@ -50,6 +51,7 @@ struct StartContext
     QString currentDir;
     QStringList arguments; // without the program's own name
     PathStyle style = PathStyle::native();
+    QString homeFolder = QDir::homePath(); // where the user's Favorites folder lies on this platform
 };
 
 // The main window: tool bar, link strip, the four panels, the browser tabs and the status bar.

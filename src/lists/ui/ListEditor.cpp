@@ -1,6 +1,8 @@
 #include "lists/ui/ListEditor.h"
 
+#include "base/ui/GridColors.h"
 #include "base/ui/ToolButton.h"
+#include "store/Styles.h"
 #include "store/TableOpening.h"
 
 #include <QEvent>
@@ -104,7 +106,7 @@ QLineEdit* ListEditor::labelledBox(QGridLayout* grid, const char* caption, const
 void ListEditor::buildGrid()
 {
     grid_ = new QTableWidget(0, 5, this);
-    grid_->setObjectName(QStringLiteral("SiteGrid"));
+    grid_->setObjectName(QStringLiteral("ListGrid"));
     grid_->setAccessibleName(QStringLiteral("Lists"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("ListName"),
                                       QStringLiteral("ListDesc"), QStringLiteral("IconPath"),
@@ -207,6 +209,13 @@ void ListEditor::priorList()
 {
     lists_.prior();
     showCurrent();
+}
+
+void ListEditor::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    store::setGridColor(int(store::styleNames().indexOf(state_.options.styleName)), state_.gridTextColor);
+    widgets::applyGridColors(*grid_, state_.gridTextColor);
 }
 
 bool ListEditor::eventFilter(QObject* watched, QEvent* event)

@@ -41,9 +41,10 @@ public:
     QLineEdit* nameBox() const { return nameBox_; }
     QLineEdit* descriptionBox() const { return descriptionBox_; }
     QLineEdit* iconPathBox() const { return iconPathBox_; }
-    QTableWidget* siteGrid() const { return grid_; }
+    QTableWidget* listGrid() const { return grid_; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

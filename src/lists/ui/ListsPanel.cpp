@@ -3,6 +3,7 @@
 #include "base/ui/Icons.h"
 
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,9 +24,32 @@ QTreeWidgetItem* addListTreeItem(const ListItem& item, const QIcon& picture)
     node->setData(0, TagTextRole, item.tagText);
     node->setData(0, StyleNameRole, item.styleName);
     node->setIcon(0, picture);
-    node->setSizeHint(0, QSize(900, 30));
     return node;
 }
+
+// Rows as high as their label needs at the width the panel gives it, and at least 30 high.
+class WrappingRows final : public QStyledItemDelegate
+{
+public:
+    explicit WrappingRows(QTreeWidget* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        int level = 0;
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+            ++level;
+        const int textWidth =
+            tree_->viewport()->width() - tree_->indentation() * (level + 1) - tree_->iconSize().width() - 12;
+        const QRect text = item.fontMetrics.boundingRect(QRect(0, 0, std::max(textWidth, 40), 100000),
+                                                         Qt::TextWordWrap, item.text);
+        return {std::max(textWidth, 40), std::max(30, text.height() + 8)};
+    }
+
+private:
+    QTreeWidget* tree_;
+};
 
 } // namespace
 
@@ -39,7 +63,12 @@ ListsPanel::ListsPanel(SharedState& state, Prompter& prompter, std::function<voi
     tree_->setHeaderHidden(true);
     tree_->setIconSize(QSize(16, 16));
     tree_->setIndentation(20);
+    // Labels end with the date: they wrap within the panel rather than lose their end.
+    tree_->setWordWrap(true);
+    tree_->setTextElideMode(Qt::ElideNone);
+    tree_->setItemDelegate(new WrappingRows(tree_));
     tree_->installEventFilter(this);
+    tree_->viewport()->installEventFilter(this);
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this] { openSelectedSite(); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -112,6 +141,9 @@ bool ListsPanel::eventFilter(QObject* watched, QEvent* event)
         keyPressed(Qt::Key_Delete);
         return true;
     }
+    // A new width wraps the labels anew.
+    if (watched == tree_->viewport() && event->type() == QEvent::Resize)
+        tree_->doItemsLayout();
     return QWidget::eventFilter(watched, event);
 }
 

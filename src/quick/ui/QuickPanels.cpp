@@ -60,6 +60,12 @@ void QuickList::deleteSelected()
         delete item;
 }
 
+void QuickList::doItemsLayout()
+{
+    QListWidget::doItemsLayout();
+    emit laidOut(contentsSize().height());
+}
+
 void QuickList::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete) {

@@ -30,6 +30,11 @@ public:
     void openSelected();
     void deleteSelected();
 
+    void doItemsLayout() override;
+
+signals:
+    void laidOut(int contentHeight); // the height its items take, after every layout
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
