@@ -157,6 +157,8 @@ TEST_F(BrowsingTest, ClosingTheThirdOfThreeTabsLeavesTheSecondActive)
     ASSERT_TRUE(waitForVisits(3));
     ASSERT_EQ(w->browserTabWidget()->count(), 3);
     EXPECT_EQ(w->browserTabWidget()->currentIndex(), 2);
+    for (const QStringList& row : historyRows())
+        EXPECT_EQ(row[0], row[1]) << "a typed page is named by its address";
 
     click(*w, "Close");
     EXPECT_EQ(w->browserTabWidget()->count(), 2);

@@ -111,13 +111,20 @@ TEST_F(RunListTest, ClosingTheRunsTabEndsTheRun)
     EXPECT_EQ(main->browserTabWidget()->count(), 0);
 }
 
-TEST_F(RunListTest, ANameIsNeeded)
+TEST_F(RunListTest, ANameAndSitesAreNeeded)
 {
     run().listBox()->setEditText("  ");
     run().runOrStop();
     EXPECT_EQ(prompter.warnings.last(),
               "You must Select a List to Run or Display Web Pages for the time interval .");
     EXPECT_EQ(run().runButton()->text(), "Run");
+
+    // "List 1" holds no sites: there is nothing to show, and no tab opens.
+    run().listBox()->setEditText("List 1");
+    run().runOrStop();
+    EXPECT_EQ(prompter.warnings.last(), "The list List 1 holds no sites to show.");
+    EXPECT_EQ(run().runButton()->text(), "Run");
+    EXPECT_EQ(main->browserTabWidget()->count(), 0);
 }
 
 } // namespace

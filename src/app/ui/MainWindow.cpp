@@ -120,10 +120,8 @@ bool MainWindow::openCommandLineShortcut()
     if (state_.commandLineFile.isEmpty() || !QFileInfo(state_.commandLineFile).isFile())
         return false;
     const favorites::ShortcutRead read = favorites::readShortcutFile(state_.commandLineFile);
-    if (read.address.isEmpty()) {
-        prompter_.warn(read.error.isEmpty()
-                           ? QStringLiteral("%1 holds no web address to open.").arg(state_.commandLineFile)
-                           : read.error);
+    if (const QString problem = favorites::openingProblem(state_.commandLineFile, read); !problem.isEmpty()) {
+        prompter_.warn(problem);
         return false;
     }
     openAddress(read.address);
