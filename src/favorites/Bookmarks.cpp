@@ -43,11 +43,11 @@ void Bookmarks::refillBookmarkFolders()
 namespace {
 Tile folderTile(const QString& name)
 {
-    return {name, name, {}};
+    return {name, name, {}, TileKind::Folder};
 }
 Tile bookmarkTile(const QString& name, const QString& url)
 {
-    return {url, name, QStringLiteral("URL")};
+    return {url, name, QStringLiteral("URL"), TileKind::Shortcut};
 }
 } // namespace
 
@@ -89,7 +89,7 @@ QString Bookmarks::openTile(int row)
     if (row < 0 || row >= tiles_.rowCount())
         return {};
     const Tile tile = tiles_.tiles()[size_t(row)];
-    switch (tile.kind()) {
+    switch (tile.kind) {
     case TileKind::Shortcut:
         return tile.detailCaption;
     case TileKind::Folder:
@@ -168,7 +168,7 @@ QString Bookmarks::deletionName(int row) const
 bool Bookmarks::holdsAnything(int row)
 {
     const Tile& tile = tiles_.tiles()[size_t(row)];
-    if (tile.kind() != TileKind::Folder)
+    if (tile.kind != TileKind::Folder)
         return false;
     // Sub-folders are known by this folder's name alone, bookmarks by the pair of names.
     return folderTable.locate(QStringLiteral("ParentFldr"), {tile.notes}) ||
@@ -182,12 +182,12 @@ Bookmarks::Deletion Bookmarks::deleteTile(int row)
         return Deletion::Nothing;
     const Tile tile = tiles_.tiles()[size_t(row)];
     store::Table* table = nullptr;
-    if (tile.kind() == TileKind::Shortcut) {
+    if (tile.kind == TileKind::Shortcut) {
         table = &bookmarkTable;
         if (!table->locate(QStringLiteral("ParentFldr;Folder;URL"),
                            {enclosingName(), shownFolder, tile.detailCaption}))
             return Deletion::Nothing;
-    } else if (tile.kind() == TileKind::Folder) {
+    } else if (tile.kind == TileKind::Folder) {
         if (holdsAnything(row))
             return Deletion::NotEmpty;
         table = &folderTable;

@@ -39,7 +39,7 @@ Tile favoriteTile(const QString& path, const QString& name, bool shortcut)
         const qsizetype dot = name.lastIndexOf(u'.');
         badge = dot < 0 ? QString() : name.mid(dot).toUpper();
     }
-    return {path, name, badge};
+    return {path, name, badge, shortcut ? TileKind::Shortcut : TileKind::Folder};
 }
 
 std::vector<Tile> favoritesFolderTiles(const QString& folder, const QString& separator,
@@ -100,9 +100,9 @@ QString renamedPath(const QString& detailCaption, const QString& text, const QSt
 Renamed renameFavorite(const Tile& tile, const QString& text, const QString& separator)
 {
     Renamed result{tile, {}};
-    if (tile.kind() == TileKind::Up)
+    if (tile.kind == TileKind::Up)
         return result;
-    const bool shortcut = tile.kind() == TileKind::Shortcut;
+    const bool shortcut = tile.kind == TileKind::Shortcut;
     const QString name = shortcut ? withUrlEnding(text) : text;
     // The name typed is only ever a name: it must not move the file into another folder.
     if (!isPlainFileName(name.trimmed())) {
@@ -120,7 +120,7 @@ Renamed renameFavorite(const Tile& tile, const QString& text, const QString& sep
 
 Removal deleteFavorite(const Tile& tile)
 {
-    if (tile.kind() == TileKind::Up || !QFileInfo(tile.detailCaption).isFile())
+    if (tile.kind == TileKind::Up || !QFileInfo(tile.detailCaption).isFile())
         return Removal::NotAFile;
     return QFile::remove(tile.detailCaption) ? Removal::Removed : Removal::Failed;
 }

@@ -4,14 +4,7 @@ namespace orvane::favorites {
 
 Tile upTile()
 {
-    return {QStringLiteral("."), QStringLiteral("."), {}};
-}
-
-TileKind Tile::kind() const
-{
-    if (!badge.isEmpty())
-        return TileKind::Shortcut;
-    return detailCaption.trimmed() == u"." ? TileKind::Up : TileKind::Folder;
+    return {QStringLiteral("."), QStringLiteral("."), {}, TileKind::Up};
 }
 
 void TileModel::setTiles(std::vector<Tile> tiles)
@@ -56,7 +49,7 @@ QVariant TileModel::data(const QModelIndex& index, int role) const
     case BadgeRole:
         return tile.badge;
     case KindRole:
-        return int(tile.kind());
+        return int(tile.kind);
     default:
         return {};
     }

@@ -14,14 +14,14 @@ enum class TileKind
     Shortcut
 };
 
-// One tile of the Favorites panel or of the bookmarks window.
+// One tile of the Favorites panel or of the bookmarks window. Its kind is stated by whoever makes it, never
+// read from its texts: a folder may well be named ".".
 struct Tile
 {
     QString detailCaption; // "." for the up tile, else the full path (or folder name, or address)
     QString notes;         // the name shown
     QString badge;         // set for shortcut and bookmark tiles only
-
-    TileKind kind() const;
+    TileKind kind = TileKind::Folder;
 };
 
 Tile upTile();

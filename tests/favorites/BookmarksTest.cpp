@@ -169,4 +169,19 @@ TEST_F(BookMarksTest, DeleteRemovesABookmarkOrAnEmptyFolderAndWritesAtOnce)
     EXPECT_EQ(shown(), QStringList{"."});
 }
 
+TEST_F(BookMarksTest, AFolderNamedDotIsAFolderNotTheWayUp)
+{
+    addFolder("", ".");
+    open();
+    ASSERT_EQ(marks->tiles().tiles()[size_t(row("."))].kind, TileKind::Folder);
+    enter(".");
+    EXPECT_EQ(marks->shownFolder, ".");
+    page("Inside", "http://inside.com/");
+    EXPECT_EQ(shown(), (QStringList{".", "Inside [URL]"}));
+    EXPECT_EQ(marks->tiles().tiles()[0].kind, TileKind::Up);
+    up();
+    EXPECT_EQ(marks->shownFolder, "");
+    EXPECT_EQ(marks->deleteTile(row(".")), Bookmarks::Deletion::NotEmpty);
+}
+
 } // namespace

@@ -23,7 +23,7 @@ QStringList describe(const std::vector<Tile>& tiles)
 {
     QStringList out;
     for (const Tile& t : tiles)
-        out << t.notes + u'|' + t.badge + u'|' + QString::number(int(t.kind()));
+        out << t.notes + u'|' + t.badge + u'|' + QString::number(int(t.kind));
     return out;
 }
 
@@ -140,7 +140,7 @@ TEST_F(RenameFavoriteTest, TheTileChangesOnlyWithItsFile)
         EXPECT_EQ(renamed.tile.notes, c.notes);
         EXPECT_EQ(renamed.error.isEmpty(), c.renamed);
         EXPECT_EQ(renamed.tile.detailCaption, dir.filePath(c.notes));
-        EXPECT_EQ(renamed.tile.kind(), before.kind());
+        EXPECT_EQ(renamed.tile.kind, before.kind);
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(c.notes)));
         EXPECT_EQ(QFileInfo::exists(before.detailCaption), !c.renamed);
         if (c.renamed) // back again for the next case

@@ -131,7 +131,7 @@ void BookmarksWindow::addCurrentPage()
 void BookmarksWindow::deleteSelected()
 {
     const int row = selectedRow();
-    if (row < 0 || bookmarks_.tiles().tiles()[size_t(row)].kind() == TileKind::Up)
+    if (row < 0 || bookmarks_.tiles().tiles()[size_t(row)].kind == TileKind::Up)
         return;
     const QString name = bookmarks_.deletionName(row);
     if (bookmarks_.holdsAnything(row)) {

@@ -83,7 +83,7 @@ void FavoritesPanel::openTile(int row)
     if (row < 0 || row >= model_->rowCount())
         return;
     const Tile tile = model_->tiles()[size_t(row)];
-    switch (tile.kind()) {
+    switch (tile.kind) {
     case TileKind::Shortcut: {
         const ShortcutRead read = readShortcutFile(tile.detailCaption);
         const QString problem = openingProblem(tile.detailCaption, read);
