@@ -13,4 +13,9 @@ QString trimmedText(QStringView text)
     return text.mid(begin, end - begin).toString();
 }
 
+QString shownText(const QString& text)
+{
+    return text.size() <= kShownLength ? text : text.left(kShownLength) + QChar(0x2026);
+}
+
 } // namespace orvane

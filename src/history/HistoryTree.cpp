@@ -1,5 +1,6 @@
 #include "history/HistoryTree.h"
 
+#include "base/Text.h"
 #include "history/History.h"
 
 namespace orvane::history {
@@ -196,7 +197,7 @@ QVariant HistoryTreeModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return it->text;
+        return shownText(it->text);
     case AddressRole:
         return it->address;
     case NumberRole:

@@ -3,6 +3,7 @@
 #include "store/FieldValue.h"
 #include "store/TableFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -50,6 +51,8 @@ OpenReport Table::open()
         report.outcome = OpenReport::Outcome::Created;
         return report;
     }
+    // What a whole write killed half-way left behind is of no use: the file itself is whole.
+    QFile::remove(fileName_ + QStringLiteral(".writing"));
     ReadResult read = tablefile::read(fileName_, *layout_);
     if (read.ok) {
         adopt(read.content);
@@ -61,7 +64,6 @@ OpenReport Table::open()
     report.keptAsidePath = tablefile::keepAside(fileName_);
     if (report.keptAsidePath.isEmpty()) {
         lastError_ = QStringLiteral("%1 could not be read (%2) nor moved aside").arg(fileName_, read.error);
-        report.error = lastError_;
         return report;
     }
     create();
@@ -360,6 +362,10 @@ bool Table::post()
     const bool inserting = state_ == State::Insert;
     state_ = State::Browse;
     if (inserting) {
+        if (nextKey_ > kMaxRecordNumber) {
+            state_ = State::Insert;
+            return fail(QStringLiteral("%1 holds no free record number").arg(layout_->fileName));
+        }
         buffer_.key = nextKey_++;
         if (const int autoField = layout_->autoIncField(); autoField >= 0)
             buffer_.values[autoField] = int(buffer_.key);

@@ -185,6 +185,16 @@ void bindValue(sqlite3_stmt* stmt, int param, const QVariant& v, FieldType type)
     }
 }
 
+// A stored number as its field holds it; one of another kind or out of the field's range cannot be read
+// and is taken as empty, never cut to fit.
+QVariant wholeNumber(sqlite3_stmt* stmt, int col, qint64 lowest, qint64 highest)
+{
+    if (sqlite3_column_type(stmt, col) != SQLITE_INTEGER)
+        return {};
+    const qint64 n = sqlite3_column_int64(stmt, col);
+    return n < lowest || n > highest ? QVariant() : QVariant(int(n));
+}
+
 QVariant columnValue(sqlite3_stmt* stmt, int col, FieldType type)
 {
     if (sqlite3_column_type(stmt, col) == SQLITE_NULL)
@@ -201,11 +211,18 @@ QVariant columnValue(sqlite3_stmt* stmt, int col, FieldType type)
         const void* blob = sqlite3_column_blob(stmt, col);
         return QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(stmt, col));
     }
-    case FieldType::Boolean:
-        return sqlite3_column_int(stmt, col) != 0;
-    default:
-        return sqlite3_column_int(stmt, col);
+    case FieldType::Boolean: {
+        const QVariant n = wholeNumber(stmt, col, 0, 1);
+        return n.isNull() ? n : QVariant(n.toInt() != 0);
     }
+    case FieldType::SmallInt:
+        return wholeNumber(stmt, col, -32768, 32767);
+    case FieldType::Integer:
+        return wholeNumber(stmt, col, -2147483648LL, 2147483647);
+    case FieldType::AutoInc:
+        return wholeNumber(stmt, col, 1, kMaxRecordNumber);
+    }
+    return {};
 }
 
 bool bindRecord(Statement& stmt, const TableLayout& layout, const Record& r)
@@ -285,23 +302,26 @@ QString layoutMismatch(Db& db, const TableLayout& layout)
     return {};
 }
 
-bool readRecords(Db& db, const TableLayout& layout, TableContent& content)
+// Empty when every record was read; otherwise why not.
+QString readRecords(Db& db, const TableLayout& layout, TableContent& content)
 {
     Statement select(db, selectSql(layout));
     if (!select.ok())
-        return false;
+        return db.error();
     const int fieldCount = int(layout.fields.size());
     int rc;
     while ((rc = select.step()) == SQLITE_ROW) {
         auto r = std::make_unique<Record>();
         r->key = sqlite3_column_int64(select.handle(), 0);
+        if (r->key < 1 || r->key > kMaxRecordNumber)
+            return QStringLiteral("the record number %1 is out of range").arg(r->key);
         r->values.reserve(fieldCount);
         for (int i = 0; i < fieldCount; ++i)
             r->values.append(columnValue(select.handle(), i + 1, layout.fields[size_t(i)].type));
         content.nextKey = std::max(content.nextKey, r->key + 1);
         content.records.push_back(std::move(r));
     }
-    return rc == SQLITE_DONE;
+    return rc == SQLITE_DONE ? QString() : db.error();
 }
 
 bool syncPath(const QString& path, int flags)
@@ -333,6 +353,17 @@ QString createWhole(const QString& path, const TableLayout& layout, const std::v
 
 } // namespace
 
+// Empty when SQLite finds the file's structure sound; otherwise its first finding.
+QString structureFault(Db& db)
+{
+    Statement check(db, QStringLiteral("PRAGMA quick_check(1)"));
+    if (!check.ok() || check.step() != SQLITE_ROW)
+        return db.error();
+    const auto finding =
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check.handle(), 0)));
+    return finding == QLatin1String("ok") ? QString() : QStringLiteral("the file is damaged: ") + finding;
+}
+
 ReadResult read(const QString& path, const TableLayout& layout)
 {
     ReadResult result;
@@ -342,15 +373,21 @@ ReadResult read(const QString& path, const TableLayout& layout)
         result.error = db.error();
         return result;
     }
-    result.error = layoutMismatch(db, layout);
+    Transaction tx(db, "BEGIN");
+    result.error = structureFault(db);
+    if (result.error.isEmpty())
+        result.error = layoutMismatch(db, layout);
     if (!result.error.isEmpty())
         return result;
-    Transaction tx(db, "BEGIN");
-    if (!readRecords(db, layout, result.content)) {
-        result.error = db.error();
+    result.error = readRecords(db, layout, result.content);
+    if (!result.error.isEmpty())
+        return result;
+    const QVariant promised = getMeta(db, "next_key");
+    if (promised.toLongLong() > kMaxRecordNumber + 1) {
+        result.error = QStringLiteral("the next record number is out of range");
         return result;
     }
-    result.content.nextKey = std::max(result.content.nextKey, getMeta(db, "next_key").toLongLong());
+    result.content.nextKey = std::max(result.content.nextKey, promised.toLongLong());
     result.ok = true;
     return result;
 }

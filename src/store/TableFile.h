@@ -11,6 +11,10 @@
 namespace orvane::store {
 
 // What a table file holds once read.
+// Record numbers are whole numbers from 1 up to this one: they are shown as the 32-bit ID fields, and a
+// file that holds a higher one (or promises one as the next) is not a sound table file.
+inline constexpr qint64 kMaxRecordNumber = 2147483647;
+
 struct TableContent
 {
     std::vector<std::unique_ptr<Record>> records; // in key order

@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "UiSupport.h"
+#include "base/Text.h"
 #include "quick/QuickLinks.h"
 #include "quick/ui/QuickPanels.h"
 #include "store/Options.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -116,7 +118,8 @@ TEST_F(MainWindowTest, StartsInItsFolderTicksTheClockAndSavesOnClose)
 
     w->show();
     EXPECT_EQ(w->clockLabel()->text(), dateTimeText(clock.moment));
-    EXPECT_EQ(w->size(), QSize(1175, 646));
+    const QSize room = w->screen()->availableGeometry().size() - (w->frameGeometry().size() - w->size());
+    EXPECT_EQ(w->size(), QSize(1175, 646).boundedTo(room)); // the default, on the screen there is
     EXPECT_EQ(w->panelTabs()->currentIndex(), 0);
     clock.moment = clock.moment.addSecs(1);
     w->showTime();
@@ -188,14 +191,31 @@ TEST_F(MainWindowTest, WindowPlaceSurvivesARestartAndSavingOptionsKeepsIt)
         auto w = start();
         w->show();
         w->move(50, 60);
-        w->resize(1210, 700);
+        w->resize(700, 500);
         w->close();
     }
     storeOptions([](store::RunningOptions& o) { o.windowLeft = 999; }); // not a window-place save
+    {
+        auto w = start();
+        w->show();
+        EXPECT_EQ(w->pos(), QPoint(50, 60));
+        EXPECT_EQ(w->size(), QSize(700, 500));
+        w->close();
+    }
+    // A stored place far larger than the screen: the window stays on the screen's available area.
+    {
+        store::Table options(store::layouts::options());
+        store::RunningOptions o;
+        store::openOptions(options, dir.filePath("Options.cds"), o);
+        o.windowLeft = -100;
+        o.windowWidth = 32767;
+        o.windowHeight = 32767;
+        store::saveWindowOptions(options, o);
+        ASSERT_TRUE(options.close());
+    }
     auto w = start();
     w->show();
-    EXPECT_EQ(w->pos(), QPoint(50, 60));
-    EXPECT_EQ(w->size(), QSize(1210, 700));
+    EXPECT_TRUE(w->screen()->availableGeometry().contains(w->frameGeometry()));
 }
 
 TEST_F(MainWindowTest, StoredStyleIsAppliedOrLeftAloneWhenItsFileIsMissing)
@@ -233,6 +253,31 @@ TEST_F(MainWindowTest, BackgroundPictureShowsOnlyAfterCloseWithNoTab)
     EXPECT_TRUE(w->background()->isHidden());
     QTest::mouseClick(findByAccessibleName(w.get(), "Close"), Qt::LeftButton);
     EXPECT_FALSE(w->background()->isHidden());
+}
+
+TEST_F(MainWindowTest, AHugeStoredNameIsShownShortAndKeptWhole)
+{
+    const QString huge(50 * 1024 * 1024, u'n');
+    {
+        std::vector<quick::QuickItem> none;
+        store::Table thumbs(store::layouts::thumbs());
+        quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), none);
+        quick::addThumbRecord(thumbs, huge, "http://pic.com/", {}, QDateTime::currentDateTime());
+        store::Table links(store::layouts::toolbar());
+        quick::openLinks(links, dir.filePath("Toolbar.cds"), none);
+        quick::addLinkRecord(links, huge, "http://news.com/", QDateTime::currentDateTime());
+    }
+    auto w = start();
+    for (quick::ui::QuickList* list : {w->thumbsList(), w->linksList()}) {
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_LE(list->item(0)->text().size(), kShownLength + 20) << qPrintable(list->accessibleName());
+    }
+    w->close();
+    std::vector<quick::QuickItem> stored;
+    store::Table thumbs(store::layouts::thumbs());
+    quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), stored);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].name.size(), huge.size());
 }
 
 TEST_F(MainWindowTest, DoubleClickEmptiesTheAddressBox)

@@ -236,9 +236,35 @@ TEST_F(TableFileTest, AFileThatCannotBeReadIsKeptAsideNeverReplaced)
         const char* what;
         std::function<void(const QString&)> make;
     };
+    const auto damage = [this](const std::function<void(QByteArray&)>& change) {
+        return [this, change](const QString& p) {
+            writeHistory(3000);
+            QByteArray bytes = orvane::test::readFile(p);
+            change(bytes);
+            orvane::test::writeFile(p, bytes);
+        };
+    };
+    const auto runSql = [this](const char* sql) {
+        return [this, sql](const QString& p) {
+            writeHistory(3);
+            sqlite3* db = nullptr;
+            sqlite3_open(QFile::encodeName(p).constData(), &db);
+            ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+            sqlite3_close(db);
+        };
+    };
     const std::vector<Case> cases{
         {"garbage bytes",
          [](const QString& p) { orvane::test::writeFile(p, "this is not a table file at all"); }},
+        {"cut short", damage([](QByteArray& b) { b.truncate(b.size() * 3 / 5); })},
+        {"bits flipped in a page", damage([](QByteArray& b) {
+             for (qsizetype i = b.size() / 2; i < b.size() / 2 + 64; ++i)
+                 b[i] = char(b[i] ^ 0x5a);
+         })},
+        {"a record number at the top of the range",
+         runSql("UPDATE History SET ID = 9223372036854775807 WHERE ID = 3")},
+        {"a next record number at the top of the range",
+         runSql("UPDATE orvane_meta SET value = 9223372036854775807 WHERE key = 'next_key'")},
         {"another table's layout",
          [](const QString& p) {
              Table other(layouts::passwords());
@@ -300,6 +326,42 @@ void renameAll(Table& t)
         t.setField(URLName, "new " + QString::number(t.field(0).toInt() - 1));
         t.post();
     }
+}
+
+TEST_F(TableFileTest, NumbersOfAnotherKindOrOutOfRangeReadAsEmptyNeverCut)
+{
+    QFile::remove(path("Options.cds"));
+    Table options(layouts::options());
+    options.setFileName(path("Options.cds"));
+    options.create();
+    options.append();
+    options.post();
+    ASSERT_TRUE(options.close());
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path("Options.cds")).constData(), &db);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE Options SET WinLeft = 99999999999, WinTop = 'left', WinWidth = 2.5, "
+                           "WinHeight = 700, DispToolBar = 7",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    ASSERT_EQ(options.open().outcome, OpenReport::Outcome::Opened);
+    const TableLayout& layout = layouts::options();
+    const auto field = [&](const char* name) {
+        return options.field(layout.fieldIndex(QString::fromLatin1(name)));
+    };
+    for (const char* unreadable : {"WinLeft", "WinTop", "WinWidth", "DispToolBar"})
+        EXPECT_TRUE(field(unreadable).isNull()) << unreadable;
+    EXPECT_EQ(field("WinHeight").toInt(), 700);
+}
+
+TEST_F(TableFileTest, OpeningRemovesWhatAKilledWholeWriteLeftBehind)
+{
+    writeHistory(2);
+    orvane::test::writeFile(path() + ".writing", "half a table");
+    EXPECT_EQ(names(path()), pages(2));
+    EXPECT_FALSE(QFileInfo::exists(path() + ".writing"));
 }
 
 TEST_F(TableFileTest, AKilledWriteLeavesThePreviousContentWhole)

@@ -1,5 +1,6 @@
 #include "app/ui/MainWindow.h"
 
+#include "app/WindowPlace.h"
 #include "app/ui/AppWindows.h"
 #include "base/ui/ToolButton.h"
 #include "browse/ui/BrowserTabs.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -101,8 +103,15 @@ void MainWindow::applyOptions()
 void MainWindow::prepareFirstShow()
 {
     const store::RunningOptions& o = state_.options;
-    move(o.windowLeft, o.windowTop);
-    resize(o.windowWidth, o.windowHeight);
+    const store::RunningOptions defaults;
+    // The stored place is the frame's corner and the inside's size; the frame as a whole must fit.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QRect place = placeOnScreen(QRect(o.windowLeft, o.windowTop, o.windowWidth, o.windowHeight) +
+                                          QMargins(0, 0, frame.width(), frame.height()),
+                                      screen()->availableGeometry(),
+                                      QSize(defaults.windowWidth, defaults.windowHeight) + frame);
+    move(place.topLeft());
+    resize(place.size() - frame);
     showTime();
     state_.favoriteFolders = QStringList{state_.separator};
     favoritesPanel_->loadFavoriteFolders();

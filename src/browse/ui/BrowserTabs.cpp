@@ -1,5 +1,6 @@
 #include "browse/ui/BrowserTabs.h"
 
+#include "base/Text.h"
 #include "browse/AddressRules.h"
 #include "history/History.h"
 
@@ -110,7 +111,7 @@ BrowserTab* BrowserTabs::openTab(const QString& t)
             });
     connect(tab->browser, &QWebEngineView::loadFinished, this, &BrowserTabs::pageLoadFinished);
     tab->browser->setUrl(engineUrl(t));
-    ui_.browserTabWidget.addTab(tab, tabCaption(t));
+    ui_.browserTabWidget.addTab(tab, shownText(tabCaption(t)));
     state_.activeTabIndex = number;
     return tab;
 }
@@ -124,7 +125,7 @@ void BrowserTabs::tabChanged()
     state_.activeTabIndex = tab->number;
     state_.currentPage.url = tab->address.trimmed();
     state_.currentPage.name = tab->pageName;
-    ui_.statusLabel.setText(tab->address);
+    ui_.statusLabel.setText(shownText(tab->address));
 }
 
 void BrowserTabs::closeActiveTab()
@@ -179,15 +180,19 @@ void BrowserTabs::pageLoadStarted(const BrowserTab* loading, const QUrl& address
     if (!tab)
         return;
     // A page loading in a background tab leaves the active page as it is.
-    ui_.statusLabel.setText(tab == loading ? address.toString() : tab->browser->url().toString());
-    state_.currentPage.url = ui_.statusLabel.text();
+    QString url = tab == loading ? address.toString() : tab->browser->url().toString();
+    // An address the engine cannot take has no URL of its own: the page is still the one typed.
+    if (url.isEmpty())
+        url = tab->address.trimmed();
+    state_.currentPage.url = url;
+    ui_.statusLabel.setText(shownText(url));
 }
 
 void BrowserTabs::pageLoadFinished()
 {
     BrowserTab* tab = activeTab();
     if (tab && state_.activeTabIndex < ui_.browserTabWidget.count())
-        ui_.statusLabel.setText(tab->browser->url().toString());
+        ui_.statusLabel.setText(shownText(tab->browser->url().toString()));
     if (!history::recordVisit(history_, state_, clock_.now()) && !historyFailureShown_) {
         historyFailureShown_ = true;
         prompter_.warn(QStringLiteral("The visit could not be saved in the history: ") +

@@ -1,5 +1,6 @@
 #include "lists/ui/ListsPanel.h"
 
+#include "base/Text.h"
 #include "base/ui/Icons.h"
 
 #include <QKeyEvent>
@@ -19,7 +20,7 @@ enum ItemRole
 
 QTreeWidgetItem* addListTreeItem(const ListItem& item, const QIcon& picture)
 {
-    auto* node = new QTreeWidgetItem({item.label});
+    auto* node = new QTreeWidgetItem({shownText(item.label)});
     node->setData(0, TagRole, item.tag);
     node->setData(0, TagTextRole, item.tagText);
     node->setData(0, StyleNameRole, item.styleName);

@@ -1,5 +1,6 @@
 #include "quick/ui/QuickPanels.h"
 
+#include "base/Text.h"
 #include "base/ui/Icons.h"
 
 #include <QKeyEvent>
@@ -30,7 +31,7 @@ QuickList::QuickList(Texts texts, store::Table& table, SharedState& state, Promp
 QListWidgetItem* QuickList::makeItem(const QString& name, const QString& address, const QString& text,
                                      int position)
 {
-    auto* item = new QListWidgetItem(text);
+    auto* item = new QListWidgetItem(shownText(text));
     item->setData(AddressRole, address);
     item->setData(NameRole, name);
     insertItem(std::min(position, count()), item);
