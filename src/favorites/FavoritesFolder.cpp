@@ -20,17 +20,26 @@ QString joined(const QString& folder, const QString& separator, const QString& n
 // Windows lists a folder in name order whatever the letter case; the panel shows it the same way here.
 constexpr QDir::SortFlags kWindowsOrder = QDir::Name | QDir::IgnoreCase;
 
+// Only what a link finally leads to counts: the listing of folders and of files names links to pipes,
+// sockets and devices too, which are neither.
+QFileInfoList only(QFileInfoList entries, bool (QFileInfo::*kind)() const)
+{
+    entries.removeIf([kind](const QFileInfo& entry) { return !(entry.*kind)(); });
+    return entries;
+}
+
 // Hidden folders (".cache" and the like) hold the programs' own data, never favourites.
 QFileInfoList subfolders(const QString& folder)
 {
-    return QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, kWindowsOrder);
-}
-
-QFileInfoList files(const QString& folder)
-{
-    return QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, kWindowsOrder);
+    return only(QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, kWindowsOrder),
+                &QFileInfo::isDir);
 }
 } // namespace
+
+QFileInfoList plainFiles(const QString& folder)
+{
+    return only(QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, kWindowsOrder), &QFileInfo::isFile);
+}
 
 Tile favoriteTile(const QString& path, const QString& name, bool shortcut)
 {
@@ -54,7 +63,7 @@ std::vector<Tile> favoritesFolderTiles(const QString& folder, const QString& sep
         if (path.size() < kMaxPath && path != hidden)
             tiles.push_back(favoriteTile(path, sub.fileName(), false));
     }
-    for (const QFileInfo& file : files(folder)) {
+    for (const QFileInfo& file : plainFiles(folder)) {
         const QString path = joined(folder, separator, file.fileName());
         if (path.size() < kMaxPath && passesFilter(path, 0, fileFilters, filterCount))
             tiles.push_back(favoriteTile(path, file.fileName(), true));

@@ -2,6 +2,7 @@
 
 #include "favorites/Tiles.h"
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,10 @@
 #include <vector>
 
 namespace orvane::favorites {
+
+// The regular files of a folder, hidden ones included, in name order whatever the letter case; a link
+// counts by what it leads to, and named pipes, sockets and devices are left out.
+QFileInfoList plainFiles(const QString& folder);
 
 Tile favoriteTile(const QString& path, const QString& name, bool shortcut);
 

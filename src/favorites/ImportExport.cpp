@@ -1,5 +1,6 @@
 #include "favorites/ImportExport.h"
 
+#include "favorites/FavoritesFolder.h"
 #include "favorites/ShortcutFile.h"
 #include "history/History.h"
 #include "store/TableOpening.h"
@@ -28,9 +29,7 @@ void addImportedFolder(store::Table& folders, const QString& parent, const QStri
 void importFolderFiles(store::Table& bookmarks, const SharedState& state, const QString& parent,
                        const QString& folder, const QString& path, const QDateTime& now)
 {
-    const QFileInfoList files =
-        QDir(path).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& file : files) {
+    for (const QFileInfo& file : plainFiles(path)) {
         const QString full = path + state.separator + file.fileName();
         if (full.size() >= kMaxPath || !passesFilter(full, 0, state.fileFilters, state.filterCount))
             continue;

@@ -7,6 +7,13 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace orvane::favorites {
 
 namespace {
@@ -17,6 +24,25 @@ QString extensionOf(const QString& path)
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot);
+}
+
+// Opens `path` for reading only when it is a regular file, after following links. The open itself never
+// waits: a named pipe would block it until a writer comes, and a device can be read without end.
+QString openRegularFile(QFile& file, const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return qt_error_string(errno);
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return QStringLiteral("it is no plain file");
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
+    return {};
 }
 
 QString decoded(const QByteArray& bytes)
@@ -52,20 +78,9 @@ bool isPlainFileName(const QString& name)
                         [](QChar c) { return c == u'/' || c == u'\\' || c < u' ' || c == u'\x7f'; });
 }
 
-ShortcutRead readShortcutFile(const QString& path)
+ShortcutRead shortcutFromBytes(const QByteArray& bytes)
 {
-    if (extensionOf(path).toUpper().trimmed() != u".URL")
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("The shortcut file %1 cannot be read: %2").arg(path, file.errorString())};
-    if (file.size() > kMaxShortcutFileSize)
-        return {{},
-                QStringLiteral("The shortcut file %1 is too large to be a shortcut (%2 bytes; at most %3).")
-                    .arg(path)
-                    .arg(file.size())
-                    .arg(kMaxShortcutFileSize)};
-    const QString text = decoded(file.readAll());
+    const QString text = decoded(bytes);
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = start;
@@ -80,6 +95,22 @@ ShortcutRead readShortcutFile(const QString& path)
         start = end + 1;
     }
     return {};
+}
+
+ShortcutRead readShortcutFile(const QString& path)
+{
+    if (extensionOf(path).toUpper().trimmed() != u".URL")
+        return {};
+    QFile file;
+    if (const QString problem = openRegularFile(file, path); !problem.isEmpty())
+        return {{}, QStringLiteral("The shortcut file %1 cannot be read: %2").arg(path, problem)};
+    // The bound holds for what is read, whatever size the file claims.
+    const QByteArray bytes = file.read(kMaxShortcutFileSize + 1);
+    if (bytes.size() > kMaxShortcutFileSize)
+        return {{},
+                QStringLiteral("The shortcut file %1 is too large to be a shortcut (more than %2 bytes).")
+                    .arg(path, QString::number(kMaxShortcutFileSize))};
+    return shortcutFromBytes(bytes);
 }
 
 QString openingProblem(const QString& path, const ShortcutRead& read)

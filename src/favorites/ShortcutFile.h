@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -16,7 +17,7 @@ bool passesFilter(const QString& fileName, int slot, const std::array<QString, 5
 // character here ("127.0.0.1:8080").
 bool isPlainFileName(const QString& name);
 
-// Shortcut files larger than this are refused rather than read.
+// Shortcut files larger than this are refused rather than read; no more than one byte past it is read.
 inline constexpr qint64 kMaxShortcutFileSize = 1024 * 1024;
 
 struct ShortcutRead
@@ -25,9 +26,14 @@ struct ShortcutRead
     QString error;   // set when the file could not be read; the address is then empty
 };
 
-// The address of an Internet Shortcut file: the value of its first line that starts with "URL" or
-// "BASEURL" (exact case, no leading blank), after the first "=". Lines may end in CR LF, LF or CR; text is
-// read as UTF-8, or as Latin-1 when it is not valid UTF-8.
+// The address held by the text of an Internet Shortcut file: the value of its first line that starts with
+// "URL" or "BASEURL" (exact case, no leading blank), after the first "=". Lines may end in CR LF, LF or CR;
+// text is read as UTF-8, or as Latin-1 when it is not valid UTF-8.
+ShortcutRead shortcutFromBytes(const QByteArray& bytes);
+
+// The address of the Internet Shortcut file at `path` (see shortcutFromBytes). Only a regular file is
+// read, after following links: a named pipe, socket or device is refused with an error, never opened for
+// reading.
 ShortcutRead readShortcutFile(const QString& path);
 
 // Why the shortcut file at `path` cannot be opened: its read error, or that it holds no address (an

@@ -1,11 +1,25 @@
 #include "favorites/ShortcutFile.h"
 
+#include "app/StartUp.h"
+#include "favorites/FavoritesFolder.h"
+#include "favorites/ImportExport.h"
+
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace orvane;
 using namespace orvane::favorites;
 
 namespace {
@@ -49,7 +63,7 @@ TEST(ShortcutFile, GetFavoritesReadsTheFirstAddressLine)
     };
     for (const auto& [name, bytes, expected] : cases) {
         const QString path = dir.filePath(name);
-        ASSERT_TRUE(orvane::test::writeFile(path, bytes));
+        ASSERT_TRUE(test::writeFile(path, bytes));
         const ShortcutRead read = readShortcutFile(path);
         EXPECT_EQ(read.address, expected) << name;
         EXPECT_TRUE(read.error.isEmpty()) << name;
@@ -60,7 +74,7 @@ TEST(ShortcutFile, ReadingRefusesWhatIsNoShortcutAndReportsWhatCannotBeRead)
 {
     QTemporaryDir dir;
     const QString notes = dir.filePath("notes.txt");
-    orvane::test::writeFile(notes, "URL=http://x.com/\r\n");
+    test::writeFile(notes, "URL=http://x.com/\r\n");
     EXPECT_EQ(readShortcutFile(notes).address, "");
     EXPECT_TRUE(readShortcutFile(notes).error.isEmpty());
 
@@ -68,11 +82,13 @@ TEST(ShortcutFile, ReadingRefusesWhatIsNoShortcutAndReportsWhatCannotBeRead)
     EXPECT_TRUE(missing.address.isEmpty());
     EXPECT_FALSE(missing.error.isEmpty());
 
-    const QString huge = dir.filePath("huge.url");
-    orvane::test::writeFile(huge, "URL=http://x.com/\r\n" + QByteArray(kMaxShortcutFileSize, 'x'));
+    // The name is shown as it is, "%2" and all.
+    const QString huge = dir.filePath("a%2b.url");
+    test::writeFile(huge, "URL=http://x.com/\r\n" + QByteArray(kMaxShortcutFileSize, 'x'));
     const ShortcutRead refused = readShortcutFile(huge);
     EXPECT_TRUE(refused.address.isEmpty());
-    EXPECT_TRUE(refused.error.contains("too large"));
+    EXPECT_TRUE(refused.error.contains("too large")) << refused.error.toStdString();
+    EXPECT_TRUE(refused.error.contains(huge)) << refused.error.toStdString();
 }
 
 TEST(ShortcutFile, APlainFileNameNeverLeadsOutOfItsFolder)
@@ -109,10 +125,94 @@ TEST(ShortcutFile, WrittenFilesHaveFourLinesAndReadBackTheSameAddress)
     const QString path = dir.filePath("Café.Url");
     const QString address = "https://example.com/search?q=a=b&lang=ünï";
     ASSERT_EQ(writeShortcutFile(path, address), "");
-    EXPECT_EQ(orvane::test::readFile(path), "[Default]\r\nBASEURL=" + address.toUtf8() +
-                                                "\r\n[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
+    EXPECT_EQ(test::readFile(path), "[Default]\r\nBASEURL=" + address.toUtf8() +
+                                        "\r\n[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
     EXPECT_EQ(readShortcutFile(path).address, address);
     EXPECT_FALSE(writeShortcutFile(dir.filePath("no/such/folder/x.Url"), address).isEmpty());
+}
+
+// Named pipes and devices among the favourites: a pipe's open waits for a writer, a device never ends.
+class ShortcutSpecialFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const test::UserProfile ann = test::makeUserProfile(dir.path(), {"Links"});
+        favorites = ann.favorites;
+        app::prepareState(state, ann.workingFolder, ann.style);
+        ASSERT_TRUE(test::writeFile(favorites + "/Google.url", "URL=http://google.com/\r\n"));
+        ASSERT_TRUE(QFile::link(favorites + "/Google.url", favorites + "/Links/Linked.url"));
+        pipe = favorites + "/pipe.url";
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0755), 0);
+        ASSERT_TRUE(QFile::link("/dev/zero", favorites + "/zero.url"));
+        ASSERT_TRUE(QFile::link(pipe, favorites + "/Links/Pipe folder")); // looks like a folder to a listing
+    }
+
+    // Runs `work` on a thread of its own and answers whether it ended within the deadline. After the
+    // deadline the pipe's write end is opened until the work ends, so that a reader stuck in the pipe's
+    // open goes on and the test itself ends.
+    bool endsInTime(std::function<void()> work) const
+    {
+        auto done = std::async(std::launch::async, std::move(work));
+        if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+            return true;
+        while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        }
+        return false;
+    }
+
+    QTemporaryDir dir;
+    QString favorites;
+    QString pipe;
+    SharedState state;
+};
+
+TEST_F(ShortcutSpecialFilesTest, ReadingRefusesThemWithoutWaiting)
+{
+    for (const QString name : {"pipe.url", "zero.url"}) {
+        ShortcutRead read;
+        EXPECT_TRUE(endsInTime([&] { read = readShortcutFile(favorites + "/" + name); }))
+            << name.toStdString();
+        EXPECT_EQ(read.address, "") << name.toStdString();
+        EXPECT_FALSE(read.error.isEmpty()) << name.toStdString();
+    }
+    EXPECT_EQ(readShortcutFile(favorites + "/Links/Linked.url").address, "http://google.com/");
+}
+
+TEST_F(ShortcutSpecialFilesTest, ListingAndScanLeaveThemOut)
+{
+    QStringList top;
+    QStringList links;
+    QStringList scanned;
+    EXPECT_TRUE(endsInTime([&] {
+        for (const Tile& tile : favoritesFolderTiles(favorites, "/", state.fileFilters, state.filterCount))
+            top << tile.notes;
+        for (const Tile& tile :
+             favoritesFolderTiles(favorites + "/Links", "/", state.fileFilters, state.filterCount))
+            links << tile.notes;
+        scanned = scanFavoritesFolders(favorites, "/", 100);
+    }));
+    EXPECT_EQ(top, (QStringList{".", "Links", "Google.url"}));
+    EXPECT_EQ(links, (QStringList{".", "Linked.url"}));
+    EXPECT_EQ(scanned, QStringList{"Links"});
+}
+
+TEST_F(ShortcutSpecialFilesTest, ImportTakesOnlyShortcutFiles)
+{
+    test::FakeClock clock;
+    Bookmarks marks(state, clock);
+    marks.openBookmarkFolders();
+    marks.openBookmarks();
+    state.favoriteFolders = QStringList{"/"} + scanFavoritesFolders(favorites, "/", 100);
+    EXPECT_TRUE(endsInTime([&] { importFavorites(marks, state, clock.moment, [](const QString&) {}); }));
+    QStringList imported;
+    for (marks.bookmarkTable.first(); !marks.bookmarkTable.eof(); marks.bookmarkTable.next())
+        imported << marks.bookmarkTable.field(BookmarkName).toString();
+    imported.sort();
+    EXPECT_EQ(imported, (QStringList{"Google.url", "Linked.url"}));
 }
 
 } // namespace
