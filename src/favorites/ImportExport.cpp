@@ -77,12 +77,13 @@ void exportBookmark(const QString& target, const QString& name, const QString& a
                     const Progress& progress)
 {
     const bool urlEnding = name.right(4).compare(QStringLiteral(".url"), Qt::CaseInsensitive) == 0;
-    const QString fileName = urlEnding ? name : name + QStringLiteral(".Url");
-    const QString path = target + fileName;
+    const QString stem = urlEnding ? name.chopped(4) : name;
+    const QString path = target + stem + (urlEnding ? name.right(4) : QStringLiteral(".Url"));
     if (!QFileInfo(target).isDir() || QFileInfo::exists(path))
         return;
-    // A name received from another device is still only a file name, never a path.
-    if (isPlainFileName(fileName) && writeShortcutFile(path, address).isEmpty())
+    // A name received from another device is still only a file name, never a path; and a shortcut without
+    // a name before its ending would be a hidden file.
+    if (isPlainFileName(stem) && writeShortcutFile(path, address).isEmpty())
         progress(QStringLiteral("Added to Favorites - ") + name);
     else
         progress(QStringLiteral("Did Not Add to Favorites - ") + name);

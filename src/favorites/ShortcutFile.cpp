@@ -124,6 +124,11 @@ QString openingProblem(const QString& path, const ShortcutRead& read)
 
 QString writeShortcutFile(const QString& path, const QString& address)
 {
+    // A line break in the address would write lines of its own choosing into the file.
+    if (std::any_of(address.begin(), address.end(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return QStringLiteral(
+            "The address holds control characters; it is not written into a shortcut file.");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();

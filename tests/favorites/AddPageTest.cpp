@@ -67,6 +67,7 @@ TEST_F(AddPageTest, FavoritesTargetNamesTheFileAfterThePageOrItsHost)
          "Links/127.0.0.1:8080.Url"},
         {"file:///tmp/page", "file:///tmp/page", "/", "Did Not Add to Favorite - /", ""},
         {"Nowhere", "http://x.com/", "missing", "Did Not Add to Favorite - missing", ""},
+        {"Injected", "http://x.com/\r\nURL=javascript:alert(1)", "/", "Did Not Add to Favorite - /", ""},
     };
     for (const Case& c : cases) {
         const QString folder = favorites + "/" + c.entry + "/";
@@ -151,6 +152,24 @@ TEST_F(AddPageTest, ImportCopiesTheFavoritesTreeAndExportWritesItBack)
     EXPECT_EQ(exportBookmarks(*marks, state, note), "");
     EXPECT_EQ(test::readFile(favorites + "/News/Daily.Url"), "changed by the user");
     EXPECT_FALSE(progress.contains("Added to Favorites - Daily"));
+}
+
+// Bookmarks also come from other devices: what would make a false or hidden shortcut is refused.
+TEST_F(AddPageTest, ExportRefusesBookmarksThatWouldMakeBadShortcuts)
+{
+    marks->addFolder("News");
+    const std::vector<std::pair<QString, QString>> refused{
+        {"Injected", "http://a.com/\r\nURL=javascript:alert(1)\r\nIconFile=\\\\host\\share\\i.ico"},
+        {"", "http://nameless.com/"},
+        {".url", "http://only-ending.com/"},
+    };
+    for (const auto& [name, url] : refused)
+        marks->addBookmark("", "News", name, url);
+    QStringList progress;
+    EXPECT_EQ(exportBookmarks(*marks, state, [&](const QString& s) { progress << s; }), "");
+    EXPECT_EQ(QDir(favorites + "/News").entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
+    for (const auto& [name, url] : refused)
+        EXPECT_TRUE(progress.contains("Did Not Add to Favorites - " + name)) << name.toStdString();
 }
 
 } // namespace

@@ -131,6 +131,28 @@ TEST(ShortcutFile, WrittenFilesHaveFourLinesAndReadBackTheSameAddress)
     EXPECT_FALSE(writeShortcutFile(dir.filePath("no/such/folder/x.Url"), address).isEmpty());
 }
 
+TEST(ShortcutFile, AddressesWithControlCharactersAreNeverWritten)
+{
+    QTemporaryDir dir;
+    const std::vector<std::pair<QString, bool>> cases{
+        {"http://a.com/\r\nURL=javascript:alert(1)\r\nIconFile=\\\\host\\share\\i.ico", false},
+        {"http://a.com/\nx", false},
+        {"http://a.com/\rx", false},
+        {"http://a.com/\tx", false},
+        {QString("http://a.com/") + QChar(0) + "x", false},
+        {"http://a.com/\x7f", false},
+        {QString("http://a.com/") + QChar(0x85), false}, // the C1 line break
+        {"http://a.com/a b?c=d&e=ünï#top", true},
+        {"", true},
+    };
+    for (const auto& [address, writable] : cases) {
+        const QString path = dir.filePath("x.Url");
+        QFile::remove(path);
+        EXPECT_EQ(writeShortcutFile(path, address).isEmpty(), writable) << address.toStdString();
+        EXPECT_EQ(QFile::exists(path), writable) << address.toStdString();
+    }
+}
+
 // Named pipes and devices among the favourites: a pipe's open waits for a writer, a device never ends.
 class ShortcutSpecialFilesTest : public ::testing::Test
 {
