@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 using namespace orvane::store;
 
@@ -58,8 +59,27 @@ void WriteHistoryWhole(benchmark::State& state)
         benchmark::DoNotOptimize(t.writeToFile(copy));
 }
 
+// What SQLite's two checks of a file's structure cost on a 100 000-visit history: opening runs the quick
+// one (range 0); the full one (range 1) also checks every index entry against its row.
+void checkStructure(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = makeHistory(dir, 100000);
+    const char* pragma = state.range(0) == 0 ? "PRAGMA quick_check(1)" : "PRAGMA integrity_check(1)";
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* check = nullptr;
+        sqlite3_prepare_v2(db, pragma, -1, &check, nullptr);
+        benchmark::DoNotOptimize(sqlite3_step(check));
+        sqlite3_finalize(check);
+        sqlite3_close(db);
+    }
+}
+
 } // namespace
 
+BENCHMARK(checkStructure)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(openHistory)
     ->Arg(1000)
     ->Arg(10000)
