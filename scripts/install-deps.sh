@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-multimedia-dev libgl-dev qt6-qpa-plugins fonts-dejavu-core
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth clang-format
+  xvfb xauth clang-format clang libclang-rt-14-dev
 )
 
 missing=()

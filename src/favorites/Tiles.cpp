@@ -1,5 +1,7 @@
 #include "favorites/Tiles.h"
 
+#include "base/Text.h"
+
 namespace orvane::favorites {
 
 Tile upTile()
@@ -39,8 +41,9 @@ QVariant TileModel::data(const QModelIndex& index, int role) const
     const Tile& tile = tiles_[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return tile.badge.isEmpty() ? tile.notes : tile.notes + u'\n' + tile.badge;
+        return tile.badge.isEmpty() ? shownText(tile.notes) : shownText(tile.notes) + u'\n' + tile.badge;
     case Qt::AccessibleTextRole:
+        return shownText(tile.notes);
     case NotesRole:
         return tile.notes;
     case Qt::ToolTipRole:

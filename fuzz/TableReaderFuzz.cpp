@@ -1,0 +1,47 @@
+// Feeds arbitrary bytes to the table reader as a table file of one of the program's layouts, then walks,
+// orders and writes what it read: whatever a file holds, reading must end without a crash or a leak.
+#include "store/Table.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace orvane::store;
+
+namespace {
+
+const TableLayout& layoutFor(std::uint8_t choice)
+{
+    const TableLayout* layouts[] = {&layouts::history(), &layouts::options(),  &layouts::toolbar(),
+                                    &layouts::thumbs(),  &layouts::listDefs(), &layouts::favFolders()};
+    return *layouts[choice % std::size(layouts)];
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static QTemporaryDir dir;
+    if (size == 0)
+        return 0;
+    const TableLayout& layout = layoutFor(data[0]);
+    const QString path = dir.filePath(layout.fileName);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    file.write(reinterpret_cast<const char*>(data + 1), qint64(size - 1));
+    file.close();
+
+    Table table(layout);
+    table.create();
+    if (table.loadFromFile(path)) {
+        table.setIndexFieldNames(layout.fields.back().name);
+        for (table.first(); !table.eof(); table.next())
+            for (int i = 0; i < int(layout.fields.size()); ++i)
+                table.field(i);
+        table.writeToFile(dir.filePath(QStringLiteral("copy.cds")));
+    }
+    return 0;
+}
