@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-multimedia-dev libgl-dev qt6-qpa-plugins fonts-dejavu-core
-  libsqlite3-dev sqlite3
+  libsqlite3-dev sqlite3 libsodium-dev qtkeychain-qt6-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth clang-format clang libclang-rt-14-dev
 )
