@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Folders.h"
 #include "base/Prompter.h"
+#include "vault/KeyStore.h"
 
 #include <QStringList>
 
@@ -54,6 +55,23 @@ struct UserProfile
     PathStyle style;       // "/" with root/home/ as the users folder
 };
 UserProfile makeUserProfile(const QString& root, const QStringList& favoriteFolders);
+
+// A key held in memory; counts how often it is asked for, and can be made to fail.
+class MemoryKeyStore final : public vault::KeyStore
+{
+public:
+    vault::SecretKey secret = vault::SecretKey::random();
+    QString failure;
+    int asked = 0;
+
+    vault::KeyResult key() override
+    {
+        ++asked;
+        if (!failure.isEmpty())
+            return {{}, failure};
+        return {secret, {}};
+    }
+};
 
 class FakeClock final : public Clock
 {

@@ -2,9 +2,11 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/TermSignals.h"
 #include "base/ui/MessageBoxPrompter.h"
+#include "vault/KeyStore.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 using namespace orvane;
 using namespace orvane::app;
@@ -20,7 +22,10 @@ int main(int argc, char* argv[])
     ui::StartContext start{QDir::currentPath(), QApplication::arguments().mid(1)};
     ui::MainWindow mainWindow(start, prompter, clock);
     prompter.setParent(&mainWindow);
-    ui::AppWindows windows(mainWindow, prompter, clock);
+    // The key of the stored passwords lives in the user's keyring or config folder, never beside the tables.
+    const std::unique_ptr<vault::KeyStore> keys =
+        vault::userKeyStore(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    ui::AppWindows windows(mainWindow, prompter, clock, *keys);
     mainWindow.setWindows(&windows);
     ui::closeOnTermSignals(&mainWindow);
     mainWindow.show();

@@ -56,12 +56,13 @@ protected:
     {
         auto w = std::make_unique<MainWindow>(
             StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()}, prompter, clock);
-        windows = std::make_unique<AppWindows>(*w, prompter, clock);
+        windows = std::make_unique<AppWindows>(*w, prompter, clock, keys);
         w->setWindows(windows.get());
         return w;
     }
 
     QTemporaryDir dir;
+    test::MemoryKeyStore keys;
     test::ScriptedPrompter prompter;
     test::FakeClock clock;
     std::unique_ptr<AppWindows> windows;

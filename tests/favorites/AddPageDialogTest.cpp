@@ -32,7 +32,7 @@ protected:
         const test::UserProfile ann = test::makeUserProfile(dir.path(), {"Links"});
         favorites = ann.favorites;
         main = std::make_unique<MainWindow>(StartContext{ann.workingFolder, {}, ann.style}, prompter, clock);
-        windows = std::make_unique<AppWindows>(*main, prompter, clock);
+        windows = std::make_unique<AppWindows>(*main, prompter, clock, keys);
         main->setWindows(windows.get());
         main->show();
         main->state().favoriteFolders = {"/", "Links"};
@@ -49,6 +49,7 @@ protected:
     QString status() { return dialog().statusLabel()->text(); }
 
     QTemporaryDir dir;
+    test::MemoryKeyStore keys;
     QString favorites;
     test::ScriptedPrompter prompter;
     test::FakeClock clock;

@@ -31,7 +31,7 @@ protected:
     {
         main = std::make_unique<MainWindow>(StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()},
                                             prompter, clock);
-        windows = std::make_unique<AppWindows>(*main, prompter, clock);
+        windows = std::make_unique<AppWindows>(*main, prompter, clock, keys);
         main->setWindows(windows.get());
         main->show();
         lists::Lists& lists = windows->listEditor().lists();
@@ -59,6 +59,7 @@ protected:
     test::HttpTestServer server{
         {{"/a.htm", "<html>A</html>"}, {"/b.htm", "<html>B</html>"}, {"/c.htm", "<html>C</html>"}}};
     QTemporaryDir dir;
+    test::MemoryKeyStore keys;
     test::ScriptedPrompter prompter;
     test::FakeClock clock;
     std::unique_ptr<MainWindow> main;

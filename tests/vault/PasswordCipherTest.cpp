@@ -10,27 +10,10 @@ using namespace orvane::vault;
 
 namespace {
 
-// A key held in memory; counts how often it is asked for, and can be made to fail.
-class MemoryKeyStore final : public KeyStore
-{
-public:
-    SecretKey secret = SecretKey::random();
-    QString failure;
-    int asked = 0;
-
-    KeyResult key() override
-    {
-        ++asked;
-        if (!failure.isEmpty())
-            return {{}, failure};
-        return {secret, {}};
-    }
-};
-
 class PasswordCipherTest : public ::testing::Test
 {
 protected:
-    MemoryKeyStore keys;
+    orvane::test::MemoryKeyStore keys;
     PasswordCipher cipher{keys};
 
     QString stored(const QString& password)
@@ -85,7 +68,7 @@ TEST_F(PasswordCipherTest, ADamagedValueGivesAnErrorAndNoPassword)
     QString flipped = good;
     const qsizetype middle = good.size() / 2;
     flipped[middle] = good[middle] == u'A' ? u'B' : u'A';
-    MemoryKeyStore otherKeys;
+    orvane::test::MemoryKeyStore otherKeys;
     const QString underAnotherKey = PasswordCipher(otherKeys).encryptPassword(QStringLiteral("x")).stored;
 
     const std::vector<std::pair<const char*, QString>> cases{
@@ -124,7 +107,7 @@ TEST_F(PasswordCipherTest, AKeyThatCannotBeHadIsAnErrorAndAskedForAgain)
     const Concealed concealed = cipher.encryptPassword(QStringLiteral("secret"));
     EXPECT_EQ(concealed.error, keys.failure);
     EXPECT_TRUE(concealed.stored.isEmpty());
-    MemoryKeyStore goodKeys;
+    orvane::test::MemoryKeyStore goodKeys;
     goodKeys.secret = keys.secret;
     const QString value = PasswordCipher(goodKeys).encryptPassword(QStringLiteral("secret")).stored;
     EXPECT_EQ(cipher.decryptPassword(value).error, keys.failure);

@@ -11,6 +11,8 @@
 #include "lists/ui/ListEditor.h"
 #include "lists/ui/ListsPanel.h"
 #include "lists/ui/RunListWindow.h"
+#include "vault/PasswordCipher.h"
+#include "vault/ui/PasswordsWindow.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -54,7 +56,8 @@ std::unique_ptr<QDialog> makeWindow(const WindowSpec& spec)
 
 } // namespace
 
-AppWindows::AppWindows(MainWindow& main, Prompter& prompter, const Clock& clock) : state_(main.state())
+AppWindows::AppWindows(MainWindow& main, Prompter& prompter, const Clock& clock, vault::KeyStore& keys)
+    : state_(main.state()), cipher_(std::make_unique<vault::PasswordCipher>(keys))
 {
     for (size_t i = 0; i < std::size(kWindows); ++i)
         windows_.push_back(make(WindowId(i), main, prompter, clock));
@@ -113,6 +116,11 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
     case WindowId::AddFolder:
         return std::make_unique<favorites::ui::AddFolderDialog>(state_, prompter,
                                                                 help("creating_new_folders_for_favorit.htm"));
+    case WindowId::Passwords:
+        return std::make_unique<vault::ui::PasswordsWindow>(
+            state_, prompter, clock, *cipher_,
+            vault::ui::PasswordsWindow::Hooks{[&main](const QString& address) { main.openAddress(address); },
+                                              help("creating_and_saving_passwords.htm")});
     case WindowId::RenameFavorite:
         return std::make_unique<favorites::ui::RenameFavoriteDialog>(
             prompter, help("deleting_and_renaming_favorites.htm"));
@@ -143,6 +151,11 @@ lists::ui::RunListWindow& AppWindows::runListWindow() const
     return static_cast<lists::ui::RunListWindow&>(window(WindowId::RunList));
 }
 
+vault::ui::PasswordsWindow& AppWindows::passwordsWindow() const
+{
+    return static_cast<vault::ui::PasswordsWindow&>(window(WindowId::Passwords));
+}
+
 favorites::ui::RenameFavoriteDialog& AppWindows::renameFavoriteDialog() const
 {
     return static_cast<favorites::ui::RenameFavoriteDialog&>(window(WindowId::RenameFavorite));
@@ -153,7 +166,8 @@ QStringList AppWindows::closeTables() const
     QStringList unsaved;
     for (store::Table* table :
          {&listEditor().lists().listTable, &listEditor().lists().siteTable,
-          &bookmarksWindow().bookmarks().folderTable, &bookmarksWindow().bookmarks().bookmarkTable}) {
+          &bookmarksWindow().bookmarks().folderTable, &bookmarksWindow().bookmarks().bookmarkTable,
+          &passwordsWindow().passwords().table}) {
         if (!table->close())
             unsaved << table->lastError();
     }

@@ -20,6 +20,14 @@ class ListEditor;
 class RunListWindow;
 } // namespace orvane::lists::ui
 
+namespace orvane::vault {
+class KeyStore;
+class PasswordCipher;
+namespace ui {
+class PasswordsWindow;
+}
+} // namespace orvane::vault
+
 namespace orvane::app::ui {
 
 // The program's windows besides the main window, in the order they are created.
@@ -47,7 +55,8 @@ class MainWindow;
 class AppWindows
 {
 public:
-    AppWindows(MainWindow& main, Prompter& prompter, const Clock& clock);
+    // `keys` holds the key of the stored passwords; it must outlive the windows.
+    AppWindows(MainWindow& main, Prompter& prompter, const Clock& clock, vault::KeyStore& keys);
     ~AppWindows();
 
     QDialog& window(WindowId id) const { return *windows_[size_t(id)]; }
@@ -62,9 +71,12 @@ public:
     favorites::ui::AddFolderDialog& addFolderDialog() const;
     lists::ui::ListEditor& listEditor() const;
     lists::ui::RunListWindow& runListWindow() const;
+    vault::ui::PasswordsWindow& passwordsWindow() const;
+    vault::PasswordCipher& passwordCipher() const { return *cipher_; }
 
 private:
     SharedState& state_;
+    std::unique_ptr<vault::PasswordCipher> cipher_;
     std::unique_ptr<QDialog> make(WindowId id, MainWindow& main, Prompter& prompter, const Clock& clock);
 
     std::vector<std::unique_ptr<QDialog>> windows_;

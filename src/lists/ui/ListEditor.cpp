@@ -1,5 +1,6 @@
 #include "lists/ui/ListEditor.h"
 
+#include "base/ui/Forms.h"
 #include "base/ui/GridColors.h"
 #include "base/ui/ToolButton.h"
 #include "store/Styles.h"
@@ -7,7 +8,6 @@
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
@@ -55,9 +55,9 @@ ListEditor::ListEditor(SharedState& state, Prompter& prompter, const Clock& cloc
     auto* panel = new QWidget(splitter);
     panel->setObjectName(QStringLiteral("ListBoxes"));
     auto* boxes = new QGridLayout(panel);
-    nameBox_ = labelledBox(boxes, "Enter List Name:", "NameBox", 0);
-    descriptionBox_ = labelledBox(boxes, "Enter List Description:", "DescriptionBox", 1);
-    iconPathBox_ = labelledBox(boxes, "Enter List Icon Path:", "IconPathBox", 2);
+    nameBox_ = widgets::labelledBox(boxes, "Enter List Name:", "NameBox", 0);
+    descriptionBox_ = widgets::labelledBox(boxes, "Enter List Description:", "DescriptionBox", 1);
+    iconPathBox_ = widgets::labelledBox(boxes, "Enter List Icon Path:", "IconPathBox", 2);
     dateLabel_ = new QLabel(panel);
     dateLabel_->setObjectName(QStringLiteral("DateLabel"));
     boxes->addWidget(dateLabel_, 3, 1);
@@ -91,18 +91,6 @@ ListEditor::ListEditor(SharedState& state, Prompter& prompter, const Clock& cloc
     listsSaved();
 }
 
-QLineEdit* ListEditor::labelledBox(QGridLayout* grid, const char* caption, const char* name, int row)
-{
-    auto* label = new QLabel(QString::fromLatin1(caption));
-    auto* box = new QLineEdit;
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAccessibleName(label->text());
-    label->setBuddy(box);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(box, row, 1);
-    return box;
-}
-
 void ListEditor::buildGrid()
 {
     grid_ = new QTableWidget(0, 5, this);
@@ -116,11 +104,7 @@ void ListEditor::buildGrid()
     grid_->setColumnWidth(NameColumn, 150);
     grid_->setColumnWidth(DescColumn, 200);
     grid_->setColumnWidth(DateColumn, 150);
-    grid_->verticalHeader()->setDefaultSectionSize(21);
-    grid_->setAlternatingRowColors(true);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    widgets::setUpRecordGrid(grid_);
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row) {
         if (lists_.listTable.locate(QStringLiteral("ID"),
                                     {grid_->item(row, IdColumn)->data(Qt::DisplayRole)}))

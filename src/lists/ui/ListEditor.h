@@ -9,7 +9,6 @@
 
 #include <functional>
 
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -48,7 +47,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* labelledBox(QGridLayout* grid, const char* caption, const char* name, int row);
     void buildGrid();
     void showCurrent();
     void refreshGrid();

@@ -1,0 +1,85 @@
+#include "vault/Passwords.h"
+
+#include "store/TableOpening.h"
+
+namespace orvane::vault {
+
+Passwords::Passwords(const SharedState& state, const Clock& clock) : state_(state), clock_(clock) {}
+
+store::OpenReport Passwords::open()
+{
+    const store::OpenReport report = store::openTable(
+        table, store::tablePath(state_.folders.workingFolder, state_.separator, table.layout()),
+        QStringLiteral("URL"), store::IndexWhen::Always);
+    if (table.recordCount() == 0)
+        addRow();
+    return report;
+}
+
+void Passwords::addRow()
+{
+    table.cancel();
+    table.append();
+    table.setField(PasswordSiteName, state_.currentPage.name);
+    table.setField(PasswordSiteUrl, state_.currentPage.url);
+    table.setField(PasswordDateCreated, clock_.now());
+}
+
+bool Passwords::save(const QString& name, const QString& url, const QString& userId,
+                     const std::optional<QString>& stored)
+{
+    lastError_.clear();
+    if (!table.isEditing() && !table.edit()) {
+        lastError_ = QStringLiteral("There is no password row to save.");
+        return false;
+    }
+    table.setField(PasswordSiteName, name);
+    table.setField(PasswordSiteUrl, url);
+    table.setField(PasswordUserID, userId);
+    if (stored)
+        table.setField(PasswordStored, *stored);
+    if (table.post() && table.writeToFile())
+        return true;
+    lastError_ = table.lastError();
+    return false;
+}
+
+void Passwords::deleteCurrent()
+{
+    if (table.isEditing())
+        table.cancel();
+    else
+        table.remove();
+}
+
+void Passwords::next()
+{
+    table.cancel();
+    table.next();
+}
+
+void Passwords::prior()
+{
+    table.cancel();
+    table.prior();
+}
+
+bool Passwords::moveTo(const QVariant& id)
+{
+    table.cancel();
+    return table.locate(QStringLiteral("ID"), {id});
+}
+
+void Passwords::forEachRow(const std::function<void(const store::Table&)>& visit)
+{
+    // A row being started is not stored yet; the walk leaves it as it is.
+    if (table.isEditing())
+        return;
+    const QVariant current = table.field(PasswordID);
+    for (table.first(); !table.eof(); table.next())
+        visit(table);
+    if (current.isNull() || !table.locate(QStringLiteral("ID"), {current}))
+        table.first();
+}
+
+} // namespace orvane::vault

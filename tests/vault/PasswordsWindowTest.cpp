@@ -1,0 +1,153 @@
+#include "vault/ui/PasswordsWindow.h"
+
+#include "app/StartUp.h"
+#include "vault/KeyStore.h"
+#include "vault/PasswordCipher.h"
+
+#include "TestSupport.h"
+#include "UiSupport.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::vault;
+
+namespace {
+
+// Typed with the keyboard: spaces and both quotes, which a character substitution used to drop.
+const QString kPassword = QStringLiteral("correct \"horse\" 'battery'");
+
+class PasswordsWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
+        state.currentPage = {"Example News", "http://example.com/news", {}};
+    }
+
+    std::unique_ptr<ui::PasswordsWindow> open()
+    {
+        auto window = std::make_unique<ui::PasswordsWindow>(
+            state, prompter, clock, cipher,
+            ui::PasswordsWindow::Hooks{[this](const QString& address) { opened << address; }, [] {}});
+        window->show();
+        return window;
+    }
+
+    void click(QWidget* window, const char* caption)
+    {
+        QWidget* control = test::findByAccessibleName(window, QString::fromLatin1(caption));
+        ASSERT_NE(control, nullptr) << caption;
+        QTest::mouseClick(control, Qt::LeftButton);
+    }
+
+    QByteArray fileBytes() const { return test::readFile(dir.filePath("Passwords.cds")); }
+
+    QTemporaryDir dir;
+    SharedState state;
+    test::ScriptedPrompter prompter;
+    test::FakeClock clock;
+    test::MemoryKeyStore keys;
+    PasswordCipher cipher{keys};
+    QStringList opened;
+};
+
+TEST_F(PasswordsWindowTest, ANewLoginCarriesThePageAndIsStoredEncrypted)
+{
+    {
+        auto window = open();
+        EXPECT_EQ(window->windowTitle(), "Passwords");
+        EXPECT_EQ(window->nameBox()->text(), "Example News");
+        EXPECT_EQ(window->urlBox()->text(), "http://example.com/news");
+        test::typeText(window->userIdBox(), "ann");
+        test::typeText(window->passwordBox(), kPassword);
+        EXPECT_EQ(window->passwordBox()->echoMode(), QLineEdit::Password);
+        click(window.get(), "Save Password");
+        EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
+        ASSERT_EQ(window->passwordGrid()->rowCount(), 1);
+        for (int column = 0; column < window->passwordGrid()->columnCount(); ++column) {
+            const QTableWidgetItem* cell = window->passwordGrid()->item(0, column);
+            EXPECT_FALSE(cell && cell->text().contains("horse")) << column;
+        }
+    }
+    const QByteArray bytes = fileBytes();
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_FALSE(bytes.contains(kPassword.toUtf8()));
+    EXPECT_FALSE(bytes.contains("horse"));
+
+    // Read back by a new window: masked until the bulb is clicked, masked again by the second click.
+    auto window = open();
+    EXPECT_EQ(window->userIdBox()->text(), "ann");
+    EXPECT_EQ(window->passwordBox()->text(), kPassword);
+    EXPECT_EQ(window->passwordBox()->echoMode(), QLineEdit::Password);
+    click(window.get(), "Show Password");
+    EXPECT_EQ(window->passwordBox()->echoMode(), QLineEdit::Normal);
+    click(window.get(), "Hide Password");
+    EXPECT_EQ(window->passwordBox()->echoMode(), QLineEdit::Password);
+
+    click(window.get(), "Go");
+    EXPECT_EQ(opened, QStringList{"http://example.com/news"});
+    EXPECT_EQ(state.currentPage.name, "Example News");
+}
+
+TEST_F(PasswordsWindowTest, ADeleteWithoutSaveReachesTheFileWhenTheTableCloses)
+{
+    auto window = open();
+    test::typeText(window->passwordBox(), "first");
+    click(window.get(), "Save Password");
+    state.currentPage = {"Other", "http://other.org/", {}};
+    click(window.get(), "Add Password");
+    EXPECT_EQ(window->urlBox()->text(), "http://other.org/");
+    EXPECT_TRUE(window->passwordBox()->text().isEmpty()); // a new login starts without a password
+    test::typeText(window->passwordBox(), "second");
+    click(window.get(), "Save Password");
+    ASSERT_EQ(window->passwordGrid()->rowCount(), 2);
+
+    prompter.answers = {true};
+    click(window.get(), "Delete Password");
+    EXPECT_EQ(prompter.questions.last(), "Do you want to Delete Password for - Other ?");
+    EXPECT_EQ(window->passwordGrid()->rowCount(), 1);
+    Passwords stored(state, clock);
+    stored.open();
+    EXPECT_EQ(stored.table.recordCount(), 2); // not written yet
+    ASSERT_TRUE(window->passwords().table.close());
+    stored.open();
+    EXPECT_EQ(stored.table.recordCount(), 1);
+}
+
+TEST_F(PasswordsWindowTest, APasswordThatCannotBeReadIsReportedAndKept)
+{
+    {
+        auto window = open();
+        test::typeText(window->passwordBox(), kPassword);
+        click(window.get(), "Save Password");
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(dir.filePath("Passwords.cds")).constData(), &db);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE Passwords SET Password = Password || 'x'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const QByteArray damaged = fileBytes();
+
+    auto window = open();
+    ASSERT_FALSE(prompter.warnings.isEmpty());
+    EXPECT_TRUE(prompter.warnings.last().contains("could not be read"));
+    EXPECT_TRUE(window->passwordBox()->text().isEmpty());
+    // Saving the other boxes leaves the stored value as it was rather than emptying it.
+    test::typeText(window->userIdBox(), "bob");
+    click(window.get(), "Save Password");
+    Passwords stored(state, clock);
+    stored.open();
+    EXPECT_EQ(stored.current(PasswordUserID), "bob");
+    EXPECT_TRUE(stored.current(PasswordStored).endsWith('x'));
+}
+
+} // namespace
