@@ -52,6 +52,12 @@ void Passwords::deleteCurrent()
         table.remove();
 }
 
+bool Passwords::close()
+{
+    table.cancel();
+    return table.close();
+}
+
 void Passwords::next()
 {
     table.cancel();

@@ -38,6 +38,8 @@ public:
     bool save(const QString& name, const QString& url, const QString& userId,
               const std::optional<QString>& stored);
     void deleteCurrent(); // written by the next save or when the table closes
+    // Closes the table, writing what changed; a login begun and never saved is not stored.
+    bool close();
     void next();
     void prior();
 

@@ -33,11 +33,16 @@ protected:
         state.currentPage = {"Example News", "http://example.com/news", {}};
     }
 
-    std::unique_ptr<ui::PasswordsWindow> open()
+    std::unique_ptr<ui::PasswordsWindow> make()
     {
-        auto window = std::make_unique<ui::PasswordsWindow>(
+        return std::make_unique<ui::PasswordsWindow>(
             state, prompter, clock, cipher,
             ui::PasswordsWindow::Hooks{[this](const QString& address) { opened << address; }, [] {}});
+    }
+
+    std::unique_ptr<ui::PasswordsWindow> open()
+    {
+        auto window = make();
         window->show();
         return window;
     }
@@ -98,6 +103,18 @@ TEST_F(PasswordsWindowTest, ANewLoginCarriesThePageAndIsStoredEncrypted)
     EXPECT_EQ(state.currentPage.name, "Example News");
 }
 
+TEST_F(PasswordsWindowTest, TheFirstLoginTakesThePageShownWhenTheWindowOpens)
+{
+    state.currentPage = {};
+    auto window = make(); // made at start, before any page
+    EXPECT_TRUE(window->urlBox()->text().isEmpty());
+    EXPECT_EQ(keys.asked, 0); // the key is not asked for while the program starts
+    state.currentPage = {"Example News", "http://example.com/news", {}};
+    window->show();
+    EXPECT_EQ(window->nameBox()->text(), "Example News");
+    EXPECT_EQ(window->urlBox()->text(), "http://example.com/news");
+}
+
 TEST_F(PasswordsWindowTest, ADeleteWithoutSaveReachesTheFileWhenTheTableCloses)
 {
     auto window = open();
@@ -118,7 +135,8 @@ TEST_F(PasswordsWindowTest, ADeleteWithoutSaveReachesTheFileWhenTheTableCloses)
     Passwords stored(state, clock);
     stored.open();
     EXPECT_EQ(stored.table.recordCount(), 2); // not written yet
-    ASSERT_TRUE(window->passwords().table.close());
+    click(window.get(), "Add Password");      // begun, never saved
+    ASSERT_TRUE(window->passwords().close());
     stored.open();
     EXPECT_EQ(stored.table.recordCount(), 1);
 }

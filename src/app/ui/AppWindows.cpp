@@ -166,11 +166,12 @@ QStringList AppWindows::closeTables() const
     QStringList unsaved;
     for (store::Table* table :
          {&listEditor().lists().listTable, &listEditor().lists().siteTable,
-          &bookmarksWindow().bookmarks().folderTable, &bookmarksWindow().bookmarks().bookmarkTable,
-          &passwordsWindow().passwords().table}) {
+          &bookmarksWindow().bookmarks().folderTable, &bookmarksWindow().bookmarks().bookmarkTable}) {
         if (!table->close())
             unsaved << table->lastError();
     }
+    if (!passwordsWindow().passwords().close())
+        unsaved << passwordsWindow().passwords().table.lastError();
     return unsaved;
 }
 

@@ -177,6 +177,11 @@ void PasswordsWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     store::setGridColor(int(store::styleNames().indexOf(state_.options.styleName)), state_.gridTextColor);
     widgets::applyGridColors(*grid_, state_.gridTextColor);
+    // A login begun before any page was open takes the page shown now.
+    if (passwords_.isNewRow() && nameBox_->text().isEmpty() && urlBox_->text().isEmpty()) {
+        passwords_.addRow();
+        showCurrent();
+    }
     showPassword();
 }
 
