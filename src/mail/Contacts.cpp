@@ -1,0 +1,127 @@
+#include "mail/Contacts.h"
+
+#include "base/Text.h"
+#include "store/TableOpening.h"
+
+namespace orvane::mail {
+
+namespace {
+Contact storedContact(const store::Table& row)
+{
+    return {row.field(ContactID), row.field(ContactName).toString(), row.field(ContactAddress).toString(),
+            row.field(ContactDateCreated).toString(), row.field(ContactLastUpdated).toDateTime()};
+}
+} // namespace
+
+QString appendAddress(const QString& toBox, const QString& address)
+{
+    if (trimmedText(address).isEmpty())
+        return toBox;
+    const QString addresses = trimmedText(toBox);
+    if (addresses.isEmpty() || addresses.endsWith(u';'))
+        return toBox + address;
+    return toBox + u';' + address;
+}
+
+Contacts::Contacts(const SharedState& state, const Clock& clock) : state_(state), clock_(clock) {}
+
+store::OpenReport Contacts::open()
+{
+    return store::openTable(table,
+                            store::tablePath(state_.folders.workingFolder, state_.separator, table.layout()),
+                            QStringLiteral("EMailName"), store::IndexWhen::Always);
+}
+
+void Contacts::startNew()
+{
+    newContactCreated_ = dateTimeText(clock_.now());
+}
+
+void Contacts::startNewIfNone()
+{
+    if (table.recordCount() == 0 && !isNew())
+        startNew();
+}
+
+bool Contacts::save(const QString& name, const QString& address)
+{
+    lastError_.clear();
+    if (!table.isActive()) {
+        lastError_ = QStringLiteral("%1 is not open, so the contact was not saved.").arg(table.fileName());
+        return false;
+    }
+    if (isNew()) {
+        table.append();
+        table.setField(ContactDateCreated, *newContactCreated_);
+    } else if (!table.edit()) {
+        lastError_ = QStringLiteral("There is no contact to save.");
+        return false;
+    }
+    table.setField(ContactName, name);
+    table.setField(ContactAddress, address);
+    table.setField(ContactLastUpdated, clock_.now());
+    if (!table.post()) {
+        table.cancel();
+        lastError_ = table.lastError();
+        return false;
+    }
+    newContactCreated_.reset();
+    return write();
+}
+
+bool Contacts::deleteCurrent()
+{
+    lastError_.clear();
+    bool written = true;
+    if (isNew())
+        newContactCreated_.reset();
+    else if (table.remove())
+        written = write();
+    startNewIfNone();
+    return written;
+}
+
+bool Contacts::write()
+{
+    if (table.writeToFile())
+        return true;
+    lastError_ = table.lastError();
+    return false;
+}
+
+void Contacts::dropUnsaved()
+{
+    newContactCreated_.reset();
+}
+
+bool Contacts::close()
+{
+    dropUnsaved();
+    return table.close();
+}
+
+bool Contacts::moveTo(const QVariant& id)
+{
+    dropUnsaved();
+    return table.locate(QStringLiteral("ID"), {id});
+}
+
+Contact Contacts::current() const
+{
+    if (isNew())
+        return {{}, {}, {}, *newContactCreated_, {}};
+    return storedContact(table);
+}
+
+std::vector<Contact> Contacts::all()
+{
+    std::vector<Contact> contacts;
+    const QVariant shown = table.field(ContactID);
+    for (table.first(); !table.eof(); table.next())
+        contacts.push_back(storedContact(table));
+    if (shown.isNull() || !table.locate(QStringLiteral("ID"), {shown}))
+        table.first();
+    return contacts;
+}
+
+} // namespace orvane::mail

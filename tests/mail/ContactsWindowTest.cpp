@@ -1,0 +1,169 @@
+#include "mail/ui/ContactsWindow.h"
+
+#include "app/StartUp.h"
+
+#include "TestSupport.h"
+#include "UiSupport.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::mail;
+
+namespace {
+
+constexpr int kNameColumn = 1;
+constexpr int kAddressColumn = 2;
+constexpr int kLastUpdatedColumn = 4;
+
+class ContactsWindowTest : public ::testing::Test
+{
+protected:
+    // Made at program start, before it is first shown.
+    void SetUp() override
+    {
+        app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
+        window = std::make_unique<ui::ContactsWindow>(state, prompter, clock,
+                                                      ui::ContactsWindow::Hooks{[this] { ++helpShown; }});
+    }
+
+    void click(const char* caption)
+    {
+        QTest::mouseClick(test::findByAccessibleName(window.get(), QString::fromLatin1(caption)),
+                          Qt::LeftButton);
+    }
+
+    void clickRow(int row)
+    {
+        QTableWidget* grid = window->contactGrid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(row, kNameColumn)).center());
+    }
+
+    // Types a new contact and saves it, as a person does.
+    void addContact(const QString& name, const QString& address)
+    {
+        click("New");
+        test::typeText(window->nameBox(), name);
+        test::typeText(window->addressBox(), address);
+        click("Save");
+    }
+
+    static QStringList column(QTableWidget* grid, int column)
+    {
+        QStringList texts;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            texts << grid->item(row, column)->text();
+        return texts;
+    }
+
+    QStringList storedNames()
+    {
+        Contacts reader(state, clock);
+        reader.open();
+        QStringList names;
+        for (const Contact& c : reader.all())
+            names << c.name;
+        return names;
+    }
+
+    QTemporaryDir dir;
+    SharedState state;
+    test::ScriptedPrompter prompter;
+    test::FakeClock clock;
+    int helpShown = 0;
+    std::unique_ptr<ui::ContactsWindow> window;
+};
+
+TEST_F(ContactsWindowTest, ContactsAreTypedSavedAndChosenInTheGrid)
+{
+    window->show();
+    EXPECT_EQ(window->windowTitle(), "EMail Contacts");
+    EXPECT_EQ(window->focusWidget(), window->nameBox());
+    EXPECT_EQ(test::accessibleName(window->nameBox()), "To EMail Name");
+    EXPECT_EQ(test::accessibleName(window->addressBox()), "To EMail Address");
+
+    test::typeText(window->nameBox(), "Carol");
+    test::typeText(window->addressBox(), "carol@example.org");
+    click("Save");
+    clock.moment = clock.moment.addSecs(90);
+    addContact("Ann", "ann@example.org");
+    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
+
+    QTableWidget* grid = window->contactGrid();
+    EXPECT_EQ(column(grid, kNameColumn), (QStringList{"Ann", "Carol"}));
+    EXPECT_EQ(grid->item(0, kLastUpdatedColumn)->text(), dateTimeText(clock.moment));
+    EXPECT_TRUE(grid->isColumnHidden(0));
+    EXPECT_TRUE(grid->isColumnHidden(3));
+    EXPECT_FALSE(grid->isColumnHidden(kLastUpdatedColumn));
+
+    clickRow(1);
+    EXPECT_EQ(window->nameBox()->text(), "Carol");
+    test::pressKey(grid, Qt::Key_Up);
+    EXPECT_EQ(window->addressBox()->text(), "ann@example.org");
+
+    // Changing a stored contact keeps it one contact.
+    test::pressKey(window->addressBox(), Qt::Key_A, Qt::ControlModifier);
+    test::typeText(window->addressBox(), "ann@example.net");
+    click("Save");
+    EXPECT_EQ(column(grid, kAddressColumn), (QStringList{"ann@example.net", "carol@example.org"}));
+    EXPECT_EQ(storedNames(), (QStringList{"Ann", "Carol"}));
+
+    click("Help");
+    EXPECT_EQ(helpShown, 1);
+}
+
+TEST_F(ContactsWindowTest, DeleteAsksFirstAndNoKeepsTheContact)
+{
+    window->show();
+    addContact("Ann", "ann@example.org");
+    addContact("Bob", "bob@example.org");
+    clickRow(0);
+
+    prompter.answers = {false};
+    click("Delete");
+    EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - Ann from the Contacts ?");
+    EXPECT_EQ(column(window->contactGrid(), kNameColumn), (QStringList{"Ann", "Bob"}));
+
+    prompter.answers = {true};
+    click("Delete");
+    EXPECT_EQ(column(window->contactGrid(), kNameColumn), QStringList{"Bob"});
+    EXPECT_EQ(window->nameBox()->text(), "Bob");
+    EXPECT_EQ(storedNames(), QStringList{"Bob"});
+}
+
+TEST_F(ContactsWindowTest, SelectAddsTheAddressToTheToBoxAndCloses)
+{
+    state.mailTo = QStringLiteral("bob@example.org");
+    window->show();
+    addContact("Ann", "ann@example.org");
+    click("Select");
+    EXPECT_EQ(state.mailTo, "bob@example.org;ann@example.org");
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(ContactsWindowTest, AContactBegunAndNotSavedIsDroppedWhenTheWindowCloses)
+{
+    clock.moment = clock.moment.addSecs(3600);
+    window->show();
+    test::typeText(window->nameBox(), "Ann");
+    test::typeText(window->addressBox(), "ann@example.org");
+    click("Save");
+    EXPECT_EQ(window->contacts().current().dateCreated, dateTimeText(clock.moment)); // begun when shown
+
+    click("New");
+    test::typeText(window->nameBox(), "Zed");
+    click("Cancel");
+    EXPECT_FALSE(window->isVisible());
+    window->show();
+    EXPECT_EQ(window->nameBox()->text(), "Ann");
+    ASSERT_TRUE(window->contacts().close());
+    EXPECT_EQ(storedNames(), QStringList{"Ann"});
+}
+
+} // namespace
