@@ -34,14 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data + 1), qint64(size - 1));
     file.close();
 
+    // What was read is written back to a copy when the table closes, as the program does.
     Table table(layout);
+    table.setFileName(dir.filePath(QStringLiteral("copy.cds")));
     table.create();
     if (table.loadFromFile(path)) {
         table.setIndexFieldNames(layout.fields.back().name);
         for (table.first(); !table.eof(); table.next())
             for (int i = 0; i < int(layout.fields.size()); ++i)
                 table.field(i);
-        table.writeToFile(dir.filePath(QStringLiteral("copy.cds")));
     }
     return 0;
 }

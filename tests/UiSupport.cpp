@@ -42,6 +42,16 @@ QWindow* focusOn(QWidget* control)
 }
 } // namespace
 
+void click(QWidget* root, const QString& name)
+{
+    QWidget* control = findByAccessibleName(root, name);
+    if (!control) {
+        ADD_FAILURE() << "nothing named " << qPrintable(name);
+        return;
+    }
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
 void pressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(focusOn(control), key, modifiers);

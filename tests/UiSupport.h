@@ -14,6 +14,10 @@ QString accessibleName(QWidget* widget);
 // The first widget under `root` (or `root` itself) that a screen reader announces as `name`.
 QWidget* findByAccessibleName(QWidget* root, const QString& name);
 
+// A click at the middle of the control under `root` that a screen reader announces as `name`; the test
+// fails when there is none.
+void click(QWidget* root, const QString& name);
+
 // Keys as a person presses them: `control` takes the keyboard focus, and the keys go to its window, so
 // Qt routes them to the focused control the way it routes a real key.
 void pressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

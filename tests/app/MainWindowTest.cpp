@@ -184,6 +184,13 @@ TEST_F(MainWindowTest, WindowsAreCreatedOnceInOrderAndShownByTheirButtons)
         windows->window(id).hide();
     }
     EXPECT_EQ(w->state().helpPage, "index.htm");
+
+    // The mail window leads to the contacts.
+    QDialog& mail = windows->window(WindowId::Mail);
+    mail.show();
+    test::click(&mail, "Contacts");
+    EXPECT_TRUE(windows->window(WindowId::Contacts).isVisible());
+    windows->window(WindowId::Contacts).hide();
 }
 
 TEST_F(MainWindowTest, WindowPlaceSurvivesARestartAndSavingOptionsKeepsIt)

@@ -32,11 +32,7 @@ protected:
                                                       ui::ContactsWindow::Hooks{[this] { ++helpShown; }});
     }
 
-    void click(const char* caption)
-    {
-        QTest::mouseClick(test::findByAccessibleName(window.get(), QString::fromLatin1(caption)),
-                          Qt::LeftButton);
-    }
+    void click(const char* caption) { test::click(window.get(), QString::fromLatin1(caption)); }
 
     void clickRow(int row)
     {

@@ -46,13 +46,6 @@ protected:
         return window;
     }
 
-    void click(QWidget* window, const char* caption)
-    {
-        QWidget* control = test::findByAccessibleName(window, QString::fromLatin1(caption));
-        ASSERT_NE(control, nullptr) << caption;
-        QTest::mouseClick(control, Qt::LeftButton);
-    }
-
     void showPage(ui::MailSetupWindow& window, int page)
     {
         QTabBar* tabs = window.pages()->tabBar();
@@ -95,10 +88,10 @@ TEST_F(MailSetupWindowTest, ANewAccountShowsThePlainPortsAndTheBoxSwitchesThemBo
     EXPECT_EQ(window->smtpPasswordBox()->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(test::findByAccessibleName(window.get(), "Send")->isEnabled());
 
-    click(window.get(), "Use SSL Connection");
+    test::click(window.get(), "Use SSL Connection");
     EXPECT_EQ(window->popPortBox()->text(), "995");
     EXPECT_EQ(window->smtpPortBox()->text(), "465");
-    click(window.get(), "Use SSL Connection");
+    test::click(window.get(), "Use SSL Connection");
     EXPECT_EQ(window->popPortBox()->text(), "110");
     EXPECT_EQ(window->smtpPortBox()->text(), "25");
 }
@@ -113,9 +106,9 @@ TEST_F(MailSetupWindowTest, AStoredSecurePortSetsTheBoxWithoutChangingTheSmtpPor
         test::typeText(window->popPortBox(), "995");
         window->smtpPortBox()->clear();
         test::typeText(window->smtpPortBox(), "587");
-        click(window.get(), "Save");
+        test::click(window.get(), "Save");
         EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
-        click(window.get(), "Cancel");
+        test::click(window.get(), "Cancel");
     }
     auto window = open();
     EXPECT_TRUE(window->secureBox()->isChecked());
@@ -148,7 +141,7 @@ TEST_F(MailSetupWindowTest, TheLoginFillsCopyTheAddressAndThePopPassword)
 {
     auto window = open();
     test::typeText(window->emailBox(), "ann@example.com");
-    click(window.get(), "EMail");
+    test::click(window.get(), "EMail");
     EXPECT_EQ(window->popAccountBox()->text(), "ann@example.com");
     EXPECT_EQ(window->smtpAccountBox()->text(), "ann@example.com");
     test::typeText(window->popPasswordBox(), "pop-secret");
@@ -169,12 +162,12 @@ TEST_F(MailSetupWindowTest, OkChecksOnlyThePageShown)
     typeAccount(*window);
     window->accountNameBox()->clear();
     showPage(*window, 0);
-    click(window.get(), "OK");
+    test::click(window.get(), "OK");
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->focusWidget(), window->accountNameBox());
 
     showPage(*window, 1);
-    click(window.get(), "OK"); // the blank name is on the other page
+    test::click(window.get(), "OK"); // the blank name is on the other page
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Accepted);
     EXPECT_EQ(window->activeAccount().popServer, "pop.example.com");
@@ -189,9 +182,9 @@ TEST_F(MailSetupWindowTest, SaveEncryptsThePasswordsAndABlankBoxKeepsTheStoredOn
     {
         auto window = open();
         typeAccount(*window);
-        click(window.get(), "Save");
+        test::click(window.get(), "Save");
         EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
-        click(window.get(), "Cancel");
+        test::click(window.get(), "Cancel");
     }
     const QByteArray bytes = test::readFile(dir.filePath("EMailCfg.cds"));
     EXPECT_TRUE(bytes.contains("pop.example.com"));
@@ -201,9 +194,9 @@ TEST_F(MailSetupWindowTest, SaveEncryptsThePasswordsAndABlankBoxKeepsTheStoredOn
     EXPECT_EQ(window->accountNameBox()->text(), "Home");
     EXPECT_EQ(window->popPasswordBox()->text(), "pop-secret");
     window->popPasswordBox()->clear();
-    click(window.get(), "Save");
+    test::click(window.get(), "Save");
     EXPECT_TRUE(window->activeAccount().popPassword.isEmpty());
-    click(window.get(), "Cancel");
+    test::click(window.get(), "Cancel");
     window = open();
     EXPECT_EQ(window->popPasswordBox()->text(), "pop-secret");
 }
@@ -213,10 +206,10 @@ TEST_F(MailSetupWindowTest, GoOpensTheServerListAndHelpAsksForItsPage)
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("https", &catcher, "open");
     auto window = open();
-    click(window.get(), "Go");
+    test::click(window.get(), "Go");
     QDesktopServices::unsetUrlHandler("https");
     EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(QString::fromLatin1(kServerListPage))});
-    click(window.get(), "Help");
+    test::click(window.get(), "Help");
     EXPECT_EQ(helpShown, 1);
 }
 
@@ -224,17 +217,17 @@ TEST_F(MailSetupWindowTest, AddStartsAnEmptyAccountAndDeleteRemovesTheShownOne)
 {
     auto window = open();
     typeAccount(*window);
-    click(window.get(), "Save");
-    click(window.get(), "Add");
+    test::click(window.get(), "Save");
+    test::click(window.get(), "Add");
     EXPECT_TRUE(window->accountNameBox()->text().isEmpty());
     EXPECT_TRUE(window->popAccountBox()->text().isEmpty());
     EXPECT_TRUE(window->popPasswordBox()->text().isEmpty());
     EXPECT_EQ(window->focusWidget(), window->emailBox());
-    click(window.get(), "Prior");
+    test::click(window.get(), "Prior");
     EXPECT_EQ(window->accountNameBox()->text(), "Home");
-    click(window.get(), "Delete");
+    test::click(window.get(), "Delete");
     EXPECT_TRUE(window->accountNameBox()->text().isEmpty());
-    click(window.get(), "Cancel");
+    test::click(window.get(), "Cancel");
     EXPECT_FALSE(test::readFile(dir.filePath("EMailCfg.cds")).contains("pop.example.com"));
 }
 

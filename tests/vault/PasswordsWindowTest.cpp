@@ -47,13 +47,6 @@ protected:
         return window;
     }
 
-    void click(QWidget* window, const char* caption)
-    {
-        QWidget* control = test::findByAccessibleName(window, QString::fromLatin1(caption));
-        ASSERT_NE(control, nullptr) << caption;
-        QTest::mouseClick(control, Qt::LeftButton);
-    }
-
     QByteArray fileBytes() const { return test::readFile(dir.filePath("Passwords.cds")); }
 
     QTemporaryDir dir;
@@ -75,7 +68,7 @@ TEST_F(PasswordsWindowTest, ANewLoginCarriesThePageAndIsStoredEncrypted)
         test::typeText(window->userIdBox(), "ann");
         test::typeText(window->passwordBox(), kPassword);
         EXPECT_EQ(window->passwordBox()->echoMode(), QLineEdit::Password);
-        click(window.get(), "Save Password");
+        test::click(window.get(), "Save Password");
         EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
         ASSERT_EQ(window->passwordGrid()->rowCount(), 1);
         for (int column = 0; column < window->passwordGrid()->columnCount(); ++column) {
@@ -93,12 +86,12 @@ TEST_F(PasswordsWindowTest, ANewLoginCarriesThePageAndIsStoredEncrypted)
     EXPECT_EQ(window->userIdBox()->text(), "ann");
     EXPECT_EQ(window->passwordBox()->text(), kPassword);
     EXPECT_EQ(window->passwordBox()->echoMode(), QLineEdit::Password);
-    click(window.get(), "Show Password");
+    test::click(window.get(), "Show Password");
     EXPECT_EQ(window->passwordBox()->echoMode(), QLineEdit::Normal);
-    click(window.get(), "Hide Password");
+    test::click(window.get(), "Hide Password");
     EXPECT_EQ(window->passwordBox()->echoMode(), QLineEdit::Password);
 
-    click(window.get(), "Go");
+    test::click(window.get(), "Go");
     EXPECT_EQ(opened, QStringList{"http://example.com/news"});
     EXPECT_EQ(state.currentPage.name, "Example News");
 }
@@ -119,23 +112,23 @@ TEST_F(PasswordsWindowTest, ADeleteWithoutSaveReachesTheFileWhenTheTableCloses)
 {
     auto window = open();
     test::typeText(window->passwordBox(), "first");
-    click(window.get(), "Save Password");
+    test::click(window.get(), "Save Password");
     state.currentPage = {"Other", "http://other.org/", {}};
-    click(window.get(), "Add Password");
+    test::click(window.get(), "Add Password");
     EXPECT_EQ(window->urlBox()->text(), "http://other.org/");
     EXPECT_TRUE(window->passwordBox()->text().isEmpty()); // a new login starts without a password
     test::typeText(window->passwordBox(), "second");
-    click(window.get(), "Save Password");
+    test::click(window.get(), "Save Password");
     ASSERT_EQ(window->passwordGrid()->rowCount(), 2);
 
     prompter.answers = {true};
-    click(window.get(), "Delete Password");
+    test::click(window.get(), "Delete Password");
     EXPECT_EQ(prompter.questions.last(), "Do you want to Delete Password for - Other ?");
     EXPECT_EQ(window->passwordGrid()->rowCount(), 1);
     Passwords stored(state, clock);
     stored.open();
-    EXPECT_EQ(stored.table.recordCount(), 2); // not written yet
-    click(window.get(), "Add Password");      // begun, never saved
+    EXPECT_EQ(stored.table.recordCount(), 2);  // not written yet
+    test::click(window.get(), "Add Password"); // begun, never saved
     ASSERT_TRUE(window->passwords().close());
     stored.open();
     EXPECT_EQ(stored.table.recordCount(), 1);
@@ -146,7 +139,7 @@ TEST_F(PasswordsWindowTest, APasswordThatCannotBeReadIsReportedAndKept)
     {
         auto window = open();
         test::typeText(window->passwordBox(), kPassword);
-        click(window.get(), "Save Password");
+        test::click(window.get(), "Save Password");
     }
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(dir.filePath("Passwords.cds")).constData(), &db);
@@ -161,7 +154,7 @@ TEST_F(PasswordsWindowTest, APasswordThatCannotBeReadIsReportedAndKept)
     EXPECT_TRUE(window->passwordBox()->text().isEmpty());
     // Saving the other boxes leaves the stored value as it was rather than emptying it.
     test::typeText(window->userIdBox(), "bob");
-    click(window.get(), "Save Password");
+    test::click(window.get(), "Save Password");
     Passwords stored(state, clock);
     stored.open();
     EXPECT_EQ(stored.current(PasswordUserID), "bob");

@@ -11,11 +11,18 @@
 #include "lists/ui/ListEditor.h"
 #include "lists/ui/ListsPanel.h"
 #include "lists/ui/RunListWindow.h"
+#include "mail/ui/ContactsWindow.h"
+#include "mail/ui/MailSetupWindow.h"
 #include "vault/PasswordCipher.h"
 #include "vault/ui/PasswordsWindow.h"
 
+#include "base/ui/ToolButton.h"
+
 #include <QFileDialog>
 #include <QLabel>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace orvane::app::ui {
 namespace {
@@ -121,12 +128,38 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
             state_, prompter, clock, *cipher_,
             vault::ui::PasswordsWindow::Hooks{[&main](const QString& address) { main.openAddress(address); },
                                               help("creating_and_saving_passwords.htm")});
+    case WindowId::Mail:
+        return makeMailWindow();
+    case WindowId::MailSetup:
+        return std::make_unique<mail::ui::MailSetupWindow>(
+            state_, prompter, clock, *cipher_,
+            mail::ui::MailSetupWindow::Hooks{help("email_configuration.htm")});
+    case WindowId::Contacts:
+        return std::make_unique<mail::ui::ContactsWindow>(
+            state_, prompter, clock, mail::ui::ContactsWindow::Hooks{help("email_address_list.htm")});
     case WindowId::RenameFavorite:
         return std::make_unique<favorites::ui::RenameFavoriteDialog>(
             prompter, help("deleting_and_renaming_favorites.htm"));
     default:
         return makeWindow(kWindows[size_t(id)]);
     }
+}
+
+// The mail window so far: the way to the account setup and the contacts; composing, sending and
+// receiving come with the window itself.
+std::unique_ptr<QDialog> AppWindows::makeMailWindow()
+{
+    std::unique_ptr<QDialog> window = makeWindow(kWindows[size_t(WindowId::Mail)]);
+    auto* bar = new QToolBar(window.get());
+    QObject::connect(widgets::toolButton(bar, "SetUpBtn", "SetUp", "Configure EMail Service to Use"),
+                     &QToolButton::clicked, [this] { showModal(WindowId::MailSetup); });
+    QObject::connect(widgets::toolButton(bar, "ContactBtn", "Contacts", "Contact's EMail Addresses"),
+                     &QToolButton::clicked, [this] { show(WindowId::Contacts); });
+    auto* column = new QVBoxLayout(window.get());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(bar);
+    column->addStretch(1);
+    return window;
 }
 
 AppWindows::~AppWindows() = default;
@@ -151,6 +184,11 @@ lists::ui::RunListWindow& AppWindows::runListWindow() const
     return static_cast<lists::ui::RunListWindow&>(window(WindowId::RunList));
 }
 
+mail::ui::ContactsWindow& AppWindows::contactsWindow() const
+{
+    return static_cast<mail::ui::ContactsWindow&>(window(WindowId::Contacts));
+}
+
 vault::ui::PasswordsWindow& AppWindows::passwordsWindow() const
 {
     return static_cast<vault::ui::PasswordsWindow&>(window(WindowId::Passwords));
@@ -172,6 +210,8 @@ QStringList AppWindows::closeTables() const
     }
     if (!passwordsWindow().passwords().close())
         unsaved << passwordsWindow().passwords().table.lastError();
+    if (!contactsWindow().contacts().close())
+        unsaved << contactsWindow().contacts().lastError();
     return unsaved;
 }
 

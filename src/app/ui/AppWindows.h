@@ -20,6 +20,10 @@ class ListEditor;
 class RunListWindow;
 } // namespace orvane::lists::ui
 
+namespace orvane::mail::ui {
+class ContactsWindow;
+}
+
 namespace orvane::vault {
 class KeyStore;
 class PasswordCipher;
@@ -72,11 +76,13 @@ public:
     lists::ui::ListEditor& listEditor() const;
     lists::ui::RunListWindow& runListWindow() const;
     vault::ui::PasswordsWindow& passwordsWindow() const;
+    mail::ui::ContactsWindow& contactsWindow() const;
     vault::PasswordCipher& passwordCipher() const { return *cipher_; }
 
 private:
     SharedState& state_;
     std::unique_ptr<vault::PasswordCipher> cipher_;
+    std::unique_ptr<QDialog> makeMailWindow();
     std::unique_ptr<QDialog> make(WindowId id, MainWindow& main, Prompter& prompter, const Clock& clock);
 
     std::vector<std::unique_ptr<QDialog>> windows_;
