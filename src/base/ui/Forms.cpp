@@ -20,13 +20,27 @@ QLineEdit* labelledBox(QGridLayout* form, const char* caption, const char* name,
     return box;
 }
 
-void setUpRecordGrid(QTableWidget* grid)
+QTableWidget* recordGrid(QWidget* parent, const char* name, const char* accessibleName,
+                         std::initializer_list<GridColumn> columns)
 {
+    auto* grid = new QTableWidget(0, int(columns.size()), parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setAccessibleName(QString::fromLatin1(accessibleName));
+    int column = 0;
+    for (const GridColumn& c : columns) {
+        grid->setHorizontalHeaderItem(column, new QTableWidgetItem(QString::fromLatin1(c.field)));
+        if (c.width > 0)
+            grid->setColumnWidth(column, c.width);
+        else
+            grid->setColumnHidden(column, true);
+        ++column;
+    }
     grid->verticalHeader()->setDefaultSectionSize(21);
     grid->setAlternatingRowColors(true);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return grid;
 }
 
 } // namespace orvane::widgets

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 class QGridLayout;
 class QLineEdit;
 class QTableWidget;
@@ -10,8 +12,16 @@ namespace orvane::widgets {
 // A text box with its label in a row of a form; screen readers name the box by the label's text.
 QLineEdit* labelledBox(QGridLayout* form, const char* caption, const char* name, int row);
 
-// A grid that shows a table's rows: rows 21 high in alternating colours, one whole row selected at a
-// time, nothing edited in place.
-void setUpRecordGrid(QTableWidget* grid);
+// A column of a record grid: its field name as title, and its width (0 for a column kept hidden).
+struct GridColumn
+{
+    const char* field;
+    int width;
+};
+
+// A grid that shows a table's rows: the columns given, rows 21 high in alternating colours, one whole
+// row selected at a time, nothing edited in place; screen readers name it `accessibleName`.
+QTableWidget* recordGrid(QWidget* parent, const char* name, const char* accessibleName,
+                         std::initializer_list<GridColumn> columns);
 
 } // namespace orvane::widgets

@@ -1,5 +1,8 @@
 #include "base/ui/GridColors.h"
 
+#include "base/SharedState.h"
+#include "store/Styles.h"
+
 #include <QColor>
 #include <QTableView>
 
@@ -15,6 +18,12 @@ void applyGridColors(QTableView& grid, quint32 textColor)
     grid.setStyleSheet(QStringLiteral("QTableView { color: %1; background-color: %2; "
                                       "alternate-background-color: %3; }")
                            .arg(text.name(QColor::HexArgb), base, alternate));
+}
+
+void applyStyleGridColors(QTableView& grid, SharedState& state)
+{
+    store::setGridColor(int(store::styleNames().indexOf(state.options.styleName)), state.gridTextColor);
+    applyGridColors(grid, state.gridTextColor);
 }
 
 } // namespace orvane::widgets

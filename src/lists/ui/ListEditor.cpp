@@ -3,7 +3,6 @@
 #include "base/ui/Forms.h"
 #include "base/ui/GridColors.h"
 #include "base/ui/ToolButton.h"
-#include "store/Styles.h"
 #include "store/TableOpening.h"
 
 #include <QEvent>
@@ -93,18 +92,9 @@ ListEditor::ListEditor(SharedState& state, Prompter& prompter, const Clock& cloc
 
 void ListEditor::buildGrid()
 {
-    grid_ = new QTableWidget(0, 5, this);
-    grid_->setObjectName(QStringLiteral("ListGrid"));
-    grid_->setAccessibleName(QStringLiteral("Lists"));
-    grid_->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("ListName"),
-                                      QStringLiteral("ListDesc"), QStringLiteral("IconPath"),
-                                      QStringLiteral("DateCreated")});
-    grid_->setColumnHidden(IdColumn, true);
-    grid_->setColumnHidden(IconColumn, true);
-    grid_->setColumnWidth(NameColumn, 150);
-    grid_->setColumnWidth(DescColumn, 200);
-    grid_->setColumnWidth(DateColumn, 150);
-    widgets::setUpRecordGrid(grid_);
+    grid_ = widgets::recordGrid(
+        this, "ListGrid", "Lists",
+        {{"ID", 0}, {"ListName", 150}, {"ListDesc", 200}, {"IconPath", 0}, {"DateCreated", 150}});
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row) {
         if (lists_.listTable.locate(QStringLiteral("ID"),
                                     {grid_->item(row, IdColumn)->data(Qt::DisplayRole)}))
@@ -198,8 +188,7 @@ void ListEditor::priorList()
 void ListEditor::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    store::setGridColor(int(store::styleNames().indexOf(state_.options.styleName)), state_.gridTextColor);
-    widgets::applyGridColors(*grid_, state_.gridTextColor);
+    widgets::applyStyleGridColors(*grid_, state_);
 }
 
 bool ListEditor::eventFilter(QObject* watched, QEvent* event)

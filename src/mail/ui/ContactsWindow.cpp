@@ -4,7 +4,6 @@
 #include "base/ui/Forms.h"
 #include "base/ui/GridColors.h"
 #include "base/ui/ToolButton.h"
-#include "store/Styles.h"
 #include "store/TableOpening.h"
 
 #include <QGridLayout>
@@ -71,18 +70,9 @@ ContactsWindow::ContactsWindow(SharedState& state, Prompter& prompter, const Clo
 
 void ContactsWindow::buildGrid()
 {
-    grid_ = new QTableWidget(0, 5, this);
-    grid_->setObjectName(QStringLiteral("ContactGrid"));
-    grid_->setAccessibleName(QStringLiteral("Contacts"));
-    grid_->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("EMailName"),
-                                      QStringLiteral("EMailAddr"), QStringLiteral("DateCreated"),
-                                      QStringLiteral("LastUpdated")});
-    grid_->setColumnHidden(IdColumn, true);
-    grid_->setColumnHidden(DateCreatedColumn, true);
-    grid_->setColumnWidth(NameColumn, 150);
-    grid_->setColumnWidth(AddressColumn, 150);
-    grid_->setColumnWidth(LastUpdatedColumn, 150);
-    widgets::setUpRecordGrid(grid_);
+    grid_ = widgets::recordGrid(
+        this, "ContactGrid", "Contacts",
+        {{"ID", 0}, {"EMailName", 150}, {"EMailAddr", 150}, {"DateCreated", 0}, {"LastUpdated", 150}});
     // Moving through the grid, by mouse or by keys, shows that contact in the boxes.
     connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow) {
         if (row >= 0 && row != previousRow &&
@@ -125,8 +115,7 @@ void ContactsWindow::showCurrent()
 void ContactsWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    store::setGridColor(int(store::styleNames().indexOf(state_.options.styleName)), state_.gridTextColor);
-    widgets::applyGridColors(*grid_, state_.gridTextColor);
+    widgets::applyStyleGridColors(*grid_, state_);
     contacts_.startNewIfNone();
     showCurrent();
     nameBox_->setFocus();

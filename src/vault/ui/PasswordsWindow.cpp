@@ -3,7 +3,6 @@
 #include "base/ui/Forms.h"
 #include "base/ui/GridColors.h"
 #include "base/ui/ToolButton.h"
-#include "store/Styles.h"
 #include "store/TableOpening.h"
 #include "vault/PasswordCipher.h"
 
@@ -108,19 +107,9 @@ PasswordsWindow::PasswordsWindow(SharedState& state, Prompter& prompter, const C
 
 void PasswordsWindow::buildGrid()
 {
-    grid_ = new QTableWidget(0, 6, this);
-    grid_->setObjectName(QStringLiteral("PasswordGrid"));
-    grid_->setAccessibleName(QStringLiteral("Passwords"));
-    grid_->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("URLName"), QStringLiteral("URL"),
-                                      QStringLiteral("UserID"), QStringLiteral("Password"),
-                                      QStringLiteral("DateCreated")});
-    grid_->setColumnHidden(IdColumn, true);
-    grid_->setColumnHidden(PasswordColumn, true);
-    grid_->setColumnWidth(NameColumn, 150);
-    grid_->setColumnWidth(UrlColumn, 200);
-    grid_->setColumnWidth(UserColumn, 150);
-    grid_->setColumnWidth(DateColumn, 150);
-    widgets::setUpRecordGrid(grid_);
+    grid_ = widgets::recordGrid(
+        this, "PasswordGrid", "Passwords",
+        {{"ID", 0}, {"URLName", 150}, {"URL", 200}, {"UserID", 150}, {"Password", 0}, {"DateCreated", 150}});
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row) {
         if (passwords_.moveTo(grid_->item(row, IdColumn)->data(Qt::DisplayRole)))
             showCurrent();
@@ -175,8 +164,7 @@ void PasswordsWindow::showPassword()
 void PasswordsWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    store::setGridColor(int(store::styleNames().indexOf(state_.options.styleName)), state_.gridTextColor);
-    widgets::applyGridColors(*grid_, state_.gridTextColor);
+    widgets::applyStyleGridColors(*grid_, state_);
     // A login begun before any page was open takes the page shown now.
     if (passwords_.isNewRow() && nameBox_->text().isEmpty() && urlBox_->text().isEmpty()) {
         passwords_.addRow();
