@@ -1,0 +1,63 @@
+#include "mail/TestCertificates.h"
+
+#include <QDir>
+#include <QProcess>
+
+namespace orvane::test {
+
+namespace {
+
+bool openssl(const QStringList& arguments, QString& error)
+{
+    QProcess process;
+    process.start(QStringLiteral("openssl"), arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        error = QStringLiteral("openssl %1: %2")
+                    .arg(arguments.join(u' '), QString::fromLocal8Bit(process.readAllStandardError()));
+        return false;
+    }
+    return true;
+}
+
+// A key and a certificate for `subjectAltName`, signed by the authority.
+bool signServer(const QString& folder, const QString& name, const QString& altNames, QString& error)
+{
+    const QString key = folder + u'/' + name + QStringLiteral(".key");
+    const QString request = folder + u'/' + name + QStringLiteral(".csr");
+    const QString extensions = folder + u'/' + name + QStringLiteral(".ext");
+    QFile ext(extensions);
+    if (!ext.open(QIODevice::WriteOnly))
+        return false;
+    ext.write("subjectAltName=" + altNames.toLatin1() + "\nbasicConstraints=CA:FALSE\n");
+    ext.close();
+    return openssl({"req", "-new", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", request, "-subj",
+                    "/CN=" + name},
+                   error) &&
+           openssl({"x509", "-req", "-in", request, "-CA", folder + "/ca.pem", "-CAkey", folder + "/ca.key",
+                    "-CAcreateserial", "-days", "2", "-sha256", "-extfile", extensions, "-out",
+                    folder + u'/' + name + QStringLiteral(".pem")},
+                   error);
+}
+
+} // namespace
+
+TestCertificates makeTestCertificates(const QString& folder)
+{
+    TestCertificates made;
+    QDir().mkpath(folder);
+    if (!openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", folder + "/ca.key", "-out",
+                  folder + "/ca.pem", "-days", "2", "-subj", "/CN=Orvane Test Authority"},
+                 made.error) ||
+        !signServer(folder, QStringLiteral("localhost"), QStringLiteral("DNS:localhost,IP:127.0.0.1"),
+                    made.error) ||
+        !signServer(folder, QStringLiteral("elsewhere"), QStringLiteral("DNS:elsewhere.invalid"), made.error))
+        return made;
+    made.caFile = folder + QStringLiteral("/ca.pem");
+    made.serverCert = folder + QStringLiteral("/localhost.pem");
+    made.serverKey = folder + QStringLiteral("/localhost.key");
+    made.wrongHostCert = folder + QStringLiteral("/elsewhere.pem");
+    made.wrongHostKey = folder + QStringLiteral("/elsewhere.key");
+    return made;
+}
+
+} // namespace orvane::test
