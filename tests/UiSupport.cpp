@@ -15,15 +15,21 @@ QString accessibleName(QWidget* widget)
     return face ? face->text(QAccessible::Name) : QString();
 }
 
+// A label carries the same name as the box it labels; the box is the control a person means.
 QWidget* findByAccessibleName(QWidget* root, const QString& name)
 {
     if (accessibleName(root) == name)
         return root;
+    QWidget* label = nullptr;
     for (QWidget* w : root->findChildren<QWidget*>()) {
-        if (accessibleName(w) == name)
+        if (accessibleName(w) != name)
+            continue;
+        if (QAccessible::queryAccessibleInterface(w)->role() != QAccessible::StaticText)
             return w;
+        if (label == nullptr)
+            label = w;
     }
-    return nullptr;
+    return label;
 }
 
 namespace {

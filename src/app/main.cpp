@@ -2,6 +2,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/TermSignals.h"
 #include "base/ui/MessageBoxPrompter.h"
+#include "exchange/Tethering.h"
 #include "vault/KeyStore.h"
 
 #include <QApplication>
@@ -13,6 +14,9 @@ using namespace orvane::app;
 
 int main(int argc, char* argv[])
 {
+    // The connections between paired copies are TLS 1.3 under the pair's key; Qt hands such keys on only
+    // when asked to.
+    qputenv("QT_USE_TLS_1_3_PSK", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
@@ -23,10 +27,12 @@ int main(int argc, char* argv[])
     ui::MainWindow mainWindow(start, prompter, clock);
     prompter.setParent(&mainWindow);
     // The key of the stored passwords lives in the user's keyring or config folder, never beside the tables.
-    const std::unique_ptr<vault::KeyStore> keys =
-        vault::userKeyStore(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    const QString configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const std::unique_ptr<vault::KeyStore> keys = vault::userKeyStore(configFolder);
+    mainWindow.state().settingsFile = configFolder + QStringLiteral("/Orvane.ini");
     ui::AppWindows windows(mainWindow, prompter, clock, *keys);
     mainWindow.setWindows(&windows);
+    mainWindow.setTethering(exchange::userTethering(mainWindow.state().settingsFile, windows.passwordCipher(), clock));
     ui::closeOnTermSignals(&mainWindow);
     mainWindow.show();
     return app.exec();

@@ -51,9 +51,9 @@ struct SharedState
     QStringList favoriteFolders; // the Favorites folders the add-page dialog offers: the top first
     QStringList listNames;       // the list names the add-page dialog offers
     std::vector<BookmarkFolderRef> bookmarkFolders; // the bookmark folders the add-page dialog offers
-    QString mailTo;                 // the mail window's To box: the addresses a new message goes to
     quint32 gridTextColor = 0xFF000000; // the grids' text colour for the running style; kept past the list
     QString helpPage;
+    QString settingsFile; // the program's settings that no table holds ("Orvane.ini" in the config folder)
     store::RunningOptions options;
 };
 

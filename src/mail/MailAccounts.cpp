@@ -27,9 +27,15 @@ QVariant portValue(const QString& text)
     return number && port > 0 && port <= kHighestPort ? QVariant(port) : QVariant();
 }
 
+// The field is a 16-bit small integer; ports above 32767 come back negative and are read unsigned.
+int storedPort(const QVariant& stored)
+{
+    return stored.isNull() ? 0 : int(quint16(stored.toInt()));
+}
+
 QString portText(const QVariant& stored)
 {
-    return stored.isNull() ? QString() : QString::number(stored.toInt());
+    return stored.isNull() ? QString() : QString::number(storedPort(stored));
 }
 
 int portOr(const QString& text, int fallback)
@@ -317,10 +323,10 @@ bool AccountList::selectAccount(const QString& name)
         return false;
     const auto text = [this](AccountField field) { return table.field(field).toString(); };
     active_.popServer = text(PopServerField);
-    active_.popPort = table.field(PopPortField).toInt();
+    active_.popPort = storedPort(table.field(PopPortField));
     active_.popAccount = text(PopAccountField);
     active_.smtpServer = text(SmtpServerField);
-    active_.smtpPort = table.field(SmtpPortField).toInt();
+    active_.smtpPort = storedPort(table.field(SmtpPortField));
     active_.smtpAccount = text(SmtpAccountField);
     revealInto(PopPasswordField, active_.popPassword);
     revealInto(SmtpPasswordField, active_.smtpPassword);

@@ -28,8 +28,11 @@ protected:
     void SetUp() override
     {
         app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
-        window = std::make_unique<ui::ContactsWindow>(state, prompter, clock,
-                                                      ui::ContactsWindow::Hooks{[this] { ++helpShown; }});
+        window = std::make_unique<ui::ContactsWindow>(
+            state, prompter, clock,
+            ui::ContactsWindow::Hooks{
+                [this] { ++helpShown; },
+                [this](const QString& address) { mailTo = appendAddress(mailTo, address); }});
     }
 
     void click(const char* caption) { test::click(window.get(), QString::fromLatin1(caption)); }
@@ -73,6 +76,7 @@ protected:
     test::ScriptedPrompter prompter;
     test::FakeClock clock;
     int helpShown = 0;
+    QString mailTo; // the mail window's To box
     std::unique_ptr<ui::ContactsWindow> window;
 };
 
@@ -135,11 +139,11 @@ TEST_F(ContactsWindowTest, DeleteAsksFirstAndNoKeepsTheContact)
 
 TEST_F(ContactsWindowTest, SelectAddsTheAddressToTheToBoxAndCloses)
 {
-    state.mailTo = QStringLiteral("bob@example.org");
+    mailTo = QStringLiteral("bob@example.org");
     window->show();
     addContact("Ann", "ann@example.org");
     click("Select");
-    EXPECT_EQ(state.mailTo, "bob@example.org;ann@example.org");
+    EXPECT_EQ(mailTo, "bob@example.org;ann@example.org");
     EXPECT_FALSE(window->isVisible());
 }
 

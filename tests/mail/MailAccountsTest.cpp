@@ -327,4 +327,24 @@ TEST_F(MailAccountsTest, TheAccountListSelectsTheFirstNameAndAnUnknownNameChange
     EXPECT_EQ(state.options.fromAddress, "ann@work.org");
 }
 
+// The port fields hold 16 bits; a port above 32767 must come back as it was typed.
+TEST_F(MailAccountsTest, HighPortsSurviveTheSmallIntegerField)
+{
+    AccountForm form = sampleAccount();
+    form.popPort = "50110";
+    form.smtpPort = "65535";
+    storeAccount(form);
+
+    MailAccounts accounts(state, clock, cipher, active);
+    accounts.open();
+    QString error;
+    EXPECT_EQ(accounts.current(error).popPort, "50110");
+    EXPECT_EQ(accounts.current(error).smtpPort, "65535");
+    accounts.close();
+    AccountList list(state, cipher, active);
+    list.load();
+    EXPECT_EQ(active.popPort, 50110);
+    EXPECT_EQ(active.smtpPort, 65535);
+}
+
 } // namespace

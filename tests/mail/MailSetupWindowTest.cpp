@@ -41,7 +41,7 @@ protected:
     std::unique_ptr<ui::MailSetupWindow> open()
     {
         auto window = std::make_unique<ui::MailSetupWindow>(
-            state, prompter, clock, cipher, ui::MailSetupWindow::Hooks{[this] { ++helpShown; }});
+            state, prompter, clock, cipher, active, ui::MailSetupWindow::Hooks{[this] { ++helpShown; }});
         window->show();
         return window;
     }
@@ -71,6 +71,7 @@ protected:
     test::FakeClock clock;
     test::MemoryKeyStore keys;
     vault::PasswordCipher cipher{keys};
+    ActiveMailAccount active;
     int helpShown = 0;
 };
 
@@ -170,10 +171,10 @@ TEST_F(MailSetupWindowTest, OkChecksOnlyThePageShown)
     test::click(window.get(), "OK"); // the blank name is on the other page
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Accepted);
-    EXPECT_EQ(window->activeAccount().popServer, "pop.example.com");
-    EXPECT_EQ(window->activeAccount().smtpServer, "smtp.example.com");
-    EXPECT_EQ(window->activeAccount().smtpPassword, "pop-secret");
-    EXPECT_EQ(window->activeAccount().authType, SmtpAuth::SimpleLogin);
+    EXPECT_EQ(active.popServer, "pop.example.com");
+    EXPECT_EQ(active.smtpServer, "smtp.example.com");
+    EXPECT_EQ(active.smtpPassword, "pop-secret");
+    EXPECT_EQ(active.authType, SmtpAuth::SimpleLogin);
     EXPECT_EQ(state.options.fromAddress, "ann@example.com");
 }
 
@@ -195,7 +196,7 @@ TEST_F(MailSetupWindowTest, SaveEncryptsThePasswordsAndABlankBoxKeepsTheStoredOn
     EXPECT_EQ(window->popPasswordBox()->text(), "pop-secret");
     window->popPasswordBox()->clear();
     test::click(window.get(), "Save");
-    EXPECT_TRUE(window->activeAccount().popPassword.isEmpty());
+    EXPECT_TRUE(active.popPassword.isEmpty());
     test::click(window.get(), "Cancel");
     window = open();
     EXPECT_EQ(window->popPasswordBox()->text(), "pop-secret");

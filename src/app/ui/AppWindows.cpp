@@ -1,72 +1,35 @@
 #include "app/ui/AppWindows.h"
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/OptionsWiring.h"
 #include "browse/ui/BrowserTabs.h"
+#include "browse/ui/SourceWindow.h"
 #include "favorites/Tiles.h"
 #include "favorites/ui/AddFolderDialog.h"
 #include "favorites/ui/AddPageDialog.h"
 #include "favorites/ui/BookmarksWindow.h"
 #include "favorites/ui/FavoritesPanel.h"
 #include "favorites/ui/RenameFavoriteDialog.h"
+#include "help/ui/HelpWindow.h"
 #include "lists/ui/ListEditor.h"
 #include "lists/ui/ListsPanel.h"
 #include "lists/ui/RunListWindow.h"
 #include "mail/ui/ContactsWindow.h"
 #include "mail/ui/MailSetupWindow.h"
+#include "mail/ui/MailWindow.h"
+#include "options/ui/OptionsWindow.h"
 #include "vault/PasswordCipher.h"
 #include "vault/ui/PasswordsWindow.h"
 
-#include "base/ui/ToolButton.h"
-
 #include <QFileDialog>
 #include <QLabel>
-#include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace orvane::app::ui {
-namespace {
-
-struct WindowSpec
-{
-    const char* className;
-    const char* caption;
-};
-
-// Indexed by WindowId.
-const WindowSpec kWindows[] = {
-    {"ListEditor", "Create and Maintain Lists"},
-    {"AddPageDialog", "Add to Favorites or List"},
-    {"BookmarksWindow",
-     "Internal BookMarks - BookMarks are easily Transferable to Other PCs and Devices running Orvane"},
-    {"OptionsWindow", "Set Options"},
-    {"SourceWindow", "View Web Page Source"},
-    {"RunListWindow", "Run List"},
-    {"PasswordsWindow", "Passwords"},
-    {"AddFolderDialog", "Add Folder"},
-    {"MailWindow", "EMail"},
-    {"MailSetupWindow", "EMail Setup"},
-    {"ContactsWindow", "EMail Contacts"},
-    {"HelpWindow", "Help with Orvane"},
-    {"RenameFavoriteDialog", "Rename or Delete Favorite"},
-};
-
-// A window whose contents come with a later part of the program: its caption, nothing more yet.
-std::unique_ptr<QDialog> makeWindow(const WindowSpec& spec)
-{
-    auto window = std::make_unique<QDialog>(nullptr, Qt::Window);
-    window->setObjectName(QString::fromLatin1(spec.className));
-    window->setWindowTitle(QString::fromUtf8(spec.caption));
-    window->resize(640, 480);
-    return window;
-}
-
-} // namespace
 
 AppWindows::AppWindows(MainWindow& main, Prompter& prompter, const Clock& clock, vault::KeyStore& keys)
     : state_(main.state()), cipher_(std::make_unique<vault::PasswordCipher>(keys))
 {
-    for (size_t i = 0; i < std::size(kWindows); ++i)
+    for (int i = 0; i <= int(WindowId::RenameFavorite); ++i)
         windows_.push_back(make(WindowId(i), main, prompter, clock));
 }
 
@@ -107,7 +70,11 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
             favorites::ui::AddPageDialog::Hooks{
                 [this]() -> lists::Lists& { return listEditor().lists(); },
                 [this]() -> favorites::Bookmarks& { return bookmarksWindow().bookmarks(); },
-                [&main] { return main.addCurrentPageToLinks(); }, help("creating_and_using_favorites.htm"),
+                [this, &main] {
+                    optionsWindow().tickLinkStrip();
+                    return main.addCurrentPageToLinks();
+                },
+                help("creating_and_using_favorites.htm"),
                 [&prompter](const QString& text) { prompter.warn(text); }});
     case WindowId::Bookmarks:
         return std::make_unique<favorites::ui::BookmarksWindow>(
@@ -129,37 +96,53 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
             vault::ui::PasswordsWindow::Hooks{[&main](const QString& address) { main.openAddress(address); },
                                               help("creating_and_saving_passwords.htm")});
     case WindowId::Mail:
-        return makeMailWindow();
+        return makeMailWindow(prompter);
     case WindowId::MailSetup:
         return std::make_unique<mail::ui::MailSetupWindow>(
-            state_, prompter, clock, *cipher_,
+            state_, prompter, clock, *cipher_, activeMailAccount_,
             mail::ui::MailSetupWindow::Hooks{help("email_configuration.htm")});
     case WindowId::Contacts:
         return std::make_unique<mail::ui::ContactsWindow>(
-            state_, prompter, clock, mail::ui::ContactsWindow::Hooks{help("email_address_list.htm")});
+            state_, prompter, clock,
+            mail::ui::ContactsWindow::Hooks{help("email_address_list.htm"), [this](const QString& address) {
+                                                mailWindow().addToAddress(address);
+                                            }});
+    case WindowId::Options:
+        return makeOptionsWindow(*this, main, prompter, clock);
     case WindowId::RenameFavorite:
         return std::make_unique<favorites::ui::RenameFavoriteDialog>(
             prompter, help("deleting_and_renaming_favorites.htm"));
-    default:
-        return makeWindow(kWindows[size_t(id)]);
+    case WindowId::Source:
+        return std::make_unique<browse::ui::SourceWindow>(
+            state_,
+            browse::ui::SourceWindow::Hooks{[this](const QString& text) { mailWindow().forwardText(text); },
+                                            help("viewing_web_page_source_code.htm")});
+    case WindowId::Help:
+        return std::make_unique<help::ui::HelpWindow>(
+            state_, prompter,
+            help::ui::HelpWindow::Hooks{[&main](const QString& address) { main.openAddress(address); }});
     }
+    Q_UNREACHABLE();
+    return nullptr;
 }
 
-// The mail window so far: the way to the account setup and the contacts; composing, sending and
-// receiving come with the window itself.
-std::unique_ptr<QDialog> AppWindows::makeMailWindow()
+std::unique_ptr<QDialog> AppWindows::makeMailWindow(Prompter& prompter)
 {
-    std::unique_ptr<QDialog> window = makeWindow(kWindows[size_t(WindowId::Mail)]);
-    auto* bar = new QToolBar(window.get());
-    QObject::connect(widgets::toolButton(bar, "SetUpBtn", "SetUp", "Configure EMail Service to Use"),
-                     &QToolButton::clicked, [this] { showModal(WindowId::MailSetup); });
-    QObject::connect(widgets::toolButton(bar, "ContactBtn", "Contacts", "Contact's EMail Addresses"),
-                     &QToolButton::clicked, [this] { show(WindowId::Contacts); });
-    auto* column = new QVBoxLayout(window.get());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(bar);
-    column->addStretch(1);
-    return window;
+    return std::make_unique<mail::ui::MailWindow>(
+        state_, prompter, *cipher_, activeMailAccount_,
+        mail::ui::MailWindow::Hooks{
+            [this] { showHelp(QStringLiteral("receiving_pictures_by_email.htm")); },
+            [this] { showModal(WindowId::MailSetup); }, [this] { show(WindowId::Contacts); },
+            [] {
+                return QFileDialog::getOpenFileName(
+                    nullptr, {}, {},
+                    QStringLiteral("All Files (*);;Photo Files (*.Jpg *.jpeg *.j2k *.gif *.tif *.tiff *.bmp "
+                                   "*.ico *.tga);;Media Files (*.avi *.mpg *.mp3 *.mp4 *.flv *.wma "
+                                   "*.wmv);;Wave Files (*.wav)"));
+            },
+            [] {
+                return QFileDialog::getSaveFileName(nullptr, {}, {}, QStringLiteral("Zip Files (*.zip)"));
+            }});
 }
 
 AppWindows::~AppWindows() = default;
@@ -182,6 +165,16 @@ lists::ui::ListEditor& AppWindows::listEditor() const
 lists::ui::RunListWindow& AppWindows::runListWindow() const
 {
     return static_cast<lists::ui::RunListWindow&>(window(WindowId::RunList));
+}
+
+mail::ui::MailWindow& AppWindows::mailWindow() const
+{
+    return static_cast<mail::ui::MailWindow&>(window(WindowId::Mail));
+}
+
+options::ui::OptionsWindow& AppWindows::optionsWindow() const
+{
+    return static_cast<options::ui::OptionsWindow&>(window(WindowId::Options));
 }
 
 mail::ui::ContactsWindow& AppWindows::contactsWindow() const
@@ -212,13 +205,22 @@ QStringList AppWindows::closeTables() const
         unsaved << passwordsWindow().passwords().table.lastError();
     if (!contactsWindow().contacts().close())
         unsaved << contactsWindow().contacts().lastError();
+    mailWindow().closeAccounts();
     return unsaved;
 }
 
 void AppWindows::showHelp(const QString& page) const
 {
     state_.helpPage = page;
+    // A help window already open turns to the page asked for; one being shown loads it itself.
+    if (window(WindowId::Help).isVisible())
+        static_cast<help::ui::HelpWindow&>(window(WindowId::Help)).showHelpPage();
     show(WindowId::Help);
+}
+
+browse::ui::SourceWindow& AppWindows::sourceWindow() const
+{
+    return static_cast<browse::ui::SourceWindow&>(window(WindowId::Source));
 }
 
 void AppWindows::show(WindowId id) const

@@ -3,11 +3,16 @@
 #include "base/Clock.h"
 #include "base/Prompter.h"
 #include "base/SharedState.h"
+#include "mail/MailAccounts.h"
 
 #include <QDialog>
 
 #include <memory>
 #include <vector>
+
+namespace orvane::browse::ui {
+class SourceWindow;
+}
 
 namespace orvane::favorites::ui {
 class AddFolderDialog;
@@ -22,6 +27,11 @@ class RunListWindow;
 
 namespace orvane::mail::ui {
 class ContactsWindow;
+class MailWindow;
+} // namespace orvane::mail::ui
+
+namespace orvane::options::ui {
+class OptionsWindow;
 }
 
 namespace orvane::vault {
@@ -49,7 +59,7 @@ enum class WindowId
     MailSetup,
     Contacts,
     Help,
-    RenameFavorite,
+    RenameFavorite, // the last
 };
 
 // Creates each window once, after the main window, and keeps it until the program ends; windows are
@@ -70,6 +80,7 @@ public:
     // Closes the tables the windows keep, writing those that changed; answers what could not be written.
     QStringList closeTables() const;
 
+    browse::ui::SourceWindow& sourceWindow() const;
     favorites::ui::RenameFavoriteDialog& renameFavoriteDialog() const;
     favorites::ui::BookmarksWindow& bookmarksWindow() const;
     favorites::ui::AddFolderDialog& addFolderDialog() const;
@@ -77,12 +88,15 @@ public:
     lists::ui::RunListWindow& runListWindow() const;
     vault::ui::PasswordsWindow& passwordsWindow() const;
     mail::ui::ContactsWindow& contactsWindow() const;
+    mail::ui::MailWindow& mailWindow() const;
+    options::ui::OptionsWindow& optionsWindow() const;
     vault::PasswordCipher& passwordCipher() const { return *cipher_; }
 
 private:
     SharedState& state_;
     std::unique_ptr<vault::PasswordCipher> cipher_;
-    std::unique_ptr<QDialog> makeMailWindow();
+    mail::ActiveMailAccount activeMailAccount_; // shared by the mail and setup windows
+    std::unique_ptr<QDialog> makeMailWindow(Prompter& prompter);
     std::unique_ptr<QDialog> make(WindowId id, MainWindow& main, Prompter& prompter, const Clock& clock);
 
     std::vector<std::unique_ptr<QDialog>> windows_;

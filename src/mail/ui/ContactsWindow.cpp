@@ -149,7 +149,8 @@ void ContactsWindow::deleteContact()
 
 void ContactsWindow::selectContact()
 {
-    state_.mailTo = appendAddress(state_.mailTo, addressBox_->text());
+    if (hooks_.selectAddress)
+        hooks_.selectAddress(addressBox_->text());
     accept();
 }
 

@@ -23,6 +23,7 @@ public:
     struct Hooks
     {
         std::function<void()> showHelp;
+        std::function<void(const QString&)> selectAddress; // adds the address to the mail window's To box
     };
     ContactsWindow(SharedState& state, Prompter& prompter, const Clock& clock, Hooks hooks,
                    QWidget* parent = nullptr);

@@ -47,8 +47,9 @@ QToolButton* rowButton(QGridLayout* form, const char* name, const char* caption,
 } // namespace
 
 MailSetupWindow::MailSetupWindow(SharedState& state, Prompter& prompter, const Clock& clock,
-                                 vault::PasswordCipher& cipher, Hooks hooks, QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter), hooks_(std::move(hooks)),
+                                 vault::PasswordCipher& cipher, ActiveMailAccount& active, Hooks hooks,
+                                 QWidget* parent)
+    : QDialog(parent), state_(state), prompter_(prompter), hooks_(std::move(hooks)), active_(active),
       accounts_(state, clock, cipher, active_)
 {
     setObjectName(QStringLiteral("MailSetupWindow"));

@@ -32,11 +32,9 @@ public:
     {
         std::function<void()> showHelp;
     };
+    // `active` is the account sending and receiving use, shared with the mail window's account list.
     MailSetupWindow(SharedState& state, Prompter& prompter, const Clock& clock, vault::PasswordCipher& cipher,
-                    Hooks hooks, QWidget* parent = nullptr);
-
-    // The account sending and receiving use; the mail window fills it from its account list.
-    ActiveMailAccount& activeAccount() { return active_; }
+                    ActiveMailAccount& active, Hooks hooks, QWidget* parent = nullptr);
 
     void accept() override; // OK: only the page shown is checked; the first blank box takes the focus
     void done(int result) override;
@@ -76,7 +74,7 @@ private:
     SharedState& state_;
     Prompter& prompter_;
     Hooks hooks_;
-    ActiveMailAccount active_;
+    ActiveMailAccount& active_;
     MailAccounts accounts_;
     QTabWidget* pages_ = nullptr;
     QLineEdit* emailBox_ = nullptr;

@@ -1,0 +1,440 @@
+#include "mail/ui/MailWindow.h"
+
+#include "base/ui/Forms.h"
+#include "base/ui/GridColors.h"
+#include "base/ui/ToolButton.h"
+#include "mail/Contacts.h"
+#include "mail/OutgoingMail.h"
+#include "mail/SmtpSender.h"
+#include "mail/ZipAttachment.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QThread>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace orvane::mail::ui {
+
+namespace {
+
+constexpr char kZipFolderMissing[] =
+    "Could Not Create Zip File - Invalid Folder Location - Double Click to Locate";
+
+QLabel* captionFor(QWidget* control, const char* caption)
+{
+    auto* label = new QLabel(QString::fromLatin1(caption));
+    label->setBuddy(control);
+    control->setAccessibleName(label->text());
+    return label;
+}
+
+} // namespace
+
+// What a send brings back to the window: how the zip step went, then how the send went.
+struct MailWindow::SendOutcome
+{
+    ZipOutcome zip = ZipOutcome::Written;
+    SendResult result;
+};
+
+MailWindow::MailWindow(SharedState& state, Prompter& prompter, vault::PasswordCipher& cipher,
+                       ActiveMailAccount& active, Hooks hooks, QWidget* parent)
+    : QDialog(parent, Qt::Window), state_(state), prompter_(prompter), hooks_(std::move(hooks)),
+      active_(active), accounts_(state, cipher, active)
+{
+    setObjectName(QStringLiteral("MailWindow"));
+    setWindowTitle(QStringLiteral("EMail"));
+    resize(1100, 640);
+    messageGrid_ = new QTableWidget(0, 3);
+    messageGrid_->setObjectName(QStringLiteral("MessageGrid"));
+    messageGrid_->setAccessibleName(QStringLiteral("Messages"));
+    messageGrid_->horizontalHeader()->hide();
+    messageGrid_->verticalHeader()->hide();
+    messageGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    messageGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    messageGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    messageGrid_->setColumnWidth(0, 150);
+    messageGrid_->setColumnWidth(1, 170);
+    messageGrid_->setColumnWidth(2, 160);
+
+    auto* panes = new QSplitter;
+    panes->addWidget(messageGrid_);
+    panes->addWidget(buildForm());
+    panes->setStretchFactor(1, 1);
+    panes->setSizes({500, 600});
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(buildToolBar());
+    column->addWidget(panes, 1);
+    column->addWidget(buildStatusRow());
+}
+
+MailWindow::~MailWindow()
+{
+    // A send still in progress ends within libcurl's time limits; the window must outlive it.
+    if (sendThread_ != nullptr)
+        sendThread_->wait();
+}
+
+QWidget* MailWindow::buildToolBar()
+{
+    auto* bar = new QToolBar(this);
+    accountList_ = new QComboBox;
+    accountList_->setObjectName(QStringLiteral("AccountList"));
+    accountList_->setAccessibleName(QStringLiteral("Account"));
+    accountList_->setMinimumWidth(180);
+    bar->addWidget(accountList_);
+    connect(accountList_, &QComboBox::currentTextChanged, this, [this](const QString& name) {
+        if (fillingAccounts_)
+            return;
+        accounts_.selectAccount(name);
+        fromBox_->setText(state_.options.fromAddress);
+    });
+    const auto button = [&](const char* name, const char* caption, const char* hint, auto handler) {
+        QToolButton* b = widgets::toolButton(bar, name, caption, hint);
+        connect(b, &QToolButton::clicked, this, handler);
+        return b;
+    };
+    sendButton_ = button("SendBtn", "New", "Create New EMail", [this] { sendClicked(); });
+    button("ReplyBtn", "Reply", "Reply to current EMail", [this] { replyClicked(); });
+    button("ForwardBtn", "Forward", "Forward current EMail", [this] { forwardClicked(); });
+    button("SetUpBtn", "SetUp", "Configure EMail Service to Use", [this] {
+        hooks_.showSetup();
+        accounts_.close();
+        loadAccountList();
+    });
+    button("ContactBtn", "Contacts", "Contact's EMail Addresses", [this] { hooks_.showContacts(); });
+    button("HelpBtn", "Help", "", [this] { hooks_.showHelp(); });
+    return bar;
+}
+
+QWidget* MailWindow::buildForm()
+{
+    form_ = new QWidget;
+    auto* boxes = new QGridLayout(form_);
+    fromBox_ = widgets::labelledBox(boxes, "From EMail:", "FromBox", 0);
+    toBox_ = widgets::labelledBox(boxes, "To EMail:", "ToBox", 1);
+    ccBox_ = widgets::labelledBox(boxes, "CC:", "CcBox", 2);
+    subjectBox_ = widgets::labelledBox(boxes, "Subject:", "SubjectBox", 3);
+    messageText_ = new QPlainTextEdit;
+    messageText_->setObjectName(QStringLiteral("MessageText"));
+    messageText_->setTabChangesFocus(true);
+    boxes->addWidget(captionFor(messageText_, "Message:"), 4, 0, Qt::AlignTop);
+    boxes->addWidget(messageText_, 4, 1);
+    boxes->setRowStretch(4, 1);
+    boxes->addWidget(buildAttachments(), 5, 0, 1, 2);
+    return form_;
+}
+
+QWidget* MailWindow::buildAttachments()
+{
+    auto* area = new QWidget;
+    auto* grid = new QGridLayout(area);
+    grid->setContentsMargins(0, 0, 0, 0);
+    attachmentList_ = new QListWidget;
+    attachmentList_->setObjectName(QStringLiteral("AttachmentList"));
+    attachmentList_->setMaximumHeight(110);
+    grid->addWidget(captionFor(attachmentList_, "Attachments:"), 0, 0, Qt::AlignTop);
+    grid->addWidget(attachmentList_, 0, 1);
+    auto* buttons = new QVBoxLayout;
+    auto* buttonArea = new QWidget;
+    buttonArea->setLayout(buttons);
+    addAttachmentButton_ = widgets::toolButton(buttonArea, "AttachBtn", "Add", "Add attachment");
+    deleteAttachmentButton_ =
+        widgets::toolButton(buttonArea, "DellAttBtn", "Delete", "Delete attachment from list");
+    for (QToolButton* b : {addAttachmentButton_, deleteAttachmentButton_}) {
+        b->setEnabled(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    connect(addAttachmentButton_, &QToolButton::clicked, this, [this] { addAttachment(); });
+    connect(deleteAttachmentButton_, &QToolButton::clicked, this, [this] { deleteAttachment(); });
+    grid->addWidget(buttonArea, 0, 2);
+
+    zipBox_ = new QCheckBox(QStringLiteral("Zip Files on List in Zip File Below:"));
+    zipBox_->setObjectName(QStringLiteral("ZipBox"));
+    zipBox_->setToolTip(QStringLiteral("Create Zip File for above attachments"));
+    grid->addWidget(zipBox_, 1, 1);
+    zipPathBox_ = new QLineEdit;
+    zipPathBox_->setObjectName(QStringLiteral("ZipPathBox"));
+    zipPathBox_->setToolTip(
+        QStringLiteral("Double Click to Locate Folder and Enter Name of Zip File to Send."));
+    zipPathBox_->installEventFilter(this);
+    grid->addWidget(captionFor(zipPathBox_, "Zip File Attachment:"), 2, 0);
+    grid->addWidget(zipPathBox_, 2, 1);
+    return area;
+}
+
+QWidget* MailWindow::buildStatusRow()
+{
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(6, 2, 6, 2);
+    modeLabel_ = new QLabel;
+    modeLabel_->setObjectName(QStringLiteral("ModeLabel"));
+    modeLabel_->setAccessibleName(QStringLiteral("Mode"));
+    dateLabel_ = new QLabel;
+    dateLabel_->setObjectName(QStringLiteral("DateLabel"));
+    dateLabel_->setAccessibleName(QStringLiteral("Date"));
+    busyIndicator_ = new QProgressBar;
+    busyIndicator_->setObjectName(QStringLiteral("BusyIndicator"));
+    busyIndicator_->setAccessibleName(QStringLiteral("Busy"));
+    busyIndicator_->setRange(0, 0);
+    busyIndicator_->setMaximumWidth(120);
+    busyIndicator_->hide();
+    statusLabel_ = new QLabel;
+    statusLabel_->setObjectName(QStringLiteral("StatusLabel"));
+    statusLabel_->setAccessibleName(QStringLiteral("Status"));
+    statusLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    line->addWidget(modeLabel_);
+    line->addWidget(dateLabel_);
+    line->addWidget(busyIndicator_);
+    line->addWidget(statusLabel_, 1);
+    return row;
+}
+
+void MailWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    loadAccountList();
+    if (state_.options.autoFillTo)
+        toBox_->setText(autoFilledTo(state_.options.toAddresses));
+    widgets::applyStyleGridColors(*messageGrid_, state_);
+}
+
+void MailWindow::closeEvent(QCloseEvent* event)
+{
+    closeAccounts();
+    QDialog::closeEvent(event);
+}
+
+void MailWindow::closeAccounts()
+{
+    accounts_.close();
+}
+
+// Double-clicking the zip box opens the dialog that names the archive.
+bool MailWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == zipPathBox_ && event->type() == QEvent::MouseButtonDblClick) {
+        chooseZipPath();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void MailWindow::loadAccountList()
+{
+    fillingAccounts_ = true;
+    if (const std::optional<QStringList> names = accounts_.load()) {
+        accountList_->clear();
+        accountList_->addItems(*names);
+        fromBox_->setText(state_.options.fromAddress);
+    }
+    fillingAccounts_ = false;
+    if (!accounts_.lastError().isEmpty())
+        statusLabel_->setText(accounts_.lastError());
+}
+
+void MailWindow::showModes()
+{
+    sendButton_->setText(modes_.sendCaption());
+    sendButton_->setAccessibleName(modes_.sendCaption());
+    sendButton_->setToolTip(modes_.sendCaption() == QLatin1String("New") ? QStringLiteral("Create New EMail")
+                                                                         : QStringLiteral("Send EMail"));
+    modeLabel_->setText(modes_.modeText());
+}
+
+void MailWindow::sendClicked()
+{
+    if (isSending())
+        return;
+    switch (modes_.sendAction()) {
+    case MailModes::SendAction::StartNew:
+        startNewMessage();
+        break;
+    case MailModes::SendAction::Send:
+        startSending();
+        break;
+    case MailModes::SendAction::BackToReading:
+        backToReading();
+        break;
+    }
+}
+
+// A new message starts empty: the attachment list too, so that nothing read or sent before goes out again.
+void MailWindow::startNewMessage()
+{
+    modes_.startNew();
+    showModes();
+    addAttachmentButton_->setEnabled(true);
+    deleteAttachmentButton_->setEnabled(true);
+    fromBox_->setText(state_.options.fromAddress);
+    for (QLineEdit* box : {toBox_, ccBox_, subjectBox_})
+        box->clear();
+    messageText_->clear();
+    attachmentList_->clear();
+    toBox_->setFocus();
+}
+
+void MailWindow::backToReading()
+{
+    modes_.backToReading();
+    showModes();
+    dateLabel_->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+}
+
+void MailWindow::replyClicked()
+{
+    if (messageGrid_->rowCount() <= 1)
+        return;
+    fromBox_->setText(readMessage_.recipients.join(u';'));
+    toBox_->setText(readMessage_.sender);
+    if (!modes_.reply())
+        return;
+    showModes();
+    messageText_->setFocus();
+}
+
+void MailWindow::forwardClicked()
+{
+    if (!modes_.forward())
+        return;
+    toBox_->setText(readMessage_.sender);
+    showModes();
+    toBox_->setFocus();
+}
+
+void MailWindow::forwardText(const QString& text)
+{
+    messageText_->setPlainText(text);
+    modes_.forwardText();
+    showModes();
+    show();
+    raise();
+    activateWindow();
+    toBox_->setFocus();
+}
+
+void MailWindow::addToAddress(const QString& address)
+{
+    toBox_->setText(appendAddress(toBox_->text(), address));
+}
+
+void MailWindow::addAttachment()
+{
+    const QString path = hooks_.chooseAttachment();
+    if (!path.isEmpty())
+        attachmentList_->addItem(QFileInfo(path).absoluteFilePath());
+}
+
+void MailWindow::deleteAttachment()
+{
+    delete attachmentList_->currentItem();
+}
+
+void MailWindow::chooseZipPath()
+{
+    const QString chosen = hooks_.chooseZipFile();
+    if (!chosen.isEmpty())
+        zipPathBox_->setText(zipBoxPath(chosen));
+}
+
+bool MailWindow::isSending() const
+{
+    return sendThread_ != nullptr;
+}
+
+TlsTrust MailWindow::tlsTrust() const
+{
+    const QSettings settings(state_.settingsFile, QSettings::IniFormat);
+    return TlsTrust{settings.value(QStringLiteral("Mail/ExtraCertificateAuthorities")).toString()};
+}
+
+void MailWindow::setBusy(bool busy)
+{
+    for (QWidget* w : {form_, static_cast<QWidget*>(messageGrid_)}) {
+        if (busy)
+            w->setCursor(Qt::BusyCursor);
+        else
+            w->unsetCursor();
+    }
+    busyIndicator_->setVisible(busy);
+}
+
+// The zip archive and the send run on a thread of their own; the window stays usable meanwhile.
+void MailWindow::startSending()
+{
+    OutgoingMail mail{fromBox_->text(),
+                      toBox_->text(),
+                      ccBox_->text(),
+                      subjectBox_->text(),
+                      messageText_->toPlainText().split(u'\n'),
+                      {}};
+    for (int i = 0; i < attachmentList_->count(); ++i)
+        mail.attachmentPaths << attachmentList_->item(i)->text();
+    const bool zip = zipBox_->isChecked() && !mail.attachmentPaths.isEmpty();
+    const QString zipPath = zipPathBox_->text();
+    const ActiveMailAccount account = active_;
+    const TlsTrust trust = tlsTrust();
+    auto outcome = std::make_shared<SendOutcome>();
+
+    statusLabel_->clear();
+    setBusy(true);
+    sendThread_ = QThread::create([=] {
+        OutgoingMail message = mail;
+        if (zip) {
+            outcome->zip = createZipAttachment(zipPath, mail.attachmentPaths, outcome->result.error);
+            message.attachmentPaths.clear();
+            if (outcome->zip == ZipOutcome::Failed)
+                return;
+            if (outcome->zip == ZipOutcome::Written && QFileInfo::exists(zipPath))
+                message.attachmentPaths << zipPath;
+        }
+        outcome->result = sendMail(account, message, trust);
+    });
+    connect(sendThread_, &QThread::finished, this, [this, outcome] {
+        sendThread_->deleteLater();
+        sendThread_ = nullptr;
+        finishSending(*outcome);
+    });
+    sendThread_->start();
+}
+
+void MailWindow::finishSending(const SendOutcome& outcome)
+{
+    setBusy(false);
+    if (outcome.zip == ZipOutcome::MissingFolder) {
+        statusLabel_->setText(QString::fromLatin1(kZipFolderMissing));
+        zipPathBox_->setFocus();
+    }
+    if (!outcome.result.sent) {
+        prompter_.warn(outcome.result.error);
+        emit sendFinished(false);
+        return;
+    }
+    modes_.sent();
+    showModes();
+    emit sendFinished(true);
+}
+
+} // namespace orvane::mail::ui

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "base/Prompter.h"
+#include "base/SharedState.h"
+#include "mail/Composing.h"
+#include "mail/MailAccounts.h"
+#include "mail/MailLibraries.h"
+#include "mail/ReceivedMessage.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QThread;
+class QTableWidget;
+class QToolButton;
+
+namespace orvane::vault {
+class PasswordCipher;
+}
+
+namespace orvane::mail::ui {
+
+// "EMail": the mailbox on the left, one form on the right that shows the message read or the one being
+// written, and the New/Send button whose next step the mode decides.
+class MailWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    struct Hooks
+    {
+        std::function<void()> showHelp;
+        std::function<void()> showSetup; // modal: returns when the setup window is closed
+        std::function<void()> showContacts;
+        std::function<QString()> chooseAttachment; // a file to send; empty when none was chosen
+        std::function<QString()> chooseZipFile;    // where the zip archive goes; empty when none was chosen
+    };
+    MailWindow(SharedState& state, Prompter& prompter, vault::PasswordCipher& cipher,
+               ActiveMailAccount& active, Hooks hooks, QWidget* parent = nullptr);
+    ~MailWindow() override;
+
+    // The page source handed over for sending: a forward with the text as its message.
+    void forwardText(const QString& text);
+    // A contact's address added to the To box, one ";" between addresses.
+    void addToAddress(const QString& address);
+    // Closes the window's copy of the accounts table.
+    void closeAccounts();
+
+    void sendClicked();
+    void replyClicked();
+    void forwardClicked();
+    void addAttachment();
+    void deleteAttachment();
+    void chooseZipPath();
+
+    const MailModes& modes() const { return modes_; }
+    bool isSending() const;
+
+signals:
+    // A send has ended, well or not; the form shows how.
+    void sendFinished(bool sent);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct SendOutcome;
+    QWidget* buildToolBar();
+    QWidget* buildForm();
+    QWidget* buildAttachments();
+    QWidget* buildStatusRow();
+    void loadAccountList();
+    void showModes();
+    void startNewMessage();
+    void backToReading();
+    void startSending();
+    void finishSending(const SendOutcome& outcome);
+    void setBusy(bool busy);
+    TlsTrust tlsTrust() const;
+
+    SharedState& state_;
+    Prompter& prompter_;
+    Hooks hooks_;
+    ActiveMailAccount& active_;
+    AccountList accounts_;
+    MailModes modes_;
+    bool fillingAccounts_ = false;
+    ReceivedMessage readMessage_; // the message last read: what Reply and Forward answer
+    QThread* sendThread_ = nullptr; // the send in progress, off the user-interface thread
+
+    QComboBox* accountList_ = nullptr;
+    QToolButton* sendButton_ = nullptr;
+    QTableWidget* messageGrid_ = nullptr;
+    QWidget* form_ = nullptr;
+    QLineEdit* fromBox_ = nullptr;
+    QLineEdit* toBox_ = nullptr;
+    QLineEdit* ccBox_ = nullptr;
+    QLineEdit* subjectBox_ = nullptr;
+    QPlainTextEdit* messageText_ = nullptr;
+    QListWidget* attachmentList_ = nullptr;
+    QToolButton* addAttachmentButton_ = nullptr;
+    QToolButton* deleteAttachmentButton_ = nullptr;
+    QCheckBox* zipBox_ = nullptr;
+    QLineEdit* zipPathBox_ = nullptr;
+    QLabel* modeLabel_ = nullptr;
+    QLabel* dateLabel_ = nullptr;
+    QProgressBar* busyIndicator_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+};
+
+} // namespace orvane::mail::ui
