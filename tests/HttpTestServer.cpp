@@ -28,12 +28,15 @@ void HttpTestServer::answer(QTcpSocket* socket)
     socket->readAll();
     const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
     const QString path = words.size() > 1 ? QString::fromUtf8(words[1]) : QString();
+    requests_ << request.left(request.indexOf("\r\n\r\n"));
     const bool found = pages_.contains(path);
     const QByteArray body = found ? pages_.value(path) : QByteArray("<html><body>Not found</body></html>");
-    socket->write(
-        (found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
-        QByteArray("Content-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: ") +
-        QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    socket->write(answers_.contains(path)
+                      ? answers_.value(path)
+                      : (found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
+                            QByteArray("Content-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
+                                       "Content-Length: ") +
+                            QByteArray::number(body.size()) + "\r\n\r\n" + body);
     socket->disconnectFromHost();
 }
 

@@ -11,10 +11,16 @@ class HttpTestServer : public QTcpServer
 public:
     explicit HttpTestServer(QMap<QString, QByteArray> pages);
     QString url(const QString& path) const;
+    // The whole answer to a path, status line and headers included, given instead of a page.
+    void setAnswer(const QString& path, QByteArray answer) { answers_.insert(path, std::move(answer)); }
+    // The request line and headers of every request, in the order they came.
+    const QList<QByteArray>& requests() const { return requests_; }
 
 private:
     void answer(QTcpSocket* socket);
     QMap<QString, QByteArray> pages_;
+    QMap<QString, QByteArray> answers_;
+    QList<QByteArray> requests_;
 };
 
 } // namespace orvane::test
