@@ -4,6 +4,7 @@
 #include "app/ui/AppWindows.h"
 #include "base/ui/ToolButton.h"
 #include "browse/ui/BrowserTabs.h"
+#include "browse/ui/SourceWindow.h"
 #include "favorites/ShortcutFile.h"
 #include "favorites/ui/FavoritesPanel.h"
 #include "favorites/ui/RenameFavoriteDialog.h"
@@ -532,7 +533,10 @@ void MainWindow::wireButtons()
     };
     showing("ListBtn", WindowId::ListEditor);
     showing("AddListBtn", WindowId::AddPage);
-    showing("SourceBtn", WindowId::Source);
+    on("SourceBtn", [this] {
+        if (windows_ && browserTabs_->activeTab())
+            windows_->sourceWindow().openForCurrentPage();
+    });
     showing("PasswordBtn", WindowId::Passwords);
     showing("EMailBtn", WindowId::Mail);
     showing("OptnBtn", WindowId::Options);

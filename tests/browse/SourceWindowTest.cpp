@@ -1,0 +1,226 @@
+#include "browse/ui/SourceWindow.h"
+
+#include "app/StartUp.h"
+#include "browse/ui/SourceEditor.h"
+
+#include "HttpTestServer.h"
+#include "TestSupport.h"
+#include "UiSupport.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::browse::ui;
+
+namespace {
+
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QColor kNavy(0x00, 0x00, 0x80);
+const QColor kOlive(0x80, 0x80, 0x00);
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kBlue(0x00, 0x00, 0xFF);
+
+class SourceWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
+        window = std::make_unique<SourceWindow>(
+            state,
+            SourceWindow::Hooks{[this](const QString& text) { mailed << text; }, [this] { ++helpShown; }});
+    }
+
+    // The Source command on the page `address`; waits until its text or a message is in the window.
+    void openOn(const QString& address)
+    {
+        state.currentPage.url = address;
+        QSignalSpy shown(window.get(), &SourceWindow::sourceShown);
+        window->openForCurrentPage();
+        ASSERT_TRUE(shown.count() > 0 || shown.wait(20000)) << address.toStdString();
+    }
+
+    void find(const QString& text)
+    {
+        window->findBox()->setEditText(text);
+        test::click(window.get(), "Find");
+    }
+
+    QString selected() const { return window->editor()->textCursor().selectedText(); }
+
+    // The colour the editor gives the character at `column` of its line `line`.
+    QColor colourAt(int line, int column) const
+    {
+        const QTextBlock block = window->editor()->document()->findBlockByNumber(line);
+        for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+            if (column >= range.start && column < range.start + range.length)
+                return range.format.foreground().color();
+        }
+        return {};
+    }
+
+    QTemporaryDir dir;
+    SharedState state;
+    QStringList mailed;
+    int helpShown = 0;
+    std::unique_ptr<SourceWindow> window;
+};
+
+TEST_F(SourceWindowTest, ShowsThePagesSourceColouredInAMonospacedFont)
+{
+    const QByteArray page = "<html>\n<!-- a note -->\n"
+                            "<table><tr><td class=\"c\"><a href=\"x\">link</a></td></tr></table>\n</html>\n";
+    test::HttpTestServer server({{"/page.htm", page}});
+    EXPECT_EQ(window->windowTitle(), "View Web Page Source");
+    openOn(server.url("/page.htm"));
+
+    EXPECT_EQ(window->windowTitle(), "View Web Page Source for - " + server.url("/page.htm"));
+    EXPECT_EQ(window->editor()->toPlainText(), QString::fromUtf8(page));
+    EXPECT_TRUE(window->editor()->isVisible());
+    EXPECT_FALSE(window->editor()->isReadOnly());
+    const QFontMetrics metrics = window->editor()->fontMetrics();
+    EXPECT_EQ(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'W')); // every letter as wide
+    EXPECT_EQ(window->editor()->tabStopDistance(), 4 * metrics.horizontalAdvance(u' '));
+
+    EXPECT_EQ(colourAt(0, 1), kNavy);   // <html
+    EXPECT_EQ(colourAt(1, 5), kSilver); // the comment
+    EXPECT_TRUE(
+        window->editor()->document()->findBlockByNumber(1).layout()->formats().front().format.fontItalic());
+    EXPECT_EQ(colourAt(2, 1), kOlive);    // <table
+    EXPECT_EQ(colourAt(2, 8), kOlive);    // <tr
+    EXPECT_EQ(colourAt(2, 22), kBlue);    // "c"
+    EXPECT_EQ(colourAt(2, 26), kRed);     // <a
+    EXPECT_EQ(colourAt(2, 29), kRed);     // href
+    EXPECT_EQ(colourAt(2, 38), QColor()); // the link's text keeps the editor's own colour
+
+    for (const auto& [caption, hint] : {std::pair{"EMail", "Run EMail Window"},
+                                        {"Find", "Find Text in Web page Source"},
+                                        {"Help", "Help with Source View"},
+                                        {"Find Text", "Enter Text to Find Next in Web Page Source"}}) {
+        QWidget* control = test::findByAccessibleName(window.get(), QString::fromLatin1(caption));
+        ASSERT_NE(control, nullptr) << caption;
+        EXPECT_EQ(control->toolTip(), hint);
+    }
+    test::click(window.get(), "Help");
+    EXPECT_EQ(helpShown, 1);
+}
+
+TEST_F(SourceWindowTest, FindStepsThroughEveryMatchFindsNothingOnceAndStartsAgain)
+{
+    test::HttpTestServer server({{"/p", "one two One one"}});
+    openOn(server.url("/p"));
+    const auto selectionStart = [this] { return window->editor()->textCursor().selectionStart(); };
+
+    find("one");
+    EXPECT_EQ(selected(), "one");
+    EXPECT_EQ(selectionStart(), 0);
+    find("one");
+    EXPECT_EQ(selectionStart(), 12); // "One" differs in letter case
+    find("one");
+    EXPECT_EQ(selectionStart(), 12); // nothing new
+    EXPECT_EQ(window->lastSearchPosition(), 1);
+    // Enter in the box finds as the button does.
+    test::pressKey(window->findBox(), Qt::Key_Return);
+    EXPECT_EQ(selectionStart(), 0);
+    EXPECT_EQ(window->findBox()->count(), 1); // the text searched for, once
+
+    find("ONE");
+    EXPECT_EQ(selectionStart(), 0);
+    EXPECT_EQ(window->lastSearchPosition(), 1);
+    find("");
+    EXPECT_EQ(window->lastSearchPosition(), 2);
+}
+
+TEST_F(SourceWindowTest, EMailHandsTheWholeTextToTheMailWindow)
+{
+    const QByteArray page = "<p>\r\n" + QByteArray(9000, 'x') + "\r\n</p>";
+    test::HttpTestServer server({{"/p", page}});
+    openOn(server.url("/p"));
+    test::click(window.get(), "EMail");
+    ASSERT_EQ(mailed.size(), 1);
+    EXPECT_EQ(mailed.front(), "<p>\n" + QString(9000, u'x') + "\n</p>");
+}
+
+TEST_F(SourceWindowTest, AFailedFetchShowsWhyInsteadOfAText)
+{
+    test::HttpTestServer server({{"/good", "good"}});
+    openOn(server.url("/missing"));
+    EXPECT_TRUE(window->messageLabel()->isVisible());
+    EXPECT_FALSE(window->editor()->isVisible());
+    EXPECT_TRUE(window->messageLabel()->text().contains("404"))
+        << window->messageLabel()->text().toStdString();
+    EXPECT_NE(test::findByAccessibleName(window.get(), window->messageLabel()->text()), nullptr);
+
+    window->hide();
+    openOn(QStringLiteral("about:blank"));
+    EXPECT_TRUE(window->messageLabel()->text().contains("about:blank"));
+
+    window->hide();
+    openOn(server.url("/good"));
+    EXPECT_TRUE(window->editor()->isVisible());
+    EXPECT_EQ(window->editor()->toPlainText(), "good");
+}
+
+TEST_F(SourceWindowTest, ALocalPageShowsItsFile)
+{
+    const QString file = dir.filePath("page.htm");
+    ASSERT_TRUE(test::writeFile(file, "<html>local</html>"));
+    openOn(QStringLiteral("File:") + file);
+    EXPECT_EQ(window->editor()->toPlainText(), "<html>local</html>");
+}
+
+TEST_F(SourceWindowTest, TheCommandRenamesAnOpenWindowAndShowingAgainFetchesAgain)
+{
+    test::HttpTestServer server({{"/a", "first"}, {"/b", "second"}});
+    openOn(server.url("/a"));
+    find("i");
+    EXPECT_EQ(window->lastSearchPosition(), 3);
+
+    state.currentPage.url = server.url("/b");
+    window->openForCurrentPage();
+    EXPECT_EQ(window->windowTitle(), "View Web Page Source for - " + server.url("/b"));
+    EXPECT_EQ(window->editor()->toPlainText(), "first");
+    EXPECT_EQ(window->lastSearchPosition(), 3);
+
+    window->hide();
+    EXPECT_EQ(window->editor()->toPlainText(), ""); // a closed window keeps no text
+    openOn(server.url("/b"));
+    EXPECT_EQ(window->editor()->toPlainText(), "second");
+    EXPECT_EQ(window->lastSearchPosition(), 1);
+}
+
+// A line of megabytes is shown in pieces; Find, EMail and the colours treat it as the one line it is.
+TEST_F(SourceWindowTest, ALargePageWithAVeryLongLineIsFoundAndMailedWhole)
+{
+    QByteArray longLine(1'000'000, 'y');
+    longLine.replace(3990, 1, "\""); // a quoted text across the first cut
+    longLine.replace(4010, 1, "\"");
+    longLine.replace(7997, 6, "NEEDLE"); // a word across the second cut
+    QByteArray page;
+    for (int i = 0; i < 20000; ++i)
+        page += "<tr><td>row " + QByteArray::number(i) + "</td></tr>\n";
+    page += longLine + "\n</table>\n";
+    test::HttpTestServer server({{"/big", page}});
+    openOn(server.url("/big"));
+
+    EXPECT_EQ(window->editor()->sourceText(), QString::fromLatin1(page));
+    EXPECT_EQ(colourAt(20001, 0), kBlue); // the long line's second piece starts inside the quotes
+    find("NEEDLE");
+    EXPECT_EQ(selected().remove(QChar::ParagraphSeparator), "NEEDLE");
+    EXPECT_EQ(window->lastSearchPosition(), page.indexOf("NEEDLE") + 2);
+    find("</table>");
+    EXPECT_EQ(selected(), "</table>");
+    test::click(window.get(), "EMail");
+    ASSERT_EQ(mailed.size(), 1);
+    EXPECT_EQ(mailed.front(), QString::fromLatin1(page));
+}
+
+} // namespace

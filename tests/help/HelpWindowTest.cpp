@@ -1,0 +1,206 @@
+#include "help/ui/HelpWindow.h"
+
+#include "app/StartUp.h"
+
+#include "ProgramUnderTest.h"
+#include "TestSupport.h"
+#include "UiSupport.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::help::ui;
+
+namespace {
+
+class HelpWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
+        state.settingsFile = dir.filePath("Orvane.ini");
+        window = std::make_unique<HelpWindow>(
+            state, prompter, HelpWindow::Hooks{[this](const QString& address) { opened << address; }});
+    }
+
+    void showAsking(const char* page)
+    {
+        state.helpPage = QString::fromLatin1(page);
+        window->show();
+    }
+
+    QUrl page(const char* file) const { return QUrl::fromLocalFile(state.folders.helpFolder + file); }
+    QString topic() const { return window->indexList()->currentItem()->text(); }
+
+    void doubleClickTopic(int row)
+    {
+        QListWidget* list = window->indexList();
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    // What the window shows: the Find panel, the page, and whether the next Find closes the panel.
+    void expectShown(bool panel, bool page, bool findOpen) const
+    {
+        EXPECT_EQ(window->findPanel()->isVisible(), panel);
+        EXPECT_EQ(window->browser()->isVisible(), page);
+        EXPECT_EQ(window->findShown(), findOpen);
+    }
+
+    QTemporaryDir dir;
+    SharedState state;
+    test::ScriptedPrompter prompter;
+    QStringList opened;
+    std::unique_ptr<HelpWindow> window;
+};
+
+TEST_F(HelpWindowTest, EachShowingLoadsThePageAskedForWhateverTheLetterCaseOfItsName)
+{
+    EXPECT_EQ(window->windowTitle(), "Help with Orvane");
+    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join("\n").toStdString();
+    showAsking("set_orvane_colors.htm");
+    EXPECT_EQ(window->requestedPage(), page("set_orvane_colors.htm"));
+    EXPECT_TRUE(window->browser()->isVisible());
+
+    window->hide();
+    showAsking(" Index.htm ");
+    EXPECT_EQ(window->requestedPage(), page("index.htm"));
+    EXPECT_TRUE(QFileInfo::exists(window->requestedPage().toLocalFile()));
+
+    showAsking("using_orvane.htm");
+    test::click(window.get(), "Index");
+    EXPECT_EQ(window->requestedPage(), page("index.htm"));
+    EXPECT_EQ(state.helpPage, "Index.htm");
+    for (const char* caption : {"Next", "Prior", "Find", "About"})
+        EXPECT_NE(test::findByAccessibleName(window.get(), caption), nullptr) << caption;
+}
+
+TEST_F(HelpWindowTest, TypingInTheSearchBoxSelectsTheFirstTopicThatStartsWithIt)
+{
+    showAsking("index.htm");
+    test::click(window.get(), "Find");
+    expectShown(true, false, true);
+    EXPECT_EQ(window->focusWidget(), window->searchBox());
+    EXPECT_EQ(window->indexList()->count(), 40);
+
+    test::typeText(window->searchBox(), "set");
+    EXPECT_EQ(topic(), "Set Orvane Colors");
+    for (int i = 0; i < 3; ++i)
+        test::pressKey(window->searchBox(), Qt::Key_Backspace);
+    EXPECT_EQ(topic(), "About Orvane"); // the empty text matches the first topic
+    test::typeText(window->searchBox(), "SET Orvane O");
+    EXPECT_EQ(topic(), "Set Orvane Options");
+    test::typeText(window->searchBox(), "x"); // no topic: the selection stays
+    EXPECT_EQ(topic(), "Set Orvane Options");
+}
+
+TEST_F(HelpWindowTest, EnterKeepsTheTypedTextInTheDropDownUntilTheWindowIsShownAgain)
+{
+    showAsking("index.htm");
+    QComboBox* box = window->searchBox();
+    EXPECT_EQ(box->count(), 40);
+    EXPECT_EQ(box->itemText(4), "index.htm");
+    EXPECT_EQ(box->itemText(33), "Index.htm");
+    test::click(window.get(), "Find");
+    test::typeText(box, "colors");
+    test::pressKey(box, Qt::Key_Return);
+    test::pressKey(box, Qt::Key_Return); // repeats are kept too
+    EXPECT_EQ(box->count(), 42);
+    EXPECT_EQ(box->itemText(41), "colors");
+    EXPECT_EQ(window->requestedPage(), page("index.htm")); // Enter opens no page
+    EXPECT_TRUE(window->isVisible());
+
+    window->hide();
+    window->show();
+    EXPECT_EQ(box->count(), 40);
+}
+
+TEST_F(HelpWindowTest, ADoubleClickedTopicOpensItsPageAndTheNextFindHidesThePanel)
+{
+    showAsking("index.htm");
+    test::click(window.get(), "Find");
+    doubleClickTopic(28);
+    EXPECT_EQ(window->requestedPage(), page("set_orvane_colors.htm"));
+    expectShown(true, true, true);
+    doubleClickTopic(33);
+    EXPECT_EQ(window->requestedPage(), page("index.htm"));
+
+    test::click(window.get(), "Find");
+    expectShown(false, true, false);
+}
+
+TEST_F(HelpWindowTest, ShowingAgainForgetsTheFindStateButNotThePanel)
+{
+    showAsking("index.htm");
+    test::click(window.get(), "Find");
+    window->hide();
+    showAsking("index.htm");
+    EXPECT_FALSE(window->findShown());
+    EXPECT_TRUE(window->findPanel()->isVisible());
+    test::click(window.get(), "Find");
+    expectShown(true, false, true);
+}
+
+TEST_F(HelpWindowTest, AboutOpensTheCompanionAppsPageOnceItsAddressIsSet)
+{
+    showAsking("index.htm");
+    test::click(window.get(), "About");
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(prompter.warnings.size(), 1);
+    EXPECT_TRUE(prompter.warnings.front().startsWith("No address is set for the companion app's page."));
+
+    QSettings(state.settingsFile, QSettings::IniFormat)
+        .setValue(HelpWindow::companionPageKey(), "https://apps.example/orvane");
+    test::click(window.get(), "About");
+    EXPECT_EQ(opened, QStringList{"https://apps.example/orvane"});
+    EXPECT_EQ(prompter.warnings.size(), 1);
+}
+
+// Every window's Help button turns the help window, open or not, to a page of the manual.
+TEST(HelpButtonsTest, EveryWindowsHelpOpensAnExistingPage)
+{
+    using app::ui::WindowId;
+    test::ProgramUnderTest program;
+    app::ui::MainWindow& main = *program.main;
+    app::ui::AppWindows& windows = *program.windows;
+    auto& help = static_cast<HelpWindow&>(windows.window(WindowId::Help));
+
+    const std::pair<WindowId, const char*> asked[] = {
+        {WindowId::ListEditor, "creating_and_using_favorite_list.htm"},
+        {WindowId::AddPage, "creating_and_using_favorites.htm"},
+        {WindowId::Bookmarks, "creating_and_using_book_marks.htm"},
+        {WindowId::Options, "set_orvane_option.htm"},
+        {WindowId::Source, "viewing_web_page_source_code.htm"},
+        {WindowId::RunList, "running_a_web_site_list.htm"},
+        {WindowId::Passwords, "creating_and_saving_passwords.htm"},
+        {WindowId::AddFolder, "creating_new_folders_for_favorit.htm"},
+        {WindowId::Mail, "receiving_pictures_by_email.htm"},
+        {WindowId::MailSetup, "email_configuration.htm"},
+        {WindowId::Contacts, "email_address_list.htm"},
+        {WindowId::RenameFavorite, "deleting_and_renaming_favorites.htm"},
+    };
+    for (const auto& [id, expected] : asked) {
+        QDialog& window = windows.window(id);
+        window.show();
+        test::click(&window, "Help");
+        EXPECT_EQ(main.state().helpPage, expected);
+        EXPECT_TRUE(help.isVisible()) << expected;
+        EXPECT_EQ(help.requestedPage(), QUrl::fromLocalFile(main.state().folders.helpFolder + expected));
+        EXPECT_TRUE(QFileInfo::exists(help.requestedPage().toLocalFile())) << expected;
+        window.hide();
+    }
+    test::click(&main, "Help");
+    EXPECT_EQ(help.requestedPage(), QUrl::fromLocalFile(main.state().folders.helpFolder + "index.htm"));
+}
+
+} // namespace
