@@ -1,6 +1,8 @@
 #include "UiSupport.h"
 
 #include <QAccessible>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -56,6 +58,12 @@ void click(QWidget* root, const QString& name)
         return;
     }
     QTest::mouseClick(control, Qt::LeftButton);
+}
+
+void clickTab(QTabWidget* tabs, int index)
+{
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
 void pressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers)

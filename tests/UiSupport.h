@@ -4,6 +4,7 @@
 #include <QString>
 #include <Qt>
 
+class QTabWidget;
 class QWidget;
 
 namespace orvane::test {
@@ -17,6 +18,9 @@ QWidget* findByAccessibleName(QWidget* root, const QString& name);
 // A click at the middle of the control under `root` that a screen reader announces as `name`; the test
 // fails when there is none.
 void click(QWidget* root, const QString& name);
+
+// A click on the tab of page `index`.
+void clickTab(QTabWidget* tabs, int index);
 
 // Keys as a person presses them: `control` takes the keyboard focus, and the keys go to its window, so
 // Qt routes them to the focused control the way it routes a real key.

@@ -2,6 +2,7 @@
 
 #include "app/WindowPlace.h"
 #include "app/ui/AppWindows.h"
+#include "base/ui/StyleSheets.h"
 #include "base/ui/ToolButton.h"
 #include "browse/ui/BrowserTabs.h"
 #include "browse/ui/SourceWindow.h"
@@ -95,9 +96,7 @@ void MainWindow::applyOptions()
     const store::RunningOptions& o = state_.options;
     if (!o.backgroundPicture.isEmpty() && QFile::exists(o.backgroundPicture))
         backgroundPicture_->setPixmap(QPixmap(o.backgroundPicture));
-    QFile style(state_.folders.stylesFolder + state_.separator + o.styleName);
-    if (style.exists() && style.open(QIODevice::ReadOnly))
-        qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
+    widgets::applyStyle(state_, o.styleName);
     linkStrip_->setVisible(o.showLinkStrip);
 }
 
@@ -204,6 +203,25 @@ void MainWindow::loadThumbs()
         quick::ui::addThumbItem(*thumbsList_, thumb.name, thumb.address, int(i), thumb.number,
                                 QImage::fromData(thumb.picture, "PNG"), state_.thumbCount);
     }
+}
+
+store::OpenReport MainWindow::reopenThumbs()
+{
+    const store::OpenReport report =
+        quick::openThumbs(tables_.thumbs, tables_.thumbs.fileName(), tables_.storedThumbs);
+    thumbsList_->clear();
+    state_.thumbCount = 0;
+    loadThumbs();
+    return report;
+}
+
+store::OpenReport MainWindow::reopenOptions()
+{
+    store::setDefaultOptions(state_.options);
+    const store::OpenReport report =
+        store::openOptions(tables_.options, tables_.options.fileName(), state_.options);
+    applyOptions();
+    return report;
 }
 
 void MainWindow::makeThumbnail()

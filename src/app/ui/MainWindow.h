@@ -93,6 +93,10 @@ public:
     void makeCameraThumbnail();      // a camera picture, taken while the user waits
     QString addCurrentPageToLinks(); // the current page as a link of the strip, which is then shown
     void setCamera(std::unique_ptr<quick::ui::VideoCapture> camera);
+    MainTables& tables() { return tables_; }
+    // Read Thumbs.cds or Options.cds again, after a restore replaced it, and show what it holds now.
+    store::OpenReport reopenThumbs();
+    store::OpenReport reopenOptions();
 
     // Closes as the user would, but without questions: for a logout or a kill.
     void closeUnattended();

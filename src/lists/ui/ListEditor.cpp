@@ -132,7 +132,6 @@ void ListEditor::showCurrent()
     }
 }
 
-// After the stored lists changed: the grid, the Lists tree and the add-page dialog's list names.
 void ListEditor::listsSaved()
 {
     state_.listNames = lists_.names();

@@ -35,6 +35,8 @@ public:
     void deleteList();
     void nextList();
     void priorList();
+    // After the stored lists changed: the grid, the Lists tree and the add-page dialog's list names.
+    void listsSaved();
 
     Lists& lists() { return lists_; }
     QLineEdit* nameBox() const { return nameBox_; }
@@ -50,7 +52,6 @@ private:
     void buildGrid();
     void showCurrent();
     void refreshGrid();
-    void listsSaved();
 
     SharedState& state_;
     Prompter& prompter_;

@@ -173,6 +173,14 @@ void PasswordsWindow::showEvent(QShowEvent* event)
     showPassword();
 }
 
+store::OpenReport PasswordsWindow::reopen()
+{
+    const store::OpenReport report = passwords_.open();
+    refreshGrid();
+    showCurrent();
+    return report;
+}
+
 void PasswordsWindow::addPassword()
 {
     passwords_.addRow();

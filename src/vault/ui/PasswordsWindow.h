@@ -41,6 +41,8 @@ public:
     void priorPassword();
     void goToSite();
     void toggleShown(); // the bulb: shows the password, or masks it again
+    // Reads Passwords.cds again and shows what it holds now.
+    store::OpenReport reopen();
 
     Passwords& passwords() { return passwords_; }
     QLineEdit* nameBox() const { return nameBox_; }

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "base/Prompter.h"
+#include "base/SharedState.h"
+#include "options/BackupRestore.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+
+namespace orvane::options::ui {
+
+// "Set Options": the running options page by page, the style of the whole program, the device list with
+// the collections to send, and backup and restore of the tables.
+class OptionsWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    // The pages, in the order of their tabs.
+    enum Page
+    {
+        StylesPage,
+        GeneralPage,
+        EMailPage,
+        BackupPage
+    };
+    struct Hooks
+    {
+        std::function<QString()> saveOptions; // writes the options record; why it could not, or empty
+        std::function<void(bool)> showLinkStrip;
+        std::function<void(const QString&)> showBackground; // the main window's picture, from this file
+        std::function<QString()> chooseFile;                // the file-open dialog; empty when cancelled
+        std::function<QString()> chooseFolder; // where backups go or come from; empty when cancelled
+        std::function<void()> showHelp;
+    };
+    // What the LAN exchange puts behind the device list and Send. Without them the device list and its
+    // commands stay off.
+    struct ExchangeHooks
+    {
+        std::function<void()> connectDevice;   // Connect: look for devices and pair again
+        std::function<void()> sendCollections; // Send: the checked folders and lists to the chosen device
+    };
+    OptionsWindow(SharedState& state, Prompter& prompter, vault::PasswordCipher& cipher,
+                  std::array<HeldTable, kBackupTableCount> tables, Hooks hooks, ExchangeHooks exchange,
+                  QWidget* parent = nullptr);
+
+    void save();
+    void backupOrRestore();
+    void loadControls();  // the running options into the boxes
+    void storeControls(); // the boxes into the running options
+    void tickLinkStrip(); // the link strip was switched on elsewhere
+
+    QTabWidget* pages() const { return pages_; }
+    QListWidget* styleList() const { return styleList_; }
+    QLineEdit* downloadFolderBox() const { return downloadFolderBox_; }
+    QLineEdit* startPageBox(int i) const { return startPageBoxes_[size_t(i)]; }
+    QLineEdit* pictureBox() const { return pictureBox_; }
+    QCheckBox* startPagesCheck() const { return startPagesCheck_; }
+    QCheckBox* linkStripCheck() const { return linkStripCheck_; }
+    QLineEdit* userNameBox() const { return userNameBox_; }
+    QLineEdit* fromBox() const { return fromBox_; }
+    QLineEdit* toBox(int i) const { return toBoxes_[size_t(i)]; }
+    QCheckBox* autoFillCheck() const { return autoFillCheck_; }
+    QComboBox* deviceBox() const { return deviceBox_; }
+    QListWidget* folderChecks() const { return folderChecks_; }
+    QListWidget* listChecks() const { return listChecks_; }
+    QCheckBox* selectAllCheck() const { return selectAllCheck_; }
+    QToolButton* sendButton() const { return sendButton_; }
+    QRadioButton* backupChoice() const { return backupChoice_; }
+    QRadioButton* restoreChoice() const { return restoreChoice_; }
+    QPushButton* backupRestoreButton() const { return backupRestoreButton_; }
+    QFrame* resultPanel() const { return resultPanel_; }
+    QLabel* resultLabel() const { return resultLabel_; }
+    const QString& lastFolder() const { return lastFolder_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildToolBar();
+    QWidget* buildStylesPage();
+    QWidget* buildGeneralPage();
+    QWidget* buildSendBox();
+    QWidget* buildEMailPage();
+    QWidget* buildBackupPage();
+    void selectRunningStyle();
+    void markInstalledStyles();
+    void previewStyle(QListWidgetItem* item);
+    QString selectedStyle() const;
+    void fillCheckLists();
+    void checkAllFolders(bool checked);
+    void chooseFileInto(QLineEdit* box);
+
+    SharedState& state_;
+    Prompter& prompter_;
+    Hooks hooks_;
+    ExchangeHooks exchange_;
+    BackupRestore backupRestore_;
+    QString lastFolder_; // the folder of the last backup or restore
+
+    QTabWidget* pages_ = nullptr;
+    QListWidget* styleList_ = nullptr;
+    QLineEdit* downloadFolderBox_ = nullptr;
+    std::array<QLineEdit*, 5> startPageBoxes_{};
+    QLineEdit* pictureBox_ = nullptr;
+    QCheckBox* startPagesCheck_ = nullptr;
+    QCheckBox* linkStripCheck_ = nullptr;
+    QLineEdit* userNameBox_ = nullptr;
+    QComboBox* deviceBox_ = nullptr;
+    QToolButton* connectButton_ = nullptr;
+    QListWidget* folderChecks_ = nullptr;
+    QListWidget* listChecks_ = nullptr;
+    QCheckBox* selectAllCheck_ = nullptr;
+    QToolButton* sendButton_ = nullptr;
+    QLineEdit* fromBox_ = nullptr;
+    std::array<QLineEdit*, 10> toBoxes_{};
+    QCheckBox* autoFillCheck_ = nullptr;
+    QRadioButton* backupChoice_ = nullptr;
+    QRadioButton* restoreChoice_ = nullptr;
+    QPushButton* backupRestoreButton_ = nullptr;
+    QFrame* resultPanel_ = nullptr;
+    QLabel* resultLabel_ = nullptr;
+};
+
+} // namespace orvane::options::ui

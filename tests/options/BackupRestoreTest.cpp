@@ -1,0 +1,321 @@
+#include "options/BackupRestore.h"
+
+#include "app/StartUp.h"
+#include "mail/MailAccounts.h"
+#include "store/TableFile.h"
+#include "store/TableOpening.h"
+#include "vault/PasswordCipher.h"
+#include "vault/Passwords.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::options;
+
+namespace {
+
+constexpr int kPasswords = 4;
+constexpr int kThumbs = 5;
+constexpr int kMailAccounts = 7;
+const QString kPassword = QStringLiteral("zebra \"quokka\" 7");
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return sorted(QDir(folder).entryList(QDir::Files));
+}
+
+QStringList workingNames()
+{
+    QStringList names;
+    for (const BackupTable& table : backupTables())
+        names << table.layout->fileName;
+    return names;
+}
+
+// What field 1 of a table file's first record holds; empty when the file cannot be read as `layout`.
+QString firstText(const QString& path, const store::TableLayout& layout)
+{
+    const store::ReadResult read = store::tablefile::read(path, layout);
+    return read.ok && !read.content.records.empty() ? read.content.records.front()->values.value(1).toString()
+                                                    : QString();
+}
+
+// A working folder holding the eight tables, seven of them kept open as the program keeps them (the
+// mail accounts file is read by the mail windows only while they are shown).
+class BackupRestoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app::prepareState(state, work.path(), PathStyle::linuxStyle(), work.path());
+        for (int i = 0; i < kBackupTableCount; ++i) {
+            const store::TableLayout& layout = *backupTables()[size_t(i)].layout;
+            seed(workingPath(i), layout, QStringLiteral("working ") + layout.tableName());
+            if (i == kMailAccounts)
+                continue;
+            tables[size_t(i)] = std::make_unique<store::Table>(layout);
+            open(i);
+            held[size_t(i)] = {[this, i] { return tables[size_t(i)].get(); },
+                               [this, i] {
+                                   ++reopened[size_t(i)];
+                                   return open(i);
+                               }};
+        }
+    }
+
+    store::OpenReport open(int i)
+    {
+        return store::openTable(*tables[size_t(i)], workingPath(i), QString(), store::IndexWhen::Always);
+    }
+
+    QString workingPath(int i) const { return work.filePath(backupTables()[size_t(i)].layout->fileName); }
+
+    static void seed(const QString& path, const store::TableLayout& layout, const QString& text,
+                     int secretField = -1, const QString& secret = {})
+    {
+        store::Record record{1, QVariantList(qsizetype(layout.fields.size()))};
+        record.values[1] = text;
+        if (secretField >= 0)
+            record.values[secretField] = secret;
+        ASSERT_TRUE(store::tablefile::writeWhole(path, layout, {&record}, 2).isEmpty()) << path.toStdString();
+    }
+
+    // Field 1 of the held table's current record.
+    QString heldText(int i) const { return tables[size_t(i)]->field(1).toString(); }
+
+    BackupRestore make() { return BackupRestore(state, prompter, cipher, held); }
+
+    QString backupQuestion(const QString& name) const
+    {
+        return "File: " + backup.path() + "/" + name + " AlreadyExists. Do you want to Replace the File ?";
+    }
+
+    QTemporaryDir work;
+    QTemporaryDir backup;
+    SharedState state;
+    test::ScriptedPrompter prompter;
+    test::MemoryKeyStore keys;
+    vault::PasswordCipher cipher{keys};
+    std::array<std::unique_ptr<store::Table>, kBackupTableCount> tables;
+    std::array<HeldTable, kBackupTableCount> held;
+    std::array<int, kBackupTableCount> reopened{};
+};
+
+TEST_F(BackupRestoreTest, BackupIntoAnEmptyFolderWritesTheEightTablesAsTheyAreNow)
+{
+    // A change posted in memory and not yet written belongs to the table's present content.
+    tables[kThumbs]->edit();
+    tables[kThumbs]->setField(1, QStringLiteral("changed in memory"));
+    tables[kThumbs]->post();
+
+    const RunReport report = make().backupFiles(backup.path());
+
+    EXPECT_TRUE(prompter.questions.isEmpty());
+    EXPECT_TRUE(report.completed());
+    EXPECT_EQ(report.resultText(), " Files Copied.");
+    EXPECT_TRUE(report.details().isEmpty());
+    EXPECT_EQ(report.done, workingNames());
+    EXPECT_EQ(filesIn(backup.path()), sorted(workingNames()));
+    for (int i = 0; i < kBackupTableCount; ++i) {
+        const store::TableLayout& layout = *backupTables()[size_t(i)].layout;
+        const QString expected = i == kThumbs ? "changed in memory" : "working " + layout.tableName();
+        EXPECT_EQ(firstText(backup.filePath(layout.fileName), layout), expected) << i;
+    }
+    // The working tables stay bound to their files: a later save goes there, not into the backup.
+    EXPECT_EQ(reopened, (std::array<int, kBackupTableCount>{}));
+    tables[kPasswords]->edit();
+    tables[kPasswords]->setField(1, QStringLiteral("changed after the backup"));
+    tables[kPasswords]->post();
+    ASSERT_TRUE(tables[kPasswords]->writeToFile());
+    EXPECT_EQ(firstText(workingPath(kPasswords), store::layouts::passwords()), "changed after the backup");
+    EXPECT_EQ(firstText(backup.filePath("Passwords.cds"), store::layouts::passwords()), "working Passwords");
+}
+
+TEST_F(BackupRestoreTest, BackupIntoAFolderHoldingABackupAsksForEachFileAndNoKeepsTheOldOne)
+{
+    for (const int kept : {kPasswords, kMailAccounts}) {
+        QTemporaryDir full;
+        for (const BackupTable& table : backupTables())
+            seed(full.filePath(table.layout->fileName), *table.layout, QStringLiteral("old backup"));
+        prompter.questions.clear();
+        prompter.answers.assign(kBackupTableCount, true);
+        prompter.answers[size_t(kept)] = false;
+
+        const RunReport report = make().backupFiles(full.path());
+
+        QStringList expected;
+        for (const BackupTable& table : backupTables())
+            expected << "File: " + full.path() + "/" + table.backupName +
+                            " AlreadyExists. Do you want to Replace the File ?";
+        EXPECT_EQ(prompter.questions, expected);
+        EXPECT_EQ(report.resultText(), " Files Copied.");
+        EXPECT_EQ(report.declined, QStringList{workingNames()[kept]});
+        for (int i = 0; i < kBackupTableCount; ++i) {
+            const store::TableLayout& layout = *backupTables()[size_t(i)].layout;
+            EXPECT_EQ(firstText(full.filePath(layout.fileName), layout),
+                      i == kept ? "old backup" : "working " + layout.tableName())
+                << kept << " " << i;
+        }
+    }
+}
+
+TEST_F(BackupRestoreTest, ABackupInAnotherLetterCaseIsTheOneAskedAboutAndReplaced)
+{
+    seed(backup.filePath("THUMBS.CDS"), store::layouts::thumbs(), QStringLiteral("old backup"));
+
+    make().backupFiles(backup.path());
+
+    EXPECT_EQ(prompter.questions, QStringList{backupQuestion("Thumbs.CDS")});
+    EXPECT_FALSE(QFileInfo::exists(backup.filePath("Thumbs.cds")));
+    EXPECT_EQ(firstText(backup.filePath("THUMBS.CDS"), store::layouts::thumbs()), "working Thumbs");
+}
+
+TEST_F(BackupRestoreTest, ABackupThatCannotBeWrittenStopsTheRunAndSaysWhatWasCopied)
+{
+    ASSERT_TRUE(QDir(backup.path()).mkdir("ListDtl.cds.writing")); // where the new file would be made
+
+    const RunReport report = make().backupFiles(backup.path());
+
+    EXPECT_FALSE(report.completed());
+    EXPECT_EQ(report.resultText(), " Backup stopped at ListDtl.cds.");
+    EXPECT_EQ(report.done, QStringList{"ListDefs.cds"});
+    EXPECT_EQ(report.notDone, workingNames().mid(1));
+    const QStringList details = report.details().split('\n');
+    EXPECT_TRUE(details.contains("Copied: ListDefs.cds")) << report.details().toStdString();
+    EXPECT_TRUE(details.contains("Not copied: " + workingNames().mid(1).join(", ")))
+        << report.details().toStdString();
+    EXPECT_EQ(filesIn(backup.path()), QStringList{"ListDefs.cds"});
+}
+
+TEST_F(BackupRestoreTest, RestoringFromAFolderHoldingOnlyThumbsAsksOnceAndRestoresTheThumbnails)
+{
+    seed(backup.filePath("Thumbs.CDS"), store::layouts::thumbs(), QStringLiteral("backed up thumbnail"));
+
+    const RunReport report = make().restoreFiles(backup.path());
+
+    EXPECT_EQ(
+        prompter.questions,
+        QStringList{"File: " + work.path() + "/Thumbs.CDS AlreadyExists. Do you want to Replace the File ?"});
+    EXPECT_EQ(report.resultText(), " Files Restored.");
+    EXPECT_TRUE(report.details().isEmpty());
+    EXPECT_EQ(report.done, QStringList{"Thumbs.cds"});
+    EXPECT_EQ(firstText(workingPath(kThumbs), store::layouts::thumbs()), "backed up thumbnail");
+    EXPECT_EQ(heldText(kThumbs), "backed up thumbnail");
+    std::array<int, kBackupTableCount> once{};
+    once[kThumbs] = 1;
+    EXPECT_EQ(reopened, once);
+    EXPECT_EQ(heldText(kPasswords), "working Passwords");
+}
+
+TEST_F(BackupRestoreTest, RestoringSkipsATableWhoseWorkingFileIsMissing)
+{
+    for (const BackupTable& table : backupTables())
+        seed(backup.filePath(table.layout->fileName), *table.layout, QStringLiteral("backed up"));
+    ASSERT_TRUE(QFile::remove(work.filePath("FavDetl.cds")));
+
+    const RunReport report = make().restoreFiles(backup.path());
+
+    EXPECT_EQ(prompter.questions.size(), kBackupTableCount - 1);
+    EXPECT_FALSE(prompter.questions.join('\n').contains("FavDetl"));
+    EXPECT_EQ(report.skipped, QStringList{"FavDetl.cds"});
+    EXPECT_FALSE(QFileInfo::exists(work.filePath("FavDetl.cds")));
+    EXPECT_EQ(firstText(workingPath(kMailAccounts), store::layouts::emailCfg()), "backed up");
+}
+
+TEST_F(BackupRestoreTest, ADamagedBackupIsRefusedAndTheWorkingTableKeepsItsContent)
+{
+    const QByteArray sound = test::readFile(workingPath(kPasswords));
+    struct Case
+    {
+        const char* what;
+        std::function<void(const QString&)> make;
+    };
+    const std::vector<Case> cases{
+        {"not a table file", [](const QString& path) { test::writeFile(path, "name,password\nann,x\n"); }},
+        {"another table",
+         [](const QString& path) { seed(path, store::layouts::thumbs(), QStringLiteral("a thumbnail")); }},
+        {"cut short", [&sound](const QString& path) { test::writeFile(path, sound.left(sound.size() / 2)); }},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        seed(folder.filePath("ListDefs.cds"), store::layouts::listDefs(), QStringLiteral("backed up list"));
+        c.make(folder.filePath("Passwords.cds"));
+        seed(folder.filePath("Thumbs.cds"), store::layouts::thumbs(), QStringLiteral("backed up thumbnail"));
+        reopened = {};
+
+        const RunReport report = make().restoreFiles(folder.path());
+
+        EXPECT_EQ(report.resultText(), " Restore stopped at Passwords.cds.") << c.what;
+        EXPECT_EQ(report.done, QStringList{"ListDefs.cds"}) << c.what;
+        EXPECT_EQ(report.notDone, workingNames().mid(kPasswords)) << c.what;
+        EXPECT_TRUE(report.failure.contains("is not a sound copy of Passwords.cds")) << c.what;
+        EXPECT_TRUE(tables[kPasswords]->isActive()) << c.what;
+        EXPECT_EQ(heldText(kPasswords), "working Passwords") << c.what;
+        EXPECT_EQ(test::readFile(workingPath(kPasswords)), sound) << c.what;
+        EXPECT_EQ(reopened[kPasswords], 0) << c.what;
+        EXPECT_EQ(heldText(kThumbs), "working Thumbs") << c.what;
+    }
+}
+
+TEST_F(BackupRestoreTest, ARestoreThatCannotWriteTheWorkingFileLeavesTheTableInUseWithItsContent)
+{
+    seed(backup.filePath("Thumbs.cds"), store::layouts::thumbs(), QStringLiteral("backed up thumbnail"));
+    ASSERT_TRUE(QDir(work.path()).mkdir("Thumbs.cds.writing"));
+
+    const RunReport report = make().restoreFiles(backup.path());
+
+    EXPECT_FALSE(report.completed());
+    EXPECT_TRUE(report.failure.endsWith("; Thumbs.cds keeps its content.")) << report.failure.toStdString();
+    EXPECT_TRUE(tables[kThumbs]->isActive());
+    EXPECT_EQ(heldText(kThumbs), "working Thumbs");
+    EXPECT_EQ(firstText(workingPath(kThumbs), store::layouts::thumbs()), "working Thumbs");
+    EXPECT_TRUE(report.details().contains("Not restored: Thumbs.cds, Options.cds, EMailCfg.cds"))
+        << report.details().toStdString();
+}
+
+TEST_F(BackupRestoreTest, PasswordsStayEncryptedAndAnotherKeyAsksForThemAgain)
+{
+    const QString sealed = cipher.encryptPassword(kPassword).stored;
+    tables[kPasswords]->edit();
+    tables[kPasswords]->setField(vault::PasswordStored, sealed);
+    tables[kPasswords]->post();
+    seed(workingPath(kMailAccounts), store::layouts::emailCfg(), QStringLiteral("pop.example.com"),
+         mail::PopPasswordField, cipher.encryptPassword(kPassword).stored);
+
+    ASSERT_TRUE(make().backupFiles(backup.path()).completed());
+    for (const char* name : {"Passwords.cds", "EMailCfg.cds"}) {
+        EXPECT_FALSE(test::readFile(backup.filePath(name)).contains(kPassword.toUtf8())) << name;
+        EXPECT_FALSE(test::readFile(backup.filePath(name)).contains("quokka")) << name;
+    }
+
+    // The same computer reads them back without a word.
+    const RunReport same = make().restoreFiles(backup.path());
+    EXPECT_TRUE(same.notes.isEmpty()) << same.details().toStdString();
+    EXPECT_EQ(cipher.decryptPassword(tables[kPasswords]->field(vault::PasswordStored).toString()).password,
+              kPassword);
+
+    // Another computer has another key.
+    test::MemoryKeyStore otherKeys;
+    vault::PasswordCipher otherCipher(otherKeys);
+    const RunReport other = BackupRestore(state, prompter, otherCipher, held).restoreFiles(backup.path());
+    EXPECT_EQ(other.resultText(), " Files Restored.");
+    ASSERT_EQ(other.notes.size(), 2);
+    EXPECT_EQ(other.notes[0],
+              "Passwords.cds was restored, but 1 of its passwords cannot be read on this "
+              "computer: they were saved with another key. Please enter those passwords again.");
+    EXPECT_TRUE(other.notes[1].startsWith("EMailCfg.cds was restored, but 1 of its passwords"));
+    EXPECT_EQ(other.details(), other.notes.join('\n'));
+}
+
+} // namespace

@@ -1,0 +1,366 @@
+#include "options/ui/OptionsWindow.h"
+
+#include "app/StartUp.h"
+#include "store/Options.h"
+#include "store/TableFile.h"
+#include "vault/PasswordCipher.h"
+
+#include "TestSupport.h"
+#include "UiSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using OptionsWindow = orvane::options::ui::OptionsWindow;
+
+namespace {
+
+const QByteArray kDarkSheet = "QWidget { background-color: #202020; }";
+const QByteArray kAirSheet = "QWidget { background-color: #f4f7fb; }";
+
+// The window over a working folder whose Styles folder holds two styles, saving into a real options table.
+class OptionsWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
+        ASSERT_TRUE(QDir().mkpath(state.folders.stylesFolder));
+        ASSERT_TRUE(test::writeFile(state.folders.stylesFolder + "/Air.Style", kAirSheet));
+        ASSERT_TRUE(test::writeFile(state.folders.stylesFolder + "/Dark.style", kDarkSheet));
+        state.options.userName = "ann-pc";
+        state.options.fromAddress = "ann@example.com";
+        state.options.toAddresses[0] = "bob@example.com";
+        state.options.startPages[0] = "example.com";
+        state.listNames = {"News", "Shops"};
+        state.bookmarkFolders = {{"", "News"}, {"News", "Sports"}};
+        options.setFileName(dir.filePath("Options.cds"));
+        options.create();
+        qApp->setStyleSheet({});
+    }
+    void TearDown() override { qApp->setStyleSheet({}); }
+
+    std::unique_ptr<OptionsWindow> make()
+    {
+        return std::make_unique<OptionsWindow>(
+            state, prompter, cipher, std::array<options::HeldTable, options::kBackupTableCount>{},
+            OptionsWindow::Hooks{[this] {
+                                     ++saves;
+                                     return store::saveOptions(options, state.options, clock.now())
+                                                ? QString()
+                                                : options.lastError();
+                                 },
+                                 [this](bool shown) { linkStrip = shown; },
+                                 [this](const QString& file) { backgrounds << file; },
+                                 [this] { return chosenFile; }, [this] { return chosenFolder; },
+                                 [this] { ++helpShown; }},
+            OptionsWindow::ExchangeHooks{});
+    }
+
+    std::unique_ptr<OptionsWindow> open()
+    {
+        auto window = make();
+        window->show();
+        return window;
+    }
+
+    static void showPage(OptionsWindow& window, int page)
+    {
+        test::clickTab(window.pages(), page);
+        ASSERT_EQ(window.pages()->currentIndex(), page);
+    }
+
+    static void clickStyle(OptionsWindow& window, const QString& name)
+    {
+        QListWidget* list = window.styleList();
+        const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        list->scrollToItem(found.front());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+    }
+
+    static void replaceText(QLineEdit* box, const QString& text)
+    {
+        test::pressKey(box, Qt::Key_A, Qt::ControlModifier);
+        test::pressKey(box, Qt::Key_Delete);
+        test::typeText(box, text);
+    }
+
+    // The options as the record holds them now.
+    store::RunningOptions stored()
+    {
+        store::RunningOptions read;
+        store::Table table(store::layouts::options());
+        store::openOptions(table, dir.filePath("Options.cds"), read);
+        return read;
+    }
+
+    // A field of the record as stored, blanks and all.
+    QString storedText(const char* field)
+    {
+        const store::ReadResult read =
+            store::tablefile::read(dir.filePath("Options.cds"), store::layouts::options());
+        return read.ok && !read.content.records.empty()
+                   ? read.content.records.front()
+                         ->values.value(store::layouts::options().fieldIndex(QString::fromLatin1(field)))
+                         .toString()
+                   : QString();
+    }
+
+    static QStringList texts(const QListWidget* list, Qt::CheckState state)
+    {
+        QStringList out;
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->checkState() == state)
+                out << list->item(row)->text();
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    SharedState state;
+    test::ScriptedPrompter prompter;
+    test::FakeClock clock;
+    test::MemoryKeyStore keys;
+    vault::PasswordCipher cipher{keys};
+    store::Table options{store::layouts::options()};
+    int saves = 0;
+    int helpShown = 0;
+    std::optional<bool> linkStrip;
+    QStringList backgrounds;
+    QString chosenFile;
+    QString chosenFolder;
+};
+
+TEST_F(OptionsWindowTest, OpensOnTheGeneralPageWithEveryOptionInItsBox)
+{
+    auto window = open();
+    EXPECT_EQ(window->windowTitle(), "Set Options");
+    EXPECT_EQ(window->pages()->tabPosition(), QTabWidget::South);
+    QStringList tabs;
+    for (int i = 0; i < window->pages()->count(); ++i)
+        tabs << window->pages()->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"Styles", "General", "EMail", "Backup"}));
+    EXPECT_EQ(window->pages()->currentIndex(), OptionsWindow::GeneralPage);
+
+    const std::vector<std::pair<const char*, QString>> boxes{
+        {"DownLoad Folder:", state.options.downloadFolder},
+        {"StartUp WebPage 1:", "example.com"},
+        {"StartUp WebPage 5:", ""},
+        {"StartUp Picture:", ""},
+        {"Network User:", "ann-pc"},
+        {"From EMail Address:", "ann@example.com"},
+        {"To EMail Address 1", "bob@example.com"},
+        {"To EMail Address 10", ""},
+    };
+    for (const auto& [name, text] : boxes) {
+        auto* box = qobject_cast<QLineEdit*>(test::findByAccessibleName(window.get(), name));
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_EQ(box->text(), text) << name;
+    }
+    for (const char* check : {"Display Web Page Startups when App Runs", "Display WebSite Toolbar",
+                              "Automatically Fill To EMail Address with above Addresses", "Select All"})
+        EXPECT_NE(qobject_cast<QCheckBox*>(test::findByAccessibleName(window.get(), check)), nullptr)
+            << check;
+    EXPECT_EQ(window->userNameBox()->toolTip(),
+              "Enter Name that will be displayed on the Local Area Network");
+    EXPECT_EQ(window->styleList()->count(), 32);
+
+    // The device list and its commands wait for the exchange.
+    EXPECT_FALSE(window->deviceBox()->isEnabled());
+    EXPECT_FALSE(test::findByAccessibleName(window.get(), "Connect")->isEnabled());
+    EXPECT_FALSE(window->sendButton()->isEnabled());
+    EXPECT_EQ(window->sendButton()->toolTip(), "Send Favorites to User on the LAN");
+}
+
+TEST_F(OptionsWindowTest, SaveTakesWhatThePageShowingEdits)
+{
+    struct Case
+    {
+        int page;
+        bool takesBoxes;
+        bool takesStyle;
+    };
+    const Case cases[] = {
+        {OptionsWindow::StylesPage, false, true},
+        {OptionsWindow::GeneralPage, true, false},
+        {OptionsWindow::EMailPage, true, false},
+        {OptionsWindow::BackupPage, false, false},
+    };
+    for (const Case& c : cases) {
+        state.options.styleName = "Air.Style";
+        state.options.userName = "ann-pc";
+        state.options.fromAddress = "ann@example.com";
+        auto window = open();
+        replaceText(window->userNameBox(), "new-pc");
+        showPage(*window, OptionsWindow::EMailPage);
+        replaceText(window->fromBox(), "new@example.com");
+        showPage(*window, OptionsWindow::StylesPage);
+        clickStyle(*window, "Dark.style");
+        showPage(*window, c.page);
+        const int savesBefore = saves;
+
+        test::click(window.get(), "Save");
+
+        EXPECT_EQ(saves, savesBefore + 1) << c.page;
+        EXPECT_FALSE(window->isVisible()) << c.page;
+        const store::RunningOptions record = stored();
+        EXPECT_EQ(record.userName, c.takesBoxes ? "new-pc" : "ann-pc") << c.page;
+        EXPECT_EQ(record.fromAddress, c.takesBoxes ? "new@example.com" : "ann@example.com") << c.page;
+        EXPECT_EQ(record.styleName, c.takesStyle ? "Dark.style" : "Air.Style") << c.page;
+        EXPECT_EQ(state.options.styleName, record.styleName) << c.page;
+    }
+}
+
+TEST_F(OptionsWindowTest, AStylePreviewsOnClickAndOnlySaveKeepsIt)
+{
+    auto window = open();
+    EXPECT_EQ(window->styleList()->currentItem()->text(), "Air.Style");
+    EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(kAirSheet)); // showing applies the running style again
+    showPage(*window, OptionsWindow::StylesPage);
+
+    clickStyle(*window, "Dark.style");
+    EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(kDarkSheet));
+
+    // A style without its file cannot be picked, nor applied.
+    clickStyle(*window, "Jet.Style");
+    EXPECT_EQ(window->styleList()->currentItem()->text(), "Dark.style");
+    EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(kDarkSheet));
+
+    window->close();
+    EXPECT_EQ(state.options.styleName, "Air.Style");
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(kDarkSheet)); // stays on screen until another comes
+    window->show();
+    EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(kAirSheet));
+}
+
+TEST_F(OptionsWindowTest, ARunningStyleNotInTheListLeavesItWithoutASelection)
+{
+    state.options.styleName = "Mine.Style";
+    auto window = open();
+    EXPECT_TRUE(window->styleList()->selectedItems().isEmpty());
+    showPage(*window, OptionsWindow::StylesPage);
+    test::click(window.get(), "Save");
+    EXPECT_EQ(stored().styleName, "Mine.Style");
+}
+
+TEST_F(OptionsWindowTest, ThePicturePathIsTrimmedForLoadingAndStoredWithItsBlanks)
+{
+    const QString picture = dir.filePath("sky.png");
+    QImage(4, 4, QImage::Format_RGB32).save(picture);
+    for (const QString& path : {picture, dir.filePath("missing.png")}) {
+        backgrounds.clear();
+        auto window = open();
+        replaceText(window->pictureBox(), "  " + path + " ");
+        test::click(window.get(), "Save");
+        EXPECT_EQ(storedText("BackgroundPicture"), "  " + path + " ");
+        EXPECT_EQ(backgrounds, path == picture ? QStringList{picture} : QStringList{});
+    }
+}
+
+TEST_F(OptionsWindowTest, TheLinkStripFollowsItsBoxWhenSaved)
+{
+    auto window = open();
+    EXPECT_FALSE(window->linkStripCheck()->isChecked());
+    test::click(window.get(), "Display WebSite Toolbar");
+    test::click(window.get(), "Save");
+    EXPECT_EQ(linkStrip, std::optional<bool>(true));
+    EXPECT_TRUE(stored().showLinkStrip);
+
+    // Adding a page to the strip ticks the box, so a later Save keeps the strip.
+    state.options.showLinkStrip = false;
+    window->show();
+    window->tickLinkStrip();
+    test::click(window.get(), "Save");
+    EXPECT_TRUE(stored().showLinkStrip);
+}
+
+TEST_F(OptionsWindowTest, TheCheckListsOfferTheCollectionsAndSelectAllTicksTheFolders)
+{
+    auto window = open();
+    EXPECT_EQ(texts(window->folderChecks(), Qt::Unchecked), (QStringList{"\\News", "News\\Sports"}));
+    EXPECT_EQ(texts(window->listChecks(), Qt::Unchecked), (QStringList{"News", "Shops"}));
+
+    test::click(window.get(), "Select All");
+    EXPECT_EQ(texts(window->folderChecks(), Qt::Checked), (QStringList{"\\News", "News\\Sports"}));
+    EXPECT_EQ(texts(window->listChecks(), Qt::Checked), QStringList{});
+    test::click(window.get(), "Select All");
+    EXPECT_EQ(texts(window->folderChecks(), Qt::Checked), QStringList{});
+
+    // Each showing starts the lists afresh.
+    test::click(window.get(), "Select All");
+    state.listNames = {"Travel"};
+    window->hide();
+    window->show();
+    EXPECT_EQ(texts(window->listChecks(), Qt::Unchecked), QStringList{"Travel"});
+    EXPECT_EQ(texts(window->folderChecks(), Qt::Checked), QStringList{});
+}
+
+TEST_F(OptionsWindowTest, DoubleClickingAFileBoxPicksAFileAndHelpAsksForItsPage)
+{
+    auto window = open();
+    chosenFile = "/home/ann/Downloads/x.bin";
+    QTest::mouseDClick(window->downloadFolderBox(), Qt::LeftButton);
+    EXPECT_EQ(window->downloadFolderBox()->text(), chosenFile);
+    chosenFile.clear();
+    QTest::mouseDClick(window->pictureBox(), Qt::LeftButton);
+    EXPECT_EQ(window->pictureBox()->text(), "");
+    test::click(window.get(), "Help");
+    EXPECT_EQ(helpShown, 1);
+}
+
+TEST_F(OptionsWindowTest, TheBackupPageCopiesAwayAndBackAndSaysHowItWent)
+{
+    QTemporaryDir folder;
+    auto window = open();
+    showPage(*window, OptionsWindow::BackupPage);
+    EXPECT_TRUE(window->backupChoice()->isChecked());
+    EXPECT_FALSE(window->resultPanel()->isVisible());
+
+    // A cancelled folder choice does nothing.
+    test::click(window.get(), "Backup");
+    EXPECT_FALSE(window->resultPanel()->isVisible());
+
+    chosenFolder = folder.path();
+    test::click(window.get(), "Backup");
+    EXPECT_TRUE(window->resultPanel()->isVisible());
+    EXPECT_EQ(window->resultLabel()->text(), " Files Copied.");
+    EXPECT_EQ(window->lastFolder(), folder.path());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), options::kBackupTableCount);
+    EXPECT_TRUE(prompter.warnings.isEmpty());
+
+    test::click(window.get(), "Restore All BookMarks, List, and ThumbNail Files");
+    EXPECT_EQ(window->backupRestoreButton()->text(), "Restore");
+    ASSERT_TRUE(test::writeFile(folder.filePath("ListDtl.cds"), "not a table"));
+    for (const options::BackupTable& table : options::backupTables())
+        ASSERT_TRUE(store::tablefile::writeWhole(dir.filePath(table.layout->fileName), *table.layout, {}, 1)
+                        .isEmpty());
+    test::click(window.get(), "Restore");
+    EXPECT_EQ(window->resultLabel()->text(), " Restore stopped at ListDtl.cds.");
+    ASSERT_EQ(prompter.warnings.size(), 1);
+    EXPECT_TRUE(prompter.warnings[0].contains("Restored: ListDefs.cds"))
+        << prompter.warnings[0].toStdString();
+    EXPECT_EQ(test::readFile(folder.filePath("ListDtl.cds")), "not a table");
+
+    test::click(window.get(), "Backup All BookMarks, List, and ThumbNail Files");
+    EXPECT_EQ(window->backupRestoreButton()->text(), "Backup");
+}
+
+} // namespace
