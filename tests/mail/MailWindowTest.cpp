@@ -5,7 +5,9 @@
 
 #include "TestSupport.h"
 #include "UiSupport.h"
+#include "mail/DovecotServer.h"
 #include "mail/SmtpTestServer.h"
+#include "mail/TestCertificates.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -13,7 +15,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -35,7 +39,7 @@ protected:
     }
 
     // An account stored the way the setup window stores one.
-    void storeAccount(const QString& name, const QString& address, int smtpPort = 25)
+    void storeAccount(const QString& name, const QString& address, int smtpPort = 25, int popPort = 110)
     {
         MailAccounts accounts(state, clock, cipher, active);
         accounts.open();
@@ -43,7 +47,7 @@ protected:
         AccountForm form{name,
                          address,
                          QStringLiteral("127.0.0.1"),
-                         QStringLiteral("110"),
+                         QString::number(popPort),
                          "ann",
                          "secret",
                          QStringLiteral("127.0.0.1"),
@@ -61,7 +65,9 @@ protected:
             state, prompter, cipher, active,
             ui::MailWindow::Hooks{[this] { ++helpShown; }, [this] { ++setupShown; },
                                   [this] { ++contactsShown; }, [this] { return chosenFile; },
-                                  [this] { return chosenZip; }});
+                                  [this] { return chosenZip; },
+                                  [this](const QString& address) { openedAddresses << address; },
+                                  [this](const QString& path) { openedFiles << path; }});
         window->show();
         return window;
     }
@@ -117,6 +123,8 @@ protected:
     ActiveMailAccount active;
     QString chosenFile;
     QString chosenZip;
+    QStringList openedAddresses;
+    QStringList openedFiles;
     int helpShown = 0;
     int setupShown = 0;
     int contactsShown = 0;
@@ -274,6 +282,87 @@ TEST_F(MailWindowTest, AZipInAMissingFolderIsReportedAndTheMailGoesWithoutAttach
     ASSERT_EQ(server.received().size(), 1u);
     EXPECT_FALSE(server.received()[0].raw.contains("photo"));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing"))));
+}
+
+// A mailbox on a real POP3 server, reached over STARTTLS with the server's certificate checked.
+class MailboxWindowTest : public MailWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MailWindowTest::SetUp();
+        const test::TestCertificates certificates = test::makeTestCertificates(dir.filePath("certs"));
+        ASSERT_TRUE(certificates.error.isEmpty()) << certificates.error.toStdString();
+        QSettings(state.settingsFile, QSettings::IniFormat)
+            .setValue("Mail/ExtraCertificateAuthorities", certificates.caFile);
+        QString error;
+        ASSERT_TRUE(server.start(certificates.serverCert, certificates.serverKey, error))
+            << error.toStdString();
+        for (int i = 1; i <= 3; ++i)
+            ASSERT_TRUE(
+                server.deliver("From: Bob <bob@example.org>\r\nTo: ann@home.example\r\nSubject: note " +
+                               QByteArray::number(i) + "\r\nDate: Fri, 6 Mar 2026 14:07:09 +0000\r\n" +
+                               (i == 3 ? kAttachedBody : QByteArray("\r\nbody\r\n"))));
+        storeAccount("Home", "ann@home.example", 25, server.plainPort());
+        QDir().mkpath(state.folders.attachmentsFolder);
+    }
+
+    static QStringList rowTexts(QTableWidget* grid)
+    {
+        QStringList rows;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            rows << (grid->item(row, 2) ? grid->item(row, 2)->text() : QString());
+        return rows;
+    }
+
+    void receive(ui::MailWindow& window)
+    {
+        QSignalSpy finished(&window, &ui::MailWindow::receiveFinished);
+        test::click(&window, "Receive");
+        ASSERT_TRUE(finished.wait(30000));
+    }
+
+    static constexpr char kAttachedBody[] =
+        "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
+        "Content-Type: text/plain\r\n\r\nsee the report\r\n--b\r\nContent-Type: application/pdf\r\n"
+        "Content-Disposition: attachment; filename=\"../report.pdf\"\r\nContent-Transfer-Encoding: "
+        "base64\r\n\r\n"
+        "JVBERi0xLjQK\r\n--b--\r\n";
+    test::DovecotServer server{dir.filePath("dovecot")};
+};
+
+TEST_F(MailboxWindowTest, ReceiveListsReadsSavesViewsAndDeletes)
+{
+    auto window = open();
+    auto* grid = qobject_cast<QTableWidget*>(test::findByAccessibleName(window.get(), "Messages"));
+    receive(*window);
+    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
+    EXPECT_EQ(rowTexts(grid), (QStringList{"note 1", "note 2", "note 3", ""}));
+    EXPECT_EQ(text(*window, "Mode"), " - Receive Mode - ");
+
+    QSignalSpy read(window.get(), &ui::MailWindow::readFinished);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 2)).center());
+    ASSERT_TRUE(read.wait(30000));
+    EXPECT_EQ(text(*window, "Subject:"), "note 3");
+    EXPECT_EQ(text(*window, "Message:").trimmed(), "see the report");
+    EXPECT_EQ(entries(*window), QStringList{"../report.pdf"});
+
+    // The name the message gives cannot lead the file out of the attachments folder.
+    qobject_cast<QListWidget*>(test::findByAccessibleName(window.get(), "Attachments:"))->setCurrentRow(0);
+    test::click(window.get(), "Save");
+    const QString saved = state.folders.attachmentsFolder + "/report.pdf";
+    EXPECT_EQ(test::readFile(saved), "%PDF-1.4\n");
+    EXPECT_FALSE(QFile::exists(dir.filePath("report.pdf")));
+
+    test::click(window.get(), "View");
+    ASSERT_EQ(openedAddresses.size(), 1);
+    EXPECT_EQ(openedAddresses[0], "File:" + dir.filePath("a.htm"));
+    EXPECT_TRUE(test::readFile(dir.filePath("a.htm")).contains("see the report"));
+
+    grid->setCurrentCell(0, 0);
+    test::pressKey(grid, Qt::Key_Delete);
+    receive(*window);
+    EXPECT_EQ(rowTexts(grid), (QStringList{"note 2", "note 3", ""}));
 }
 
 } // namespace

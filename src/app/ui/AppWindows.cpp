@@ -21,8 +21,10 @@
 #include "vault/PasswordCipher.h"
 #include "vault/ui/PasswordsWindow.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
+#include <QUrl>
 
 namespace orvane::app::ui {
 
@@ -96,7 +98,7 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
             vault::ui::PasswordsWindow::Hooks{[&main](const QString& address) { main.openAddress(address); },
                                               help("creating_and_saving_passwords.htm")});
     case WindowId::Mail:
-        return makeMailWindow(prompter);
+        return makeMailWindow(main, prompter);
     case WindowId::MailSetup:
         return std::make_unique<mail::ui::MailSetupWindow>(
             state_, prompter, clock, *cipher_, activeMailAccount_,
@@ -126,7 +128,7 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
     return nullptr;
 }
 
-std::unique_ptr<QDialog> AppWindows::makeMailWindow(Prompter& prompter)
+std::unique_ptr<QDialog> AppWindows::makeMailWindow(MainWindow& main, Prompter& prompter)
 {
     return std::make_unique<mail::ui::MailWindow>(
         state_, prompter, *cipher_, activeMailAccount_,
@@ -140,9 +142,9 @@ std::unique_ptr<QDialog> AppWindows::makeMailWindow(Prompter& prompter)
                                    "*.ico *.tga);;Media Files (*.avi *.mpg *.mp3 *.mp4 *.flv *.wma "
                                    "*.wmv);;Wave Files (*.wav)"));
             },
-            [] {
-                return QFileDialog::getSaveFileName(nullptr, {}, {}, QStringLiteral("Zip Files (*.zip)"));
-            }});
+            [] { return QFileDialog::getSaveFileName(nullptr, {}, {}, QStringLiteral("Zip Files (*.zip)")); },
+            [&main](const QString& address) { main.openAddress(address); },
+            [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }});
 }
 
 AppWindows::~AppWindows() = default;

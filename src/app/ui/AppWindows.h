@@ -96,7 +96,7 @@ private:
     SharedState& state_;
     std::unique_ptr<vault::PasswordCipher> cipher_;
     mail::ActiveMailAccount activeMailAccount_; // shared by the mail and setup windows
-    std::unique_ptr<QDialog> makeMailWindow(Prompter& prompter);
+    std::unique_ptr<QDialog> makeMailWindow(MainWindow& main, Prompter& prompter);
     std::unique_ptr<QDialog> make(WindowId id, MainWindow& main, Prompter& prompter, const Clock& clock);
 
     std::vector<std::unique_ptr<QDialog>> windows_;

@@ -3,6 +3,7 @@
 #include "base/ui/Forms.h"
 #include "base/ui/GridColors.h"
 #include "base/ui/ToolButton.h"
+#include "mail/AttachmentNames.h"
 #include "mail/Contacts.h"
 #include "mail/OutgoingMail.h"
 #include "mail/SmtpSender.h"
@@ -16,6 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -64,20 +66,10 @@ MailWindow::MailWindow(SharedState& state, Prompter& prompter, vault::PasswordCi
     setObjectName(QStringLiteral("MailWindow"));
     setWindowTitle(QStringLiteral("EMail"));
     resize(1100, 640);
-    messageGrid_ = new QTableWidget(0, 3);
-    messageGrid_->setObjectName(QStringLiteral("MessageGrid"));
-    messageGrid_->setAccessibleName(QStringLiteral("Messages"));
-    messageGrid_->horizontalHeader()->hide();
-    messageGrid_->verticalHeader()->hide();
-    messageGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    messageGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    messageGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    messageGrid_->setColumnWidth(0, 150);
-    messageGrid_->setColumnWidth(1, 170);
-    messageGrid_->setColumnWidth(2, 160);
-
+    mailbox_ = std::make_unique<Pop3Worker>();
+    connectMailbox();
     auto* panes = new QSplitter;
-    panes->addWidget(messageGrid_);
+    panes->addWidget(buildMessageList());
     panes->addWidget(buildForm());
     panes->setStretchFactor(1, 1);
     panes->setSizes({500, 600});
@@ -93,6 +85,44 @@ MailWindow::~MailWindow()
     // A send still in progress ends within libcurl's time limits; the window must outlive it.
     if (sendThread_ != nullptr)
         sendThread_->wait();
+}
+
+// The mailbox: message k in row k - 1, and an empty last row.
+QWidget* MailWindow::buildMessageList()
+{
+    auto* area = new QWidget;
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    messageGrid_ = new QTableWidget(0, 3);
+    messageGrid_->setObjectName(QStringLiteral("MessageGrid"));
+    messageGrid_->setAccessibleName(QStringLiteral("Messages"));
+    messageGrid_->horizontalHeader()->hide();
+    messageGrid_->verticalHeader()->hide();
+    messageGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    messageGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    messageGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    messageGrid_->setColumnWidth(0, 150);
+    messageGrid_->setColumnWidth(1, 170);
+    messageGrid_->setColumnWidth(2, 160);
+    messageGrid_->installEventFilter(this);
+    connect(messageGrid_, &QTableWidget::cellClicked, this, [this](int row) { readRow(row); });
+    column->addWidget(messageGrid_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* buttonArea = new QWidget;
+    buttonArea->setLayout(buttons);
+    QToolButton* view = widgets::toolButton(buttonArea, "ViewBtn", "View", "Show the message as a web page");
+    QToolButton* remove =
+        widgets::toolButton(buttonArea, "DellMsgBtn", "Delete", "Delete the message on the server");
+    // Two buttons read "Delete"; a screen reader tells this one by what it deletes.
+    remove->setAccessibleName(QStringLiteral("Delete Message"));
+    connect(view, &QToolButton::clicked, this, [this] { viewAsPage(); });
+    connect(remove, &QToolButton::clicked, this, [this] { deleteMessage(); });
+    buttons->addWidget(view);
+    buttons->addWidget(remove);
+    buttons->addStretch(1);
+    column->addWidget(buttonArea);
+    return area;
 }
 
 QWidget* MailWindow::buildToolBar()
@@ -114,6 +144,7 @@ QWidget* MailWindow::buildToolBar()
         connect(b, &QToolButton::clicked, this, handler);
         return b;
     };
+    button("ReceiveBtn", "Receive", "Receive EMail for Address on left", [this] { receiveMail(); });
     sendButton_ = button("SendBtn", "New", "Create New EMail", [this] { sendClicked(); });
     button("ReplyBtn", "Reply", "Reply to current EMail", [this] { replyClicked(); });
     button("ForwardBtn", "Forward", "Forward current EMail", [this] { forwardClicked(); });
@@ -161,13 +192,17 @@ QWidget* MailWindow::buildAttachments()
     addAttachmentButton_ = widgets::toolButton(buttonArea, "AttachBtn", "Add", "Add attachment");
     deleteAttachmentButton_ =
         widgets::toolButton(buttonArea, "DellAttBtn", "Delete", "Delete attachment from list");
-    for (QToolButton* b : {addAttachmentButton_, deleteAttachmentButton_}) {
+    saveAttachmentButton_ = widgets::toolButton(buttonArea, "SaveAttBtn", "Save",
+                                                "Save the attachment in the attachments folder");
+    for (QToolButton* b : {addAttachmentButton_, deleteAttachmentButton_, saveAttachmentButton_}) {
         b->setEnabled(false);
         buttons->addWidget(b);
     }
     buttons->addStretch(1);
     connect(addAttachmentButton_, &QToolButton::clicked, this, [this] { addAttachment(); });
     connect(deleteAttachmentButton_, &QToolButton::clicked, this, [this] { deleteAttachment(); });
+    connect(saveAttachmentButton_, &QToolButton::clicked, this, [this] { saveAttachment(); });
+    connect(attachmentList_, &QListWidget::itemDoubleClicked, this, [this] { openAttachment(); });
     grid->addWidget(buttonArea, 0, 2);
 
     zipBox_ = new QCheckBox(QStringLiteral("Zip Files on List in Zip File Below:"));
@@ -208,6 +243,10 @@ QWidget* MailWindow::buildStatusRow()
     line->addWidget(modeLabel_);
     line->addWidget(dateLabel_);
     line->addWidget(busyIndicator_);
+    stopButton_ = widgets::toolButton(row, "StopBtn", "Stop", "Stop listing the messages");
+    stopButton_->hide();
+    connect(stopButton_, &QToolButton::clicked, this, [this] { mailbox_->cancelReceive(); });
+    line->addWidget(stopButton_);
     line->addWidget(statusLabel_, 1);
     return row;
 }
@@ -232,11 +271,17 @@ void MailWindow::closeAccounts()
     accounts_.close();
 }
 
-// Double-clicking the zip box opens the dialog that names the archive.
+// Double-clicking the zip box opens the dialog that names the archive; the Delete key in the message list
+// deletes the message.
 bool MailWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == zipPathBox_ && event->type() == QEvent::MouseButtonDblClick) {
         chooseZipPath();
+        return true;
+    }
+    if (watched == messageGrid_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        deleteMessage();
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -400,6 +445,7 @@ void MailWindow::startSending()
 
     statusLabel_->clear();
     setBusy(true);
+    mailbox_->quit(); // the server removes the messages marked for deletion
     sendThread_ = QThread::create([=] {
         OutgoingMail message = mail;
         if (zip) {
@@ -435,6 +481,139 @@ void MailWindow::finishSending(const SendOutcome& outcome)
     modes_.sent();
     showModes();
     emit sendFinished(true);
+}
+
+void MailWindow::connectMailbox()
+{
+    Pop3Worker* box = mailbox_.get();
+    connect(box, &Pop3Worker::counted, this, [this](int count) {
+        if (count > 0)
+            messageGrid_->setRowCount(1);
+    });
+    connect(box, &Pop3Worker::headerListed, this, &MailWindow::listHeader);
+    connect(box, &Pop3Worker::received, this, [this] { endReceive(); });
+    connect(box, &Pop3Worker::receiveCancelled, this, [this] { endReceive(); });
+    connect(box, &Pop3Worker::receiveFailed, this, [this](const QString& error) {
+        endReceive();
+        prompter_.warn(error);
+    });
+    connect(box, &Pop3Worker::messageRead, this, [this](int, const ReceivedMessage& message) {
+        showMessage(message);
+        unsetCursor();
+        emit readFinished();
+    });
+    connect(box, &Pop3Worker::readFailed, this, [this] {
+        unsetCursor();
+        emit readFinished();
+    });
+    connect(box, &Pop3Worker::removeFailed, this,
+            [this](int, const QString& error) { prompter_.warn(error); });
+}
+
+void MailWindow::receiveMail()
+{
+    if (receiving_)
+        return;
+    modes_.receivedPop3Mail();
+    for (QToolButton* b : {addAttachmentButton_, deleteAttachmentButton_, saveAttachmentButton_})
+        b->setEnabled(false);
+    receiving_ = true;
+    setBusy(true);
+    stopButton_->show();
+    mailbox_->receive(active_, tlsTrust());
+}
+
+// Message `number` goes into row number - 1; a row is added for it, so the last row stays empty.
+void MailWindow::listHeader(int number, const QString& date, const QString& sender, const QString& subject)
+{
+    messageGrid_->setRowCount(number + 1);
+    const QString texts[] = {date, sender, subject};
+    for (int column = 0; column < 3; ++column)
+        messageGrid_->setItem(number - 1, column, new QTableWidgetItem(texts[column]));
+}
+
+void MailWindow::endReceive()
+{
+    receiving_ = false;
+    setBusy(false);
+    stopButton_->hide();
+    modes_.receivedPop3Mail();
+    modeLabel_->setText(QStringLiteral(" - Receive Mode - "));
+    widgets::applyStyleGridColors(*messageGrid_, state_);
+    emit receiveFinished();
+}
+
+void MailWindow::readRow(int row)
+{
+    readMessage_ = {};
+    savedAttachments_.clear();
+    saveAttachmentButton_->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    mailbox_->read(row + 1);
+}
+
+void MailWindow::showMessage(const ReceivedMessage& message)
+{
+    readMessage_ = message;
+    messageText_->setPlainText(message.text);
+    ccBox_->setText(message.copies.join(u';'));
+    attachmentList_->clear();
+    for (const ReceivedAttachment& attachment : message.attachments)
+        attachmentList_->addItem(attachment.name);
+    saveAttachmentButton_->setEnabled(!message.attachments.empty());
+    fromBox_->setText(message.sender);
+    toBox_->setText(message.recipients.join(u';'));
+    subjectBox_->setText(message.subject);
+    dateLabel_->setText(listDate(message.date));
+}
+
+void MailWindow::deleteMessage()
+{
+    const int row = messageGrid_->currentRow();
+    if (row >= 0)
+        mailbox_->remove(row + 1);
+}
+
+// Saves the message read's attachments of that name (once each while the message is shown); answers the
+// first file written, or an empty text after telling the user why nothing was.
+QString MailWindow::savedAttachment(const QString& name)
+{
+    if (const auto known = savedAttachments_.constFind(name); known != savedAttachments_.cend())
+        return *known;
+    const SavedAttachments saved = saveAttachments(readMessage_, name, state_.folders.attachmentsFolder);
+    if (!saved.error.isEmpty())
+        prompter_.warn(saved.error);
+    if (saved.paths.isEmpty())
+        return {};
+    statusLabel_->setText(QStringLiteral("Saved in ") + saved.paths.join(QStringLiteral(", ")));
+    savedAttachments_.insert(name, saved.paths.first());
+    return saved.paths.first();
+}
+
+void MailWindow::saveAttachment()
+{
+    if (const QListWidgetItem* item = attachmentList_->currentItem())
+        savedAttachment(item->text());
+}
+
+// A listed file to send is opened where it is; a received attachment is saved first and opened from there.
+void MailWindow::openAttachment()
+{
+    const QListWidgetItem* item = attachmentList_->currentItem();
+    if (item == nullptr)
+        return;
+    const QString entry = item->text();
+    const QString path = entry.contains(state_.separator) ? entry : savedAttachment(entry);
+    if (!path.isEmpty())
+        hooks_.openFile(path);
+}
+
+void MailWindow::viewAsPage()
+{
+    const QString page = state_.folders.workingFolder + state_.separator + QStringLiteral("a.htm");
+    if (!writeMessagePage(messageText_->toPlainText(), page))
+        statusLabel_->setText(QStringLiteral("Could not write ") + page);
+    hooks_.openAddress(QStringLiteral("File:") + page);
 }
 
 } // namespace orvane::mail::ui

@@ -5,11 +5,15 @@
 #include "mail/Composing.h"
 #include "mail/MailAccounts.h"
 #include "mail/MailLibraries.h"
+#include "mail/Pop3Worker.h"
 #include "mail/ReceivedMessage.h"
 
 #include <QDialog>
 
+#include <QHash>
+
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -41,6 +45,8 @@ public:
         std::function<void()> showContacts;
         std::function<QString()> chooseAttachment; // a file to send; empty when none was chosen
         std::function<QString()> chooseZipFile;    // where the zip archive goes; empty when none was chosen
+        std::function<void(const QString&)> openAddress; // the main window's Go with this address
+        std::function<void(const QString&)> openFile;    // the desktop's "open" action
     };
     MailWindow(SharedState& state, Prompter& prompter, vault::PasswordCipher& cipher,
                ActiveMailAccount& active, Hooks hooks, QWidget* parent = nullptr);
@@ -59,13 +65,23 @@ public:
     void addAttachment();
     void deleteAttachment();
     void chooseZipPath();
+    void receiveMail();
+    void readRow(int row);
+    void deleteMessage();
+    void saveAttachment();
+    void openAttachment();
+    void viewAsPage();
 
     const MailModes& modes() const { return modes_; }
     bool isSending() const;
+    bool isReceiving() const { return receiving_; }
 
 signals:
     // A send has ended, well or not; the form shows how.
     void sendFinished(bool sent);
+    // The mailbox's list is as complete as it will get; a read has ended, shown or not.
+    void receiveFinished();
+    void readFinished();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -86,6 +102,12 @@ private:
     void finishSending(const SendOutcome& outcome);
     void setBusy(bool busy);
     TlsTrust tlsTrust() const;
+    QWidget* buildMessageList();
+    void connectMailbox();
+    void listHeader(int number, const QString& date, const QString& sender, const QString& subject);
+    void endReceive();
+    void showMessage(const ReceivedMessage& message);
+    QString savedAttachment(const QString& name);
 
     SharedState& state_;
     Prompter& prompter_;
@@ -94,8 +116,11 @@ private:
     AccountList accounts_;
     MailModes modes_;
     bool fillingAccounts_ = false;
-    ReceivedMessage readMessage_; // the message last read: what Reply and Forward answer
+    ReceivedMessage readMessage_;   // the message last read: what Reply and Forward answer
     QThread* sendThread_ = nullptr; // the send in progress, off the user-interface thread
+    std::unique_ptr<Pop3Worker> mailbox_;
+    bool receiving_ = false;
+    QHash<QString, QString> savedAttachments_; // the message read's attachments saved so far: name → file
 
     QComboBox* accountList_ = nullptr;
     QToolButton* sendButton_ = nullptr;
@@ -109,6 +134,8 @@ private:
     QListWidget* attachmentList_ = nullptr;
     QToolButton* addAttachmentButton_ = nullptr;
     QToolButton* deleteAttachmentButton_ = nullptr;
+    QToolButton* saveAttachmentButton_ = nullptr;
+    QToolButton* stopButton_ = nullptr;
     QCheckBox* zipBox_ = nullptr;
     QLineEdit* zipPathBox_ = nullptr;
     QLabel* modeLabel_ = nullptr;
