@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace orvane::mail {
+
+// One attached file of a received message.
+struct ReceivedAttachment
+{
+    QString
+        name; // as the message gives it (RFC 2231 and RFC 2047 decoded); outside input, see AttachmentNames.h
+    QByteArray bytes; // the content, transfer encoding undone
+};
+
+// A message fetched from the mailbox, decoded.
+struct ReceivedMessage
+{
+    QDateTime date;         // invalid when the message has no readable Date header
+    QString sender;         // the From header as name and address
+    QStringList recipients; // the To addresses
+    QStringList copies;     // the CC addresses
+    QString subject;
+    // What the message text shows: the last text part (plain or HTML) of the message, or the body of a
+    // message without parts. Lines end in "\n".
+    QString text;
+    QString html; // the last HTML part; empty when there is none
+    std::vector<ReceivedAttachment> attachments;
+};
+
+// Parses a message as the server sends it (CR LF lines). Headers alone, as TOP n 0 gives them, are enough
+// for the date, the sender and the subject. Text of any declared charset comes out as Unicode.
+ReceivedMessage parseMessage(const QByteArray& raw);
+
+// A date as the message list and the read message show it: "dd MMM yyyy hh:mm:ss" in local time, with the
+// user's short month name ("05 Mar 2026 14:07:09"); empty for an invalid date.
+QString listDate(const QDateTime& date);
+
+// Writes the message text as a page the browser can show: every line followed by CR LF, in UTF-8 behind a
+// byte-order mark (which the browser trusts over any charset the text itself declares) and behind a policy
+// that runs no script, since the text is the sender's and the page is opened from a local file. The file
+// is replaced whole or left as it was; false when it could not be written.
+bool writeMessagePage(const QString& text, const QString& path);
+
+} // namespace orvane::mail
