@@ -1,0 +1,35 @@
+#pragma once
+
+#include "mail/MailAccounts.h"
+#include "mail/MailLibraries.h"
+#include "mail/OutgoingMail.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace orvane::mail {
+
+struct SendResult
+{
+    bool sent = false;
+    QString error; // the server's own reply, or the library's text
+};
+
+// Where a connection really goes when that is not the account's server and port: a tunnel, or a test's
+// server. The address, the certificate's host check and the protection the port calls for stay the
+// account's.
+struct ConnectRoute
+{
+    QString host;
+    int port = 0;
+};
+
+// Sends `mail` through the account's SMTP server: TLS from the first byte on port 465, STARTTLS required
+// on 587 and taken wherever the server offers it elsewhere; a login only with simple login chosen. The
+// envelope goes from the From address to every To and CC address. Blocking: call it off the
+// user-interface thread. The connection is closed whatever happens.
+SendResult sendMail(const ActiveMailAccount& account, const OutgoingMail& mail, const TlsTrust& trust,
+                    const std::optional<ConnectRoute>& route = std::nullopt);
+
+} // namespace orvane::mail
