@@ -1,0 +1,558 @@
+#include "mail/GObjectPtr.h"
+#include "mail/OutgoingMail.h"
+#include "mail/SmtpSender.h"
+#include "mail/ZipAttachment.h"
+
+#include "TestSupport.h"
+#include "mail/SmtpTestServer.h"
+#include "mail/TestCertificates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
+
+using namespace orvane;
+using namespace orvane::mail;
+using orvane::test::ReceivedMail;
+using orvane::test::SmtpServerMode;
+using orvane::test::SmtpServerSetup;
+
+namespace {
+
+const QString kUser = QStringLiteral("ann-smtp");
+const QString kPassword = QStringLiteral("s3cret \"pass\" word");
+
+// ---- reading what arrived ----
+
+struct Attachment
+{
+    QString name;
+    QString type;
+    QByteArray bytes;
+};
+
+struct DecodedMail
+{
+    QString from;
+    QString replyTo;
+    QString to;
+    bool hasCcHeader = false;
+    QString subject;
+    QString text;
+    std::vector<Attachment> attachments;
+};
+
+QString addressText(GMimeMessage* message, GMimeAddressType type)
+{
+    gchar* text =
+        internet_address_list_to_string(g_mime_message_get_addresses(message, type), nullptr, FALSE);
+    const QString result = QString::fromUtf8(text);
+    g_free(text);
+    return result;
+}
+
+QByteArray decodedContent(GMimePart* part)
+{
+    const GObjectPtr<GMimeStream> stream(g_mime_stream_mem_new());
+    g_mime_data_wrapper_write_to_stream(g_mime_part_get_content(part), stream.get());
+    const GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(stream.get()));
+    return QByteArray(reinterpret_cast<const char*>(bytes->data), qsizetype(bytes->len));
+}
+
+void takePart(GMimeObject* object, DecodedMail& mail)
+{
+    GMimePart* part = GMIME_PART(object);
+    if (g_mime_part_get_filename(part) == nullptr && GMIME_IS_TEXT_PART(object)) {
+        gchar* text = g_mime_text_part_get_text(GMIME_TEXT_PART(object));
+        mail.text = QString::fromUtf8(text);
+        g_free(text);
+        return;
+    }
+    gchar* type = g_mime_content_type_get_mime_type(g_mime_object_get_content_type(object));
+    mail.attachments.push_back(
+        {QString::fromUtf8(g_mime_part_get_filename(part)), QString::fromUtf8(type), decodedContent(part)});
+    g_free(type);
+}
+
+DecodedMail decode(const QByteArray& raw)
+{
+    DecodedMail mail;
+    const GObjectPtr<GMimeStream> stream(
+        g_mime_stream_mem_new_with_buffer(raw.constData(), size_t(raw.size())));
+    const GObjectPtr<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+    const GObjectPtr<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
+    if (!message)
+        return mail;
+    mail.from = addressText(message.get(), GMIME_ADDRESS_TYPE_FROM);
+    mail.replyTo = addressText(message.get(), GMIME_ADDRESS_TYPE_REPLY_TO);
+    mail.to = addressText(message.get(), GMIME_ADDRESS_TYPE_TO);
+    mail.hasCcHeader = g_mime_object_get_header(GMIME_OBJECT(message.get()), "Cc") != nullptr;
+    mail.subject = QString::fromUtf8(g_mime_message_get_subject(message.get()));
+    GMimeObject* body = g_mime_message_get_mime_part(message.get());
+    if (!GMIME_IS_MULTIPART(body)) {
+        takePart(body, mail);
+        return mail;
+    }
+    for (int i = 0; i < g_mime_multipart_get_count(GMIME_MULTIPART(body)); ++i)
+        takePart(g_mime_multipart_get_part(GMIME_MULTIPART(body), i), mail);
+    return mail;
+}
+
+struct ZipEntry
+{
+    QString name;
+    QByteArray bytes;
+    bool deflated = false;
+};
+
+std::vector<ZipEntry> zipEntries(const QString& path)
+{
+    std::vector<ZipEntry> entries;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, nullptr);
+    if (archive == nullptr)
+        return entries;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, zip_uint64_t(i), 0, &stat);
+        QByteArray bytes(qsizetype(stat.size), '\0');
+        zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        zip_fread(file, bytes.data(), stat.size);
+        zip_fclose(file);
+        entries.push_back({QString::fromUtf8(stat.name), bytes, stat.comp_method == ZIP_CM_DEFLATE});
+    }
+    zip_close(archive);
+    return entries;
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = char(QRandomGenerator::global()->bounded(256));
+    return bytes;
+}
+
+// A text whose bytes a careless transfer would change: bare and CR LF line ends, a lone dot, a NUL.
+const QByteArray kNotes = QByteArrayLiteral("first\r\n.\r\nFrom here\nlast line without end\0tail  ");
+
+TEST(OutgoingMailTest, AddressListsSplitOutsideQuotesAndAngleBrackets)
+{
+    struct Case
+    {
+        const char* typed;
+        QStringList expected;
+    };
+    const std::vector<Case> cases{
+        {"ann@example.com", {"ann@example.com"}},
+        {"ann@example.com;bob@example.com", {"ann@example.com", "bob@example.com"}},
+        {"ann@example.com, bob@example.com ; carl@example.com",
+         {"ann@example.com", "bob@example.com", "carl@example.com"}},
+        {"\"Smith; Ann\" <ann@example.com>; bob@example.com",
+         {"\"Smith; Ann\" <ann@example.com>", "bob@example.com"}},
+        {"\"Smith, Ann\" <ann@example.com>,bob@example.com",
+         {"\"Smith, Ann\" <ann@example.com>", "bob@example.com"}},
+        {"\"Say \\\"hi; there\\\"\" <ann@example.com>;bob@example.com",
+         {"\"Say \\\"hi; there\\\"\" <ann@example.com>", "bob@example.com"}},
+        {"Ann <ann;x@example.com>;bob@example.com", {"Ann <ann;x@example.com>", "bob@example.com"}},
+        {";ann@example.com;;  ; bob@example.com;", {"ann@example.com", "bob@example.com"}},
+        {"", {}},
+        {" ;, ", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(splitAddressList(QString::fromUtf8(c.typed)), c.expected) << c.typed;
+}
+
+TEST(OutgoingMailTest, TheMessageHoldsWhatWasComposedInStandardForm)
+{
+    OutgoingMail mail;
+    mail.from = QStringLiteral("Ann Example <ann@example.com>");
+    mail.to = QStringLiteral("bob@example.com; \"Carl; Jr\" <carl@example.com>");
+    mail.cc = QStringLiteral("   ");
+    mail.subject = QStringLiteral("Grüße – 100 €");
+    mail.bodyLines = {QStringLiteral("Hallo Bob,"), QStringLiteral("naïve café ✓")};
+    QString error;
+    const QByteArray raw =
+        buildMessage(mail, QDateTime(QDate(2026, 12, 2), QTime(9, 30, 5), QTimeZone(3600)), error);
+    ASSERT_FALSE(raw.isEmpty()) << error.toStdString();
+
+    const DecodedMail decoded = decode(raw);
+    EXPECT_EQ(decoded.from, "Ann Example <ann@example.com>");
+    EXPECT_EQ(decoded.replyTo, decoded.from);
+    EXPECT_EQ(decoded.to, "bob@example.com, \"Carl; Jr\" <carl@example.com>");
+    EXPECT_FALSE(decoded.hasCcHeader);
+    EXPECT_EQ(decoded.subject, mail.subject);
+    EXPECT_EQ(decoded.text, mail.bodyLines.join("\r\n") + "\r\n");
+    EXPECT_TRUE(decoded.attachments.empty());
+
+    const QByteArray headers = raw.left(raw.indexOf("\r\n\r\n"));
+    EXPECT_TRUE(headers.toLower().contains("subject: =?utf-8?")) << headers.constData();
+    EXPECT_TRUE(headers.contains("Date: Wed, 02 Dec 2026 09:30:05 +0100")) << headers.constData();
+    EXPECT_TRUE(headers.contains("@example.com>\r\n")) << "Message-Id in the sender's domain";
+    EXPECT_TRUE(raw.contains("Content-Transfer-Encoding: quoted-printable"));
+    EXPECT_TRUE(raw.contains("charset=utf-8"));
+    EXPECT_FALSE(QString::fromLatin1(raw).contains(QRegularExpression(QStringLiteral("[^\r]\n"))))
+        << "every line ends in CR LF";
+    for (const char byte : raw)
+        ASSERT_LT(uchar(byte), 0x80) << "7-bit on the wire";
+}
+
+TEST(OutgoingMailTest, AnAttachmentThatCannotBeReadStopsTheMessage)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.txt");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(test::writeFile(dir.filePath("good.txt"), "good"));
+    for (const QString& bad : {dir.filePath("missing.txt"), dir.path(), fifo}) {
+        OutgoingMail mail;
+        mail.to = QStringLiteral("bob@example.com");
+        mail.attachmentPaths = {dir.filePath("good.txt"), bad};
+        QString error;
+        EXPECT_TRUE(buildMessage(mail, QDateTime::currentDateTime(), error).isEmpty()) << bad.toStdString();
+        EXPECT_TRUE(error.contains(bad)) << error.toStdString();
+    }
+}
+
+// ---- sending to a real server ----
+
+class SmtpSendTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        certificateFolder_ = new QTemporaryDir;
+        certificates_ = test::makeTestCertificates(certificateFolder_->path());
+    }
+    static void TearDownTestSuite()
+    {
+        delete certificateFolder_;
+        certificateFolder_ = nullptr;
+    }
+
+    void SetUp() override { ASSERT_TRUE(certificates_.error.isEmpty()) << certificates_.error.toStdString(); }
+
+    // A server for "localhost"; a login is required when `user` is set.
+    bool start(SmtpServerMode mode, const QString& user = {})
+    {
+        SmtpServerSetup setup{mode, certificates_.serverCert, certificates_.serverKey, user, kPassword};
+        return startWith(setup);
+    }
+    bool startWith(const SmtpServerSetup& setup)
+    {
+        QString error;
+        const bool started = server_.start(setup, error);
+        EXPECT_TRUE(started) << error.toStdString();
+        return started;
+    }
+
+    // The account names the server "localhost" at `port`; the connection goes to the test server, so
+    // the port's rules apply just as they do at a real server.
+    SendResult send(const OutgoingMail& mail, SmtpAuth auth, int port = 2525)
+    {
+        ActiveMailAccount account;
+        account.smtpServer = QStringLiteral("localhost");
+        account.smtpPort = port;
+        account.smtpAccount = kUser;
+        account.smtpPassword = kPassword;
+        account.authType = auth;
+        return sendMail(account, mail, TlsTrust{certificates_.caFile},
+                        ConnectRoute{QStringLiteral("127.0.0.1"), server_.port()});
+    }
+
+    OutgoingMail simpleMail() const
+    {
+        OutgoingMail mail;
+        mail.from = QStringLiteral("Ann <ann@example.com>");
+        mail.to = QStringLiteral("bob@example.com");
+        mail.subject = QStringLiteral("Hello");
+        mail.bodyLines = {QStringLiteral("Hi Bob")};
+        return mail;
+    }
+
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir_.filePath(name);
+        EXPECT_TRUE(test::writeFile(path, bytes));
+        return path;
+    }
+
+    static inline QTemporaryDir* certificateFolder_ = nullptr;
+    static inline test::TestCertificates certificates_;
+    QTemporaryDir dir_;
+    test::SmtpTestServer server_{dir_.filePath("server")};
+};
+
+TEST_F(SmtpSendTest, ANewMessageWithTwoAttachmentsArrivesByteForByte)
+{
+    ASSERT_TRUE(start(SmtpServerMode::Plain));
+    const QByteArray picture = randomBytes(200 * 1024);
+    OutgoingMail mail = simpleMail();
+    mail.subject = QStringLiteral("Pictures – äöü");
+    mail.bodyLines = {QStringLiteral("Hi Bob,"),         QStringLiteral("."), QStringLiteral(".hidden"),
+                      QStringLiteral("From the lake ✓"), QString(),           QString(300, u'x')};
+    mail.attachmentPaths = {file("picture.png", picture), file("notes.qqq", kNotes)};
+
+    const SendResult result = send(mail, SmtpAuth::None);
+    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    const std::vector<ReceivedMail> received = server_.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].mailFrom, "ann@example.com");
+    EXPECT_EQ(received[0].recipients, QStringList{"bob@example.com"});
+
+    const DecodedMail decoded = decode(received[0].raw);
+    EXPECT_EQ(decoded.subject, mail.subject);
+    EXPECT_EQ(decoded.text, mail.bodyLines.join("\r\n") + "\r\n");
+    ASSERT_EQ(decoded.attachments.size(), 2u);
+    EXPECT_EQ(decoded.attachments[0].name, "picture.png");
+    EXPECT_EQ(decoded.attachments[0].type, "image/png");
+    EXPECT_TRUE(decoded.attachments[0].bytes == picture);
+    EXPECT_EQ(decoded.attachments[1].name, "notes.qqq");
+    EXPECT_EQ(decoded.attachments[1].type, "application/octet-stream");
+    EXPECT_EQ(decoded.attachments[1].bytes, kNotes);
+}
+
+TEST_F(SmtpSendTest, ZippedAttachmentsArriveAsOneArchiveOfBareNames)
+{
+    ASSERT_TRUE(start(SmtpServerMode::Plain));
+    const QByteArray picture = randomBytes(50 * 1024);
+    QDir(dir_.path()).mkpath("deep/folder");
+    const QStringList files{file("deep/folder/picture.png", picture), file("notes.qqq", kNotes)};
+    const QString zipPath = zipBoxPath(dir_.filePath("both"));
+    QString error;
+    ASSERT_EQ(createZipAttachment(zipPath, files, error), ZipOutcome::Written) << error.toStdString();
+    OutgoingMail mail = simpleMail();
+    mail.attachmentPaths = {zipPath};
+
+    const SendResult result = send(mail, SmtpAuth::None);
+    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    ASSERT_EQ(server_.received().size(), 1u);
+    const DecodedMail decoded = decode(server_.received()[0].raw);
+    ASSERT_EQ(decoded.attachments.size(), 1u);
+    EXPECT_EQ(decoded.attachments[0].name, "both.zip");
+    EXPECT_EQ(decoded.attachments[0].type, "application/zip");
+    const QString arrived = file("arrived.zip", decoded.attachments[0].bytes);
+    const std::vector<ZipEntry> entries = zipEntries(arrived);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "picture.png");
+    EXPECT_TRUE(entries[0].bytes == picture);
+    EXPECT_EQ(entries[1].name, "notes.qqq");
+    EXPECT_EQ(entries[1].bytes, kNotes);
+    EXPECT_TRUE(entries[0].deflated && entries[1].deflated);
+}
+
+// The mail window sends from a worker thread; the libraries must be ready there and leave nothing behind.
+TEST_F(SmtpSendTest, AMessageGoesOutFromAWorkerThread)
+{
+    ASSERT_TRUE(start(SmtpServerMode::StartTls));
+    OutgoingMail mail = simpleMail();
+    mail.subject = QStringLiteral("Überall");
+    mail.attachmentPaths = {file("notes.qqq", kNotes)};
+    SendResult result;
+    std::thread worker([&] { result = send(mail, SmtpAuth::None); });
+    worker.join();
+    EXPECT_TRUE(result.sent) << result.error.toStdString();
+    ASSERT_EQ(server_.received().size(), 1u);
+    EXPECT_EQ(decode(server_.received()[0].raw).subject, mail.subject);
+}
+
+TEST_F(SmtpSendTest, EveryToAndCcAddressIsARecipient)
+{
+    ASSERT_TRUE(start(SmtpServerMode::Plain));
+    OutgoingMail mail = simpleMail();
+    mail.to = QStringLiteral("bob@example.com;\"Carl; Jr\" <carl@example.com> , Dora <dora@example.com>;");
+    mail.cc = QStringLiteral("eve@example.com;bob@example.com");
+
+    const SendResult result = send(mail, SmtpAuth::None);
+    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    ASSERT_EQ(server_.received().size(), 1u);
+    const ReceivedMail received = server_.received()[0];
+    EXPECT_EQ(received.recipients,
+              (QStringList{"bob@example.com", "carl@example.com", "dora@example.com", "eve@example.com"}));
+    EXPECT_EQ(decode(received.raw).to,
+              "bob@example.com, \"Carl; Jr\" <carl@example.com>, Dora <dora@example.com>");
+    EXPECT_TRUE(received.raw.contains("\r\nCc: eve@example.com, bob@example.com\r\n"));
+}
+
+TEST_F(SmtpSendTest, NoLoginIsSentWhenAuthenticationIsNoneEvenWithAStoredUser)
+{
+    SmtpServerSetup setup{
+        SmtpServerMode::StartTls, certificates_.serverCert, certificates_.serverKey, {}, {}};
+    ASSERT_TRUE(startWith(setup));
+    const SendResult result = send(simpleMail(), SmtpAuth::None);
+    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    EXPECT_TRUE(server_.authCommandsUnderTls().empty());
+    ASSERT_EQ(server_.received().size(), 1u);
+    EXPECT_EQ(server_.received()[0].login, "");
+}
+
+struct PortCase
+{
+    int port;
+    SmtpServerMode server;
+    bool login;
+    bool expectTls;
+};
+
+class SmtpPortTest : public SmtpSendTest, public ::testing::WithParamInterface<PortCase>
+{
+};
+
+TEST_P(SmtpPortTest, TheAccountPortChoosesTheProtection)
+{
+    const PortCase c = GetParam();
+    ASSERT_TRUE(start(c.server, c.login ? kUser : QString()));
+    const SendResult result = send(simpleMail(), c.login ? SmtpAuth::SimpleLogin : SmtpAuth::None, c.port);
+    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    ASSERT_EQ(server_.received().size(), 1u);
+    EXPECT_EQ(server_.received()[0].tls, c.expectTls);
+    EXPECT_EQ(server_.received()[0].login, c.login ? kUser : QString());
+    for (const bool underTls : server_.authCommandsUnderTls())
+        EXPECT_TRUE(underTls) << "the password went out before TLS";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ports, SmtpPortTest,
+                         ::testing::Values(PortCase{465, SmtpServerMode::ImplicitTls, true, true},
+                                           PortCase{587, SmtpServerMode::StartTls, true, true},
+                                           PortCase{587, SmtpServerMode::StartTlsForAuth, true, true},
+                                           PortCase{25, SmtpServerMode::StartTls, false, true},
+                                           PortCase{25, SmtpServerMode::Plain, false, false}));
+
+TEST_F(SmtpSendTest, Port587RefusesAServerWithoutStartTls)
+{
+    ASSERT_TRUE(start(SmtpServerMode::Plain, kUser));
+    const SendResult result = send(simpleMail(), SmtpAuth::SimpleLogin, 587);
+    EXPECT_FALSE(result.sent);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_TRUE(server_.authCommandsUnderTls().empty()) << "a login went out in clear";
+    EXPECT_TRUE(server_.received().empty());
+}
+
+TEST_F(SmtpSendTest, ACertificateForAnotherHostIsRefused)
+{
+    for (const auto& [mode, port] :
+         {std::pair{SmtpServerMode::ImplicitTls, 465}, std::pair{SmtpServerMode::StartTls, 25}}) {
+        test::SmtpTestServer server(dir_.filePath(QStringLiteral("server-%1").arg(port)));
+        QString error;
+        ASSERT_TRUE(server.start(
+            SmtpServerSetup{mode, certificates_.wrongHostCert, certificates_.wrongHostKey, kUser, kPassword},
+            error))
+            << error.toStdString();
+        ActiveMailAccount account{
+            {}, 0, {}, {}, QStringLiteral("localhost"), port, kUser, kPassword, SmtpAuth::SimpleLogin};
+        const SendResult result = sendMail(account, simpleMail(), TlsTrust{certificates_.caFile},
+                                           ConnectRoute{QStringLiteral("127.0.0.1"), server.port()});
+        EXPECT_FALSE(result.sent) << port;
+        EXPECT_TRUE(result.error.contains("certificate could not be verified")) << result.error.toStdString();
+        EXPECT_TRUE(server.authCommandsUnderTls().empty()) << port;
+        EXPECT_TRUE(server.received().empty()) << port;
+    }
+}
+
+TEST_F(SmtpSendTest, AServerRefusalIsReportedInTheServersWords)
+{
+    SmtpServerSetup setup;
+    setup.rejectRecipients = true;
+    ASSERT_TRUE(startWith(setup));
+    const SendResult result = send(simpleMail(), SmtpAuth::None);
+    EXPECT_FALSE(result.sent);
+    EXPECT_EQ(result.error, "550 5.1.1 <bob@example.com>: Recipient address rejected: no such user here");
+    EXPECT_TRUE(server_.received().empty());
+}
+
+TEST_F(SmtpSendTest, AWrongPasswordIsReportedInTheServersWords)
+{
+    ASSERT_TRUE(start(SmtpServerMode::ImplicitTls, QStringLiteral("someone-else")));
+    const SendResult result = send(simpleMail(), SmtpAuth::SimpleLogin, 465);
+    EXPECT_FALSE(result.sent);
+    EXPECT_TRUE(result.error.startsWith("535 ")) << result.error.toStdString();
+    EXPECT_FALSE(result.error.contains(kPassword));
+}
+
+// ---- the zip archive ----
+
+class ZipAttachmentTest : public ::testing::Test
+{
+protected:
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir_.filePath(name);
+        EXPECT_TRUE(test::writeFile(path, bytes));
+        return path;
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(ZipAttachmentTest, AMissingFolderWritesNothing)
+{
+    const QStringList files{file("a.txt", "a")};
+    QString error;
+    EXPECT_EQ(createZipAttachment(dir_.filePath("none/deeper/a.zip"), files, error),
+              ZipOutcome::MissingFolder);
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath("none")));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"a.txt"});
+}
+
+TEST_F(ZipAttachmentTest, TheArchiveReplacesAnOldFileOnlyWhenComplete)
+{
+    const QString zipPath = file("mail.zip", "not an archive");
+    const QStringList first{file("a.txt", "alpha"), file("b.txt", "beta")};
+    QString error;
+    ASSERT_EQ(createZipAttachment(zipPath, first, error), ZipOutcome::Written) << error.toStdString();
+    ASSERT_EQ(zipEntries(zipPath).size(), 2u);
+
+    const QStringList withMissing{file("c.txt", "gamma"), dir_.filePath("gone.txt")};
+    EXPECT_EQ(createZipAttachment(zipPath, withMissing, error), ZipOutcome::Failed);
+    EXPECT_TRUE(error.contains("gone.txt")) << error.toStdString();
+    const std::vector<ZipEntry> kept = zipEntries(zipPath);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].bytes, "beta");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              (QStringList{"a.txt", "b.txt", "c.txt", "mail.zip"}))
+        << "no half archive left beside it";
+
+    ASSERT_EQ(createZipAttachment(zipPath, {first[1]}, error), ZipOutcome::Written) << error.toStdString();
+    const std::vector<ZipEntry> replaced = zipEntries(zipPath);
+    ASSERT_EQ(replaced.size(), 1u);
+    EXPECT_EQ(replaced[0].name, "b.txt");
+}
+
+TEST_F(ZipAttachmentTest, TwoFilesOfOneNameFailInsteadOfLosingOne)
+{
+    QDir(dir_.path()).mkpath("other");
+    const QStringList files{file("a.txt", "first"), file("other/a.txt", "second")};
+    QString error;
+    EXPECT_EQ(createZipAttachment(dir_.filePath("mail.zip"), files, error), ZipOutcome::Failed);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath("mail.zip")));
+}
+
+TEST_F(ZipAttachmentTest, ANameWithoutFolderIsInTheCurrentFolder)
+{
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    QString error;
+    const ZipOutcome outcome = createZipAttachment(QStringLiteral("here.zip"), {file("a.txt", "a")}, error);
+    QDir::setCurrent(previous);
+    EXPECT_EQ(outcome, ZipOutcome::Written) << error.toStdString();
+    EXPECT_EQ(zipEntries(dir_.filePath("here.zip")).size(), 1u);
+}
+
+TEST(ZipBoxTest, TheZipExtensionIsAlwaysAppended)
+{
+    EXPECT_EQ(zipBoxPath(QStringLiteral("a.zip")), "a.zip.zip");
+    EXPECT_EQ(zipBoxPath(QStringLiteral("/home/ann/photos")), "/home/ann/photos.zip");
+}
+
+} // namespace
