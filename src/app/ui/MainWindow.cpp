@@ -5,6 +5,7 @@
 #include "base/ui/StyleSheets.h"
 #include "base/ui/ToolButton.h"
 #include "browse/ui/BrowserTabs.h"
+#include "exchange/Tethering.h"
 #include "browse/ui/SourceWindow.h"
 #include "favorites/ShortcutFile.h"
 #include "favorites/ui/FavoritesPanel.h"
@@ -117,6 +118,8 @@ void MainWindow::prepareFirstShow()
     favoritesPanel_->loadFavoriteFolders();
     panelTabs_->setCurrentIndex(0);
     listsPanel_->rebuildTree();
+    if (tethering_)
+        tethering_->start(state_.options.userName);
     if (!openCommandLineShortcut()) {
         openStartPages();
         addressBox_->setFocus();
@@ -289,6 +292,18 @@ void MainWindow::setCamera(std::unique_ptr<quick::ui::VideoCapture> camera)
             state_.cameraPictureArrived = true;
         },
         Qt::QueuedConnection);
+}
+
+void MainWindow::setTethering(std::unique_ptr<exchange::Tethering> tethering)
+{
+    tethering_ = std::move(tethering);
+    connect(tethering_.get(), &exchange::Tethering::sendEnabledChanged,
+            findChild<QToolButton*>(QStringLiteral("SendPageBtn")), &QToolButton::setEnabled);
+    // The status text goes to the right-hand label of the status bar, until the clock's next second.
+    connect(tethering_.get(), &exchange::Tethering::statusTextChanged, clockLabel_, [this](const QString& text) {
+        clockLabel_->setText(text);
+        clockLabel_->show();
+    });
 }
 
 void MainWindow::startCamera()

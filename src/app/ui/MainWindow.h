@@ -40,6 +40,9 @@ namespace orvane::quick::ui {
 class QuickList;
 class VideoCapture;
 } // namespace orvane::quick::ui
+namespace orvane::exchange {
+class Tethering;
+}
 
 namespace orvane::app::ui {
 
@@ -93,6 +96,10 @@ public:
     void makeCameraThumbnail();      // a camera picture, taken while the user waits
     QString addCurrentPageToLinks(); // the current page as a link of the strip, which is then shown
     void setCamera(std::unique_ptr<quick::ui::VideoCapture> camera);
+    // The devices on the local network: started when the window is first shown; the Send command and
+    // the status text follow its device list.
+    void setTethering(std::unique_ptr<exchange::Tethering> tethering);
+    exchange::Tethering* tethering() const { return tethering_.get(); }
     MainTables& tables() { return tables_; }
     // Read Thumbs.cds or Options.cds again, after a restore replaced it, and show what it holds now.
     store::OpenReport reopenThumbs();
@@ -154,6 +161,7 @@ private:
     QLabel* folderLabel_ = nullptr;
     QTimer clockTimer_;
     std::unique_ptr<browse::ui::BrowserTabs> browserTabs_;
+    std::unique_ptr<exchange::Tethering> tethering_;
 };
 
 } // namespace orvane::app::ui

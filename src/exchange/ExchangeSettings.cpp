@@ -1,0 +1,101 @@
+#include "exchange/ExchangeSettings.h"
+
+#include "vault/PasswordCipher.h"
+
+#include <QSettings>
+
+namespace orvane::exchange {
+
+namespace {
+
+const QString kPasswordKey = QStringLiteral("Pairing/Password");
+const QString kPortKey = QStringLiteral("Discovery/Port");
+const QString kGroupKey = QStringLiteral("Discovery/MulticastGroup");
+const QString kInterfacesKey = QStringLiteral("Discovery/Interfaces");
+const QString kPeersKey = QStringLiteral("Discovery/PeerAddresses");
+
+// Reads the value of `key` when it is there; answers why it is not used, empty when it is.
+QString readPassword(const QSettings& file, vault::PasswordCipher& cipher, QString& password)
+{
+    if (!file.contains(kPasswordKey))
+        return {};
+    const vault::Revealed revealed = cipher.decryptPassword(file.value(kPasswordKey).toString());
+    if (!revealed.error.isEmpty())
+        return QStringLiteral("The pairing password cannot be read: ") + revealed.error;
+    password = revealed.password;
+    return {};
+}
+
+QString readDiscovery(const QSettings& file, ExchangeSettings& settings)
+{
+    QString error;
+    if (file.contains(kPortKey)) {
+        bool ok = false;
+        const uint port = file.value(kPortKey).toUInt(&ok);
+        if (ok && port > 0 && port <= 65535)
+            settings.discoveryPort = quint16(port);
+        else
+            error =
+                QStringLiteral("The discovery port \"%1\" is no port.").arg(file.value(kPortKey).toString());
+    }
+    if (file.contains(kGroupKey)) {
+        const QHostAddress group(file.value(kGroupKey).toString());
+        if (group.isMulticast() && group.protocol() == QAbstractSocket::IPv4Protocol)
+            settings.multicastGroup = group;
+        else
+            error = QStringLiteral("The multicast group \"%1\" is no IPv4 multicast address.")
+                        .arg(file.value(kGroupKey).toString());
+    }
+    settings.interfaces = file.value(kInterfacesKey).toStringList();
+    settings.peerAddresses = file.value(kPeersKey).toStringList();
+    return error;
+}
+
+} // namespace
+
+std::optional<std::pair<QHostAddress, quint16>> parsePeerAddress(const QString& entry, quint16 defaultPort)
+{
+    const QStringList parts = entry.trimmed().split(u':');
+    if (parts.size() > 2)
+        return std::nullopt;
+    const QHostAddress address(parts.first());
+    if (address.protocol() != QAbstractSocket::IPv4Protocol)
+        return std::nullopt;
+    if (parts.size() == 1)
+        return std::pair{address, defaultPort};
+    bool ok = false;
+    const uint port = parts.last().toUInt(&ok);
+    if (!ok || port == 0 || port > 65535)
+        return std::nullopt;
+    return std::pair{address, quint16(port)};
+}
+
+SettingsRead readExchangeSettings(const QString& path, vault::PasswordCipher& cipher)
+{
+    SettingsRead read;
+    const QSettings file(path, QSettings::IniFormat);
+    const QString passwordError = readPassword(file, cipher, read.settings.pairingPassword);
+    const QString discoveryError = readDiscovery(file, read.settings);
+    read.error = (passwordError + u' ' + discoveryError).trimmed();
+    return read;
+}
+
+QString writeExchangeSettings(const QString& path, const ExchangeSettings& settings,
+                              vault::PasswordCipher& cipher)
+{
+    const vault::Concealed concealed = cipher.encryptPassword(settings.pairingPassword);
+    if (!concealed.error.isEmpty())
+        return concealed.error;
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue(kPasswordKey, concealed.stored);
+    file.setValue(kPortKey, settings.discoveryPort);
+    file.setValue(kGroupKey, settings.multicastGroup.toString());
+    file.setValue(kInterfacesKey, settings.interfaces);
+    file.setValue(kPeersKey, settings.peerAddresses);
+    file.sync();
+    if (file.status() != QSettings::NoError)
+        return QStringLiteral("The exchange settings cannot be written to ") + path;
+    return {};
+}
+
+} // namespace orvane::exchange

@@ -1,0 +1,149 @@
+#include "exchange/Tethering.h"
+
+#include <QRandomGenerator>
+
+namespace orvane::exchange {
+
+namespace {
+
+constexpr int kRandomNumbers = 150; // the profile's number is one of 0 to 149
+
+} // namespace
+
+bool isPairable(const QString& managerText)
+{
+    return managerText == kManagerText;
+}
+
+QList<ProfileInfo> listedDevices(const QList<ProfileInfo>& remoteProfiles)
+{
+    QList<ProfileInfo> devices;
+    for (const ProfileInfo& profile : remoteProfiles)
+        if (profile.profileText.startsWith(kDevicePrefix))
+            devices.append(profile);
+    return devices;
+}
+
+QString profileTextFor(const QString& userName, int number)
+{
+    const QString suffix =
+        userName.trimmed().isEmpty() ? QString::number(number) : userName + u' ' + QString::number(number);
+    return kDevicePrefix + u':' + suffix;
+}
+
+Tethering::Tethering(std::unique_ptr<TetheringManager> manager, QObject* parent)
+    : QObject(parent), manager_(std::move(manager))
+{
+    connect(manager_.get(), &TetheringManager::endManagersDiscovery, this, &Tethering::pairFound);
+    connect(manager_.get(), &TetheringManager::endProfilesDiscovery, this, &Tethering::listDevices);
+    connect(manager_.get(), &TetheringManager::remoteManagerShutdown, this, &Tethering::listDevices);
+    connect(manager_.get(), &TetheringManager::pairingFailed, this,
+            [this](const ManagerInfo& manager, const QString& reason) {
+                noteProblem(
+                    QStringLiteral("Pairing with %1 failed: %2").arg(manager.address.toString(), reason));
+            });
+}
+
+Tethering::~Tethering() = default;
+
+void Tethering::start(const QString& userName)
+{
+    manager_->setProfileText(
+        profileTextFor(userName, int(QRandomGenerator::global()->bounded(kRandomNumbers))));
+    manager_->setProfileEnabled(true);
+    if (const QString problem = manager_->setEnabled(true); !problem.isEmpty()) {
+        noteProblem(problem);
+        return;
+    }
+    findList();
+}
+
+void Tethering::findList()
+{
+    devices_.clear();
+    selected_ = -1;
+    emit devicesChanged({});
+    const QList<ManagerInfo> paired = manager_->pairedManagers();
+    for (auto manager = paired.rbegin(); manager != paired.rend(); ++manager)
+        manager_->unpairManager(manager->managerId);
+    if (const QString problem = manager_->discoverManagers(); !problem.isEmpty())
+        noteProblem(problem);
+}
+
+void Tethering::pairFound(const QList<ManagerInfo>& managers)
+{
+    for (const ManagerInfo& manager : managers)
+        if (isPairable(manager.managerText))
+            manager_->pairManager(manager);
+}
+
+void Tethering::listDevices()
+{
+    setSendEnabled(false);
+    devices_ = listedDevices(manager_->remoteProfiles());
+    selected_ = devices_.isEmpty() ? -1 : 0;
+    emit devicesChanged(deviceTexts());
+    if (devices_.isEmpty())
+        return;
+    manager_->connectProfile(devices_.first());
+    setSendEnabled(true);
+    statusText_ = QStringLiteral("Sucessfully Connected to Mobile Device");
+    emit statusTextChanged(statusText_);
+}
+
+void Tethering::connectDevices()
+{
+    if (const QString problem = manager_->setEnabled(true); !problem.isEmpty()) {
+        noteProblem(problem);
+        return;
+    }
+    manager_->setProfileEnabled(true);
+    findList();
+}
+
+QStringList Tethering::deviceTexts() const
+{
+    QStringList texts;
+    for (const ProfileInfo& device : devices_)
+        texts.append(device.profileText);
+    return texts;
+}
+
+void Tethering::select(int index)
+{
+    if (index >= 0 && index < devices_.size())
+        selected_ = index;
+}
+
+std::optional<ProfileInfo> Tethering::selectedDevice() const
+{
+    if (selected_ < 0 || selected_ >= devices_.size())
+        return std::nullopt;
+    return devices_.at(selected_);
+}
+
+void Tethering::noteProblem(const QString& problem)
+{
+    problem_ = problem;
+    emit problemChanged(problem_);
+}
+
+void Tethering::setSendEnabled(bool enabled)
+{
+    if (enabled == sendEnabled_)
+        return;
+    sendEnabled_ = enabled;
+    emit sendEnabledChanged(enabled);
+}
+
+std::unique_ptr<Tethering> userTethering(const QString& settingsFile, vault::PasswordCipher& cipher,
+                                         const Clock& clock)
+{
+    const SettingsRead read = readExchangeSettings(settingsFile, cipher);
+    auto tethering = std::make_unique<Tethering>(std::make_unique<TetheringManager>(read.settings, clock));
+    if (!read.error.isEmpty())
+        tethering->noteProblem(read.error);
+    return tethering;
+}
+
+} // namespace orvane::exchange

@@ -1,0 +1,86 @@
+#include "exchange/ExchangeSettings.h"
+
+#include "TestSupport.h"
+#include "vault/PasswordCipher.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::exchange;
+
+namespace {
+
+class ExchangeSettingsTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("exchange.ini"));
+    test::MemoryKeyStore keys;
+    vault::PasswordCipher cipher{keys};
+};
+
+TEST_F(ExchangeSettingsTest, WithoutAFileEveryDefaultHolds)
+{
+    const SettingsRead read = readExchangeSettings(path, cipher);
+    EXPECT_TRUE(read.error.isEmpty());
+    EXPECT_EQ(read.settings.pairingPassword, QStringLiteral("9416"));
+    EXPECT_EQ(read.settings.multicastGroup, QHostAddress(QStringLiteral("239.255.76.79")));
+    EXPECT_TRUE(read.settings.peerAddresses.isEmpty());
+    EXPECT_EQ(keys.asked, 0); // no key is needed for the default
+}
+
+TEST_F(ExchangeSettingsTest, ThePasswordIsStoredEncryptedAndReadBack)
+{
+    ExchangeSettings settings;
+    settings.pairingPassword = QStringLiteral("kitchen-laptop 7");
+    settings.discoveryPort = 40123;
+    settings.interfaces = {QStringLiteral("eth0")};
+    settings.peerAddresses = {QStringLiteral("192.168.1.20"), QStringLiteral("10.0.0.5:40000")};
+    ASSERT_TRUE(writeExchangeSettings(path, settings, cipher).isEmpty());
+    EXPECT_FALSE(test::readFile(path).contains("kitchen-laptop"));
+    const SettingsRead read = readExchangeSettings(path, cipher);
+    EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    EXPECT_EQ(read.settings.pairingPassword, settings.pairingPassword);
+    EXPECT_EQ(read.settings.discoveryPort, 40123);
+    EXPECT_EQ(read.settings.interfaces, settings.interfaces);
+    EXPECT_EQ(read.settings.peerAddresses, settings.peerAddresses);
+}
+
+TEST_F(ExchangeSettingsTest, UnreadableValuesAreReportedAndKeepTheirDefaults)
+{
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.setValue(QStringLiteral("Pairing/Password"), QStringLiteral("9416")); // in clear: not accepted
+        file.setValue(QStringLiteral("Discovery/Port"), QStringLiteral("port"));
+        file.setValue(QStringLiteral("Discovery/MulticastGroup"), QStringLiteral("10.0.0.1"));
+    }
+    const SettingsRead read = readExchangeSettings(path, cipher);
+    EXPECT_TRUE(read.error.contains(QStringLiteral("pairing password cannot be read")))
+        << read.error.toStdString();
+    EXPECT_TRUE(read.error.contains(QStringLiteral("no IPv4 multicast address"))) << read.error.toStdString();
+    EXPECT_EQ(read.settings.pairingPassword, QStringLiteral("9416"));
+    EXPECT_EQ(read.settings.discoveryPort, ExchangeSettings().discoveryPort);
+}
+
+TEST(PeerAddressTest, AddressWithOrWithoutPort)
+{
+    using Peer = std::optional<std::pair<QHostAddress, quint16>>;
+    const std::vector<std::pair<QString, Peer>> cases{
+        {QStringLiteral("192.168.1.20"),
+         std::pair{QHostAddress(QStringLiteral("192.168.1.20")), quint16(47683)}},
+        {QStringLiteral(" 10.0.0.5:40000 "),
+         std::pair{QHostAddress(QStringLiteral("10.0.0.5")), quint16(40000)}},
+        {QStringLiteral("10.0.0.5:0"), std::nullopt},
+        {QStringLiteral("10.0.0.5:70000"), std::nullopt},
+        {QStringLiteral("printer.local"), std::nullopt},
+        {QStringLiteral("fe80::1"), std::nullopt},
+        {QString(), std::nullopt},
+    };
+    for (const auto& [entry, peer] : cases)
+        EXPECT_EQ(parsePeerAddress(entry, 47683), peer) << entry.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+#include "exchange/Tethering.h"
+
+#include "ExchangeTestSupport.h"
+#include "exchange/Wire.h"
+
+#include <QCborMap>
+#include <QRegularExpression>
+#include <QSslSocket>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace orvane;
+using namespace orvane::exchange;
+using orvane::test::Copy;
+using orvane::test::waitFor;
+
+namespace {
+
+const QString kConnected = QStringLiteral("Sucessfully Connected to Mobile Device");
+
+// Two copies on 127.0.0.1 that know each other's address, started as the main window starts them.
+class TwoCopiesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ann.knows(bob);
+        bob.knows(ann);
+        ann.tethering->start(QStringLiteral("Ann"));
+        bob.tethering->start(QStringLiteral("Bob"));
+        ASSERT_TRUE(waitFor([&] { return listsOther(ann) && listsOther(bob); }))
+            << ann.tethering->problem().toStdString() << " / " << bob.tethering->problem().toStdString();
+    }
+
+    static bool listsOther(const Copy& copy) { return copy.tethering->devices().size() == 1; }
+
+    Copy ann;
+    Copy bob;
+};
+
+TEST_F(TwoCopiesTest, EachListsTheOtherAndEnablesSending)
+{
+    const QRegularExpression annText(QStringLiteral("^OrvaneApp1:Ann (\\d+)$"));
+    const QRegularExpressionMatch match = annText.match(bob.tethering->deviceTexts().value(0));
+    ASSERT_TRUE(match.hasMatch()) << bob.tethering->deviceTexts().value(0).toStdString();
+    EXPECT_LE(match.captured(1).toInt(), 149);
+    EXPECT_TRUE(ann.tethering->deviceTexts().value(0).startsWith(QStringLiteral("OrvaneApp1:Bob ")));
+    for (const Copy* copy : {&ann, &bob}) {
+        EXPECT_EQ(copy->tethering->selectedIndex(), 0);
+        EXPECT_TRUE(copy->tethering->sendEnabled());
+        EXPECT_EQ(copy->tethering->statusText(), kConnected);
+        EXPECT_EQ(copy->manager().pairedManagers().size(), 1);
+    }
+    EXPECT_EQ(ann.manager().pairedManagers().first().managerId, bob.manager().managerId());
+}
+
+TEST_F(TwoCopiesTest, StreamsArriveWholeWithTheirDescriptionOneAtATimeInOrder)
+{
+    QByteArray table(3 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < table.size(); ++i)
+        table[i] = char((i * 7919) >> 3);
+    const std::vector<std::pair<QString, QByteArray>> sent{
+        {QStringLiteral("TextURL"), QByteArrayLiteral("http://example.org/\r\n")},
+        {QStringLiteral("FileTranBookMrks.cds"), table},
+        {QStringLiteral("FileTranLists.cds"), QByteArrayLiteral("lists")},
+        {QStringLiteral("EMail"), QByteArray()},
+    };
+    std::vector<std::pair<QString, QByteArray>> received;
+    int depth = 0;
+    int deepest = 0;
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived,
+                     [&](const ProfileInfo& from, const QString& description, const QByteArray& bytes) {
+                         EXPECT_EQ(from.managerId, ann.manager().managerId());
+                         deepest = std::max(deepest, ++depth);
+                         received.emplace_back(description, bytes);
+                         // A handler that asks a question runs the event loop while others arrive.
+                         if (received.size() == 1)
+                             QTest::qWait(500);
+                         --depth;
+                     });
+    int delivered = 0;
+    QObject::connect(&ann.manager(), &TetheringManager::streamSent,
+                     [&](quint64, bool ok, const QString& problem) {
+                         EXPECT_TRUE(ok) << problem.toStdString();
+                         ++delivered;
+                     });
+    const ProfileInfo device = *ann.tethering->selectedDevice();
+    ann.manager().connectProfile(device);
+    for (const auto& [description, bytes] : sent)
+        ann.manager().sendStream(device, description, bytes);
+    ann.manager().disconnectProfile(device);
+    ASSERT_TRUE(waitFor([&] { return received.size() == sent.size() && delivered == int(sent.size()); }));
+    EXPECT_EQ(received, sent);
+    EXPECT_EQ(deepest, 1);
+}
+
+TEST_F(TwoCopiesTest, APeersShutdownEmptiesTheListAndDisablesSending)
+{
+    std::vector<bool> sendStates;
+    QObject::connect(ann.tethering.get(), &Tethering::sendEnabledChanged,
+                     [&](bool enabled) { sendStates.push_back(enabled); });
+    bob.tethering.reset();
+    ASSERT_TRUE(waitFor([&] { return ann.tethering->devices().isEmpty(); }));
+    EXPECT_FALSE(ann.tethering->sendEnabled());
+    EXPECT_EQ(sendStates, std::vector<bool>{false});
+    EXPECT_EQ(ann.tethering->statusText(), kConnected); // the status keeps its last text
+    EXPECT_TRUE(ann.manager().pairedManagers().isEmpty());
+}
+
+TEST_F(TwoCopiesTest, ConnectEmptiesTheListAtOnceAndFillsItAgain)
+{
+    ann.tethering->connectDevices();
+    EXPECT_TRUE(ann.tethering->devices().isEmpty());
+    EXPECT_FALSE(ann.tethering->selectedDevice().has_value());
+    ASSERT_TRUE(waitFor([&] { return ann.tethering->devices().size() == 1; }));
+    // After the new pairing both still reach each other.
+    bool delivered = false;
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, [&] { delivered = true; });
+    ann.manager().sendStream(*ann.tethering->selectedDevice(), QStringLiteral("TextURL"), "x");
+    EXPECT_TRUE(waitFor([&] { return delivered; }));
+}
+
+TEST_F(TwoCopiesTest, AnUnpairedCopyCanNeitherListNorSend)
+{
+    Copy eve(orvane::test::loopbackSettings(QStringLiteral("guess")));
+    eve.knows(bob);
+    eve.tethering->start(QStringLiteral("Eve"));
+    ASSERT_TRUE(waitFor([&] { return !eve.tethering->problem().isEmpty(); }));
+    EXPECT_TRUE(eve.tethering->problem().contains(QStringLiteral("The pairing passwords differ.")))
+        << eve.tethering->problem().toStdString();
+    EXPECT_TRUE(eve.manager().remoteProfiles().isEmpty());
+    bool received = false;
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, [&] { received = true; });
+    QString problem;
+    QObject::connect(&eve.manager(), &TetheringManager::streamSent,
+                     [&](quint64, bool, const QString& why) { problem = why; });
+    eve.manager().sendStream(ProfileInfo{bob.manager().managerId(), QStringLiteral("main"), {}},
+                             QStringLiteral("TextURL"), "x");
+    ASSERT_TRUE(waitFor([&] { return !problem.isEmpty(); }));
+    EXPECT_EQ(problem, QStringLiteral("The device is not paired."));
+    QTest::qWait(200);
+    EXPECT_FALSE(received);
+    EXPECT_EQ(bob.tethering->devices().size(), 1); // only Ann
+}
+
+// A stranger who makes up a pair id and a key gets no TLS session, and plain frames get nothing.
+TEST_F(TwoCopiesTest, AnImpostorWithoutTheKeyIsRefused)
+{
+    bool received = false;
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, [&] { received = true; });
+    QSslSocket impostor;
+    orvane::test::offerKey(impostor, QByteArray(2 * kIdSize, 'a'), QByteArray(32, 'k'));
+    bool failed = false;
+    QObject::connect(&impostor, &QSslSocket::errorOccurred, [&] { failed = true; });
+    impostor.connectToHostEncrypted(QStringLiteral("127.0.0.1"), bob.manager().connectionPort());
+    ASSERT_TRUE(waitFor([&] { return failed; }));
+    EXPECT_FALSE(impostor.isEncrypted());
+
+    QTcpSocket plain;
+    plain.connectToHost(QHostAddress::LocalHost, bob.manager().connectionPort());
+    ASSERT_TRUE(plain.waitForConnected(5000));
+    QCborMap stream;
+    stream[QStringLiteral("k")] = QStringLiteral("stream");
+    stream[QStringLiteral("d")] = QStringLiteral("TextURL");
+    stream[QStringLiteral("b")] = QByteArray("x");
+    plain.write(encodeFrame(stream));
+    EXPECT_TRUE(waitFor([&] { return plain.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_FALSE(received);
+}
+
+TEST_F(TwoCopiesTest, OversizeAndMalformedConnectionsAreDropped)
+{
+    const std::vector<QByteArray> openings{
+        QByteArray::fromHex("00ffffff"),         // a pairing frame of 16 MiB
+        QByteArray::fromHex("00000201") + "x",   // one byte more than a pairing frame may hold
+        QByteArray::fromHex("00000003") + "abc", // no CBOR map
+        QByteArrayLiteral("GET / HTTP/1.0\r\n\r\n"),
+    };
+    for (const QByteArray& opening : openings) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, bob.manager().connectionPort());
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(opening);
+        EXPECT_TRUE(waitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000))
+            << opening.toHex().toStdString();
+    }
+    // Bob is unharmed.
+    bool delivered = false;
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, [&] { delivered = true; });
+    ann.manager().sendStream(*ann.tethering->selectedDevice(), QStringLiteral("TextURL"), "x");
+    EXPECT_TRUE(waitFor([&] { return delivered; }));
+}
+
+TEST_F(TwoCopiesTest, StreamsBeyondTheBoundsAreNotSent)
+{
+    std::vector<QString> problems;
+    QObject::connect(&ann.manager(), &TetheringManager::streamSent,
+                     [&](quint64, bool ok, const QString& problem) {
+                         EXPECT_FALSE(ok);
+                         problems.push_back(problem);
+                     });
+    const ProfileInfo device = *ann.tethering->selectedDevice();
+    ann.manager().sendStream(device, QString(kMaxDescriptionLength + 1, u'd'), "x");
+    ann.manager().sendStream(device, QStringLiteral("File"), QByteArray(kMaxStreamSize + 1, 'x'));
+    ASSERT_TRUE(waitFor([&] { return problems.size() == 2; }));
+    EXPECT_EQ(problems[0], QStringLiteral("The description is too long."));
+    EXPECT_EQ(problems[1], QStringLiteral("The stream is too large to send."));
+}
+
+// Only Ann asks; Bob answers pairings and never starts one.
+class WrongPasswordTest : public ::testing::Test
+{
+protected:
+    WrongPasswordTest() : bob(orvane::test::loopbackSettings(QStringLiteral("1234")))
+    {
+        bob.manager().setProfileText(QStringLiteral("OrvaneApp1:Bob 1"));
+    }
+
+    // One round of Connect on `copy`; answers the failure it noted.
+    static QString failedPairing(Copy& copy)
+    {
+        copy.tethering->noteProblem({});
+        copy.tethering->connectDevices();
+        waitFor([&] { return !copy.tethering->problem().isEmpty(); });
+        return copy.tethering->problem();
+    }
+
+    Copy ann;
+    Copy bob;
+};
+
+TEST_F(WrongPasswordTest, IsRefusedAndLockedOutAfterThreeTries)
+{
+    ann.knows(bob);
+    for (int attempt = 0; attempt < 3; ++attempt)
+        EXPECT_TRUE(failedPairing(ann).endsWith(QStringLiteral("The pairing passwords differ."))) << attempt;
+    EXPECT_TRUE(
+        failedPairing(ann).endsWith(QStringLiteral("Pairing failed too often; it is tried again later.")));
+    EXPECT_TRUE(bob.manager().pairedManagers().isEmpty());
+
+    // Now even the right password from that address waits for the pause to end.
+    Copy carl(orvane::test::loopbackSettings(QStringLiteral("1234")));
+    carl.knows(bob);
+    EXPECT_TRUE(failedPairing(carl).contains(QStringLiteral("refused")))
+        << carl.tethering->problem().toStdString();
+    bob.clock.shift = 6 * 60'000;
+    carl.tethering->connectDevices();
+    ASSERT_TRUE(waitFor([&] { return carl.tethering->devices().size() == 1; }))
+        << carl.tethering->problem().toStdString();
+    EXPECT_TRUE(ann.tethering->devices().isEmpty());
+}
+
+} // namespace
