@@ -491,8 +491,12 @@ void MailWindow::connectMailbox()
             messageGrid_->setRowCount(1);
     });
     connect(box, &Pop3Worker::headerListed, this, &MailWindow::listHeader);
-    connect(box, &Pop3Worker::received, this, [this] { endReceive(); });
-    connect(box, &Pop3Worker::receiveCancelled, this, [this] { endReceive(); });
+    const auto listed = [this] {
+        modeLabel_->setText(QStringLiteral(" - Receive Mode - "));
+        endReceive();
+    };
+    connect(box, &Pop3Worker::received, this, listed);
+    connect(box, &Pop3Worker::receiveCancelled, this, listed);
     connect(box, &Pop3Worker::receiveFailed, this, [this](const QString& error) {
         endReceive();
         prompter_.warn(error);
@@ -537,8 +541,6 @@ void MailWindow::endReceive()
     receiving_ = false;
     setBusy(false);
     stopButton_->hide();
-    modes_.receivedPop3Mail();
-    modeLabel_->setText(QStringLiteral(" - Receive Mode - "));
     widgets::applyStyleGridColors(*messageGrid_, state_);
     emit receiveFinished();
 }
