@@ -139,6 +139,10 @@ bool setEnvelope(CURL* curl, const OutgoingMail& mail, Transfer& transfer, QStri
     const QStringList senders = mailboxAddresses(mail.from);
     QStringList recipients = mailboxAddresses(mail.to) + mailboxAddresses(mail.cc);
     recipients.removeDuplicates();
+    if (recipients.isEmpty()) { // libcurl would ask for HELP instead and call that a success
+        error = QStringLiteral("There is no address in To or CC to send the message to.");
+        return false;
+    }
     for (const QString& address : senders + recipients) {
         if (hasControlCharacter(address)) {
             error = QStringLiteral("The address \"%1\" holds control characters.").arg(address);

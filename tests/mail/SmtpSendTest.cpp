@@ -385,6 +385,17 @@ TEST_F(SmtpSendTest, EveryToAndCcAddressIsARecipient)
     EXPECT_TRUE(received.raw.contains("\r\nCc: eve@example.com, bob@example.com\r\n"));
 }
 
+TEST_F(SmtpSendTest, AMessageWithoutRecipientsIsNotCalledSent)
+{
+    ASSERT_TRUE(start(SmtpServerMode::Plain));
+    OutgoingMail mail = simpleMail();
+    mail.to = QStringLiteral(" ; ");
+    const SendResult result = send(mail, SmtpAuth::None);
+    EXPECT_FALSE(result.sent);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_TRUE(server_.received().empty());
+}
+
 TEST_F(SmtpSendTest, NoLoginIsSentWhenAuthenticationIsNoneEvenWithAStoredUser)
 {
     SmtpServerSetup setup{

@@ -81,8 +81,9 @@ bool SmtpTestServer::start(const SmtpServerSetup& setup, QString& error)
         ;
     const QByteArray line = process_.readLine().trimmed();
     if (!line.startsWith("READY ")) {
-        error = QStringLiteral("The SMTP test server did not start: %1 %2")
-                    .arg(QString::fromUtf8(line), QString::fromUtf8(process_.readAllStandardError()));
+        error = QStringLiteral("The SMTP test server did not start (%1): %2 %3")
+                    .arg(process_.errorString(), QString::fromUtf8(line),
+                         QString::fromUtf8(process_.readAllStandardError()));
         return false;
     }
     port_ = line.mid(6).toInt();
