@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
@@ -39,10 +40,24 @@ TEST(Styles, BundledStylesAreCopiedOnlyWhereMissing)
     ASSERT_TRUE(orvane::test::writeFile(dir.filePath("Dark.style"), "/* the user's own */"));
 
     EXPECT_TRUE(installBundledStyles(dir.path()).isEmpty());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
-              (QStringList{"Air.Style", "Dark.style", "Light.Style"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QDir(":/styles").entryList(QDir::Files));
     EXPECT_EQ(orvane::test::readFile(dir.filePath("Dark.style")), "/* the user's own */");
     EXPECT_TRUE(orvane::test::readFile(dir.filePath("Air.Style")).contains("QToolButton"));
+}
+
+// A shipped style is offered under its exact name, and every picture it draws with ships too.
+TEST(Styles, EveryBundledStyleIsOfferedAndFindsItsPictures)
+{
+    const QStringList bundled = QDir(":/styles").entryList(QDir::Files);
+    EXPECT_GE(bundled.size(), 8);
+    const QRegularExpression picture(QStringLiteral("url\\(([^)]*)\\)"));
+    for (const QString& name : bundled) {
+        EXPECT_TRUE(styleNames().contains(name)) << name.toStdString();
+        const QString sheet = QString::fromUtf8(orvane::test::readFile(":/styles/" + name));
+        for (const QRegularExpressionMatch& m : picture.globalMatch(sheet))
+            EXPECT_TRUE(QFile::exists(m.captured(1)))
+                << name.toStdString() << " " << m.captured(1).toStdString();
+    }
 }
 
 } // namespace

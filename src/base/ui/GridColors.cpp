@@ -6,12 +6,27 @@
 #include <QColor>
 #include <QTableView>
 
+#include <cmath>
+
 namespace orvane::widgets {
+
+namespace {
+// How bright a colour looks, from 0 for black to 1 for white (relative luminance as WCAG defines it):
+// orange reads as light text and middle grey as dark, which plain HSL lightness would not tell apart.
+double luminance(const QColor& colour)
+{
+    const auto linear = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+} // namespace
 
 void applyGridColors(QTableView& grid, quint32 textColor)
 {
     const QColor text = QColor::fromRgba(textColor);
-    const bool lightText = text.lightnessF() > 0.5;
+    const bool lightText = luminance(text) > 0.4;
     const QString base = lightText ? QStringLiteral("#2b3440") : QStringLiteral("#ffffff");
     const QString alternate = lightText ? QStringLiteral("#323c4a") : QStringLiteral("#f4f6f9");
     // The cells only: the header keeps the style's own colours.
