@@ -49,6 +49,14 @@ QLabel* captionFor(QWidget* control, const char* caption)
     return label;
 }
 
+// A control without a caption, named for code and for screen readers.
+template <typename Control> Control* named(Control* control, const char* name, const char* accessibleName)
+{
+    control->setObjectName(QString::fromLatin1(name));
+    control->setAccessibleName(QString::fromLatin1(accessibleName));
+    return control;
+}
+
 } // namespace
 
 // What a send brings back to the window: how the zip step went, then how the send went.
@@ -93,9 +101,7 @@ QWidget* MailWindow::buildMessageList()
     auto* area = new QWidget;
     auto* column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
-    messageGrid_ = new QTableWidget(0, 3);
-    messageGrid_->setObjectName(QStringLiteral("MessageGrid"));
-    messageGrid_->setAccessibleName(QStringLiteral("Messages"));
+    messageGrid_ = named(new QTableWidget(0, 3), "MessageGrid", "Messages");
     messageGrid_->horizontalHeader()->hide();
     messageGrid_->verticalHeader()->hide();
     messageGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -128,9 +134,7 @@ QWidget* MailWindow::buildMessageList()
 QWidget* MailWindow::buildToolBar()
 {
     auto* bar = new QToolBar(this);
-    accountList_ = new QComboBox;
-    accountList_->setObjectName(QStringLiteral("AccountList"));
-    accountList_->setAccessibleName(QStringLiteral("Account"));
+    accountList_ = named(new QComboBox, "AccountList", "Account");
     accountList_->setMinimumWidth(180);
     bar->addWidget(accountList_);
     connect(accountList_, &QComboBox::currentTextChanged, this, [this](const QString& name) {
@@ -224,21 +228,13 @@ QWidget* MailWindow::buildStatusRow()
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(6, 2, 6, 2);
-    modeLabel_ = new QLabel;
-    modeLabel_->setObjectName(QStringLiteral("ModeLabel"));
-    modeLabel_->setAccessibleName(QStringLiteral("Mode"));
-    dateLabel_ = new QLabel;
-    dateLabel_->setObjectName(QStringLiteral("DateLabel"));
-    dateLabel_->setAccessibleName(QStringLiteral("Date"));
-    busyIndicator_ = new QProgressBar;
-    busyIndicator_->setObjectName(QStringLiteral("BusyIndicator"));
-    busyIndicator_->setAccessibleName(QStringLiteral("Busy"));
+    modeLabel_ = named(new QLabel, "ModeLabel", "Mode");
+    dateLabel_ = named(new QLabel, "DateLabel", "Date");
+    busyIndicator_ = named(new QProgressBar, "BusyIndicator", "Busy");
     busyIndicator_->setRange(0, 0);
     busyIndicator_->setMaximumWidth(120);
     busyIndicator_->hide();
-    statusLabel_ = new QLabel;
-    statusLabel_->setObjectName(QStringLiteral("StatusLabel"));
-    statusLabel_->setAccessibleName(QStringLiteral("Status"));
+    statusLabel_ = named(new QLabel, "StatusLabel", "Status");
     statusLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     line->addWidget(modeLabel_);
     line->addWidget(dateLabel_);
