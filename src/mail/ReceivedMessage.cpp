@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QTimeZone>
 
+#include <cstring>
+
 namespace orvane::mail {
 
 namespace {
