@@ -7,12 +7,14 @@
 
 #include "TestSupport.h"
 #include "UiSupport.h"
+#include "exchange/ExchangeTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
+#include <QHostAddress>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,7 +72,7 @@ protected:
                                  [this](const QString& file) { backgrounds << file; },
                                  [this] { return chosenFile; }, [this] { return chosenFolder; },
                                  [this] { ++helpShown; }},
-            OptionsWindow::ExchangeHooks{});
+            exchangeHooks);
     }
 
     std::unique_ptr<OptionsWindow> open()
@@ -146,6 +148,7 @@ protected:
     QStringList backgrounds;
     QString chosenFile;
     QString chosenFolder;
+    OptionsWindow::ExchangeHooks exchangeHooks;
 };
 
 TEST_F(OptionsWindowTest, OpensOnTheGeneralPageWithEveryOptionInItsBox)
@@ -324,6 +327,32 @@ TEST_F(OptionsWindowTest, DoubleClickingAFileBoxPicksAFileAndHelpAsksForItsPage)
     EXPECT_EQ(window->pictureBox()->text(), "");
     test::click(window.get(), "Help");
     EXPECT_EQ(helpShown, 1);
+}
+
+TEST_F(OptionsWindowTest, TheDeviceListShowsThePairedCopiesAndConnectLooksAgain)
+{
+    auto peer = std::make_unique<test::Copy>();
+    peer->manager().setProfileText(QStringLiteral("OrvaneApp1:Peer 3"));
+    test::ShiftedClock tetheringClock;
+    exchange::Tethering tethering(
+        std::make_unique<exchange::TetheringManager>(test::loopbackSettings(), tetheringClock));
+    tethering.manager().addPeerAddress(QHostAddress::LocalHost, peer->manager().discoveryPort());
+    peer->manager().addPeerAddress(QHostAddress::LocalHost, tethering.manager().discoveryPort());
+    exchangeHooks.tethering = [&tethering] { return &tethering; };
+
+    auto window = open();
+    EXPECT_TRUE(window->deviceBox()->isEnabled());
+    EXPECT_EQ(window->deviceBox()->count(), 0);
+    test::click(window.get(), "Connect");
+    ASSERT_TRUE(test::waitFor([&] { return window->deviceBox()->count() == 1; }))
+        << tethering.problem().toStdString();
+    EXPECT_EQ(window->deviceBox()->currentText(), "OrvaneApp1:Peer 3");
+    EXPECT_EQ(tethering.selectedDevice()->profileText, "OrvaneApp1:Peer 3");
+    // Nothing sends the collections yet, so Send stays off although a device is there.
+    EXPECT_FALSE(window->sendButton()->isEnabled());
+
+    peer.reset();
+    EXPECT_TRUE(test::waitFor([&] { return window->deviceBox()->count() == 0; }));
 }
 
 TEST_F(OptionsWindowTest, TheBackupPageCopiesAwayAndBackAndSaysHowItWent)

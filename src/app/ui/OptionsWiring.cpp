@@ -71,7 +71,7 @@ std::unique_ptr<QDialog> makeOptionsWindow(AppWindows& windows, MainWindow& main
                                                          QStringLiteral("Backup or Restore All Files"));
             },
             [&windows] { windows.showHelp(QStringLiteral("set_orvane_option.htm")); }},
-        options::ui::OptionsWindow::ExchangeHooks{});
+        options::ui::OptionsWindow::ExchangeHooks{[&main] { return main.tethering(); }, {}});
 }
 
 } // namespace orvane::app::ui

@@ -3,6 +3,7 @@
 #include "base/ui/Forms.h"
 #include "base/ui/StyleSheets.h"
 #include "base/ui/ToolButton.h"
+#include "exchange/Tethering.h"
 #include "store/Styles.h"
 
 #include <QCheckBox>
@@ -178,12 +179,19 @@ QWidget* OptionsWindow::buildSendBox()
     grid->addWidget(sendButton_, 4, 2);
     grid->setRowStretch(3, 1);
 
-    if (exchange_.connectDevice)
-        connect(connectButton_, &QToolButton::clicked, this, [this] { exchange_.connectDevice(); });
+    connect(connectButton_, &QToolButton::clicked, this, [this] {
+        if (tethering_)
+            tethering_->connectDevices();
+    });
+    // The device chosen is the one every send goes to.
+    connect(deviceBox_, &QComboBox::activated, this, [this](int index) {
+        if (tethering_)
+            tethering_->select(index);
+    });
     if (exchange_.sendCollections)
         connect(sendButton_, &QToolButton::clicked, this, [this] { exchange_.sendCollections(); });
-    deviceBox_->setEnabled(bool(exchange_.connectDevice));
-    connectButton_->setEnabled(bool(exchange_.connectDevice));
+    deviceBox_->setEnabled(false);
+    connectButton_->setEnabled(false);
     return box;
 }
 
@@ -286,6 +294,33 @@ void OptionsWindow::showEvent(QShowEvent* event)
     markInstalledStyles();
     widgets::applyStyle(state_, state_.options.styleName);
     fillCheckLists();
+    followDevices();
+}
+
+// The tethering starts after the windows are made: its device list is followed from the first showing
+// that finds it.
+void OptionsWindow::followDevices()
+{
+    exchange::Tethering* tethering = exchange_.tethering ? exchange_.tethering() : nullptr;
+    if (!tethering || tethering == tethering_)
+        return;
+    tethering_ = tethering;
+    connect(tethering, &exchange::Tethering::devicesChanged, this, &OptionsWindow::showDevices);
+    const auto followSend = [this](bool enabled) {
+        sendButton_->setEnabled(enabled && exchange_.sendCollections);
+    };
+    connect(tethering, &exchange::Tethering::sendEnabledChanged, this, followSend);
+    deviceBox_->setEnabled(true);
+    connectButton_->setEnabled(true);
+    showDevices(tethering->deviceTexts());
+    followSend(tethering->sendEnabled());
+}
+
+void OptionsWindow::showDevices(const QStringList& texts)
+{
+    deviceBox_->clear();
+    deviceBox_->addItems(texts);
+    deviceBox_->setCurrentIndex(tethering_ ? tethering_->selectedIndex() : -1);
 }
 
 void OptionsWindow::fillCheckLists()

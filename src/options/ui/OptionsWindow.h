@@ -5,6 +5,7 @@
 #include "options/BackupRestore.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -20,6 +21,10 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
+
+namespace orvane::exchange {
+class Tethering;
+}
 
 namespace orvane::options::ui {
 
@@ -46,11 +51,11 @@ public:
         std::function<QString()> chooseFolder; // where backups go or come from; empty when cancelled
         std::function<void()> showHelp;
     };
-    // What the LAN exchange puts behind the device list and Send. Without them the device list and its
-    // commands stay off.
+    // What the LAN exchange puts behind the device list and Send. The device list and Connect stay off
+    // while there is no tethering; Send, while nothing sends the collections.
     struct ExchangeHooks
     {
-        std::function<void()> connectDevice;   // Connect: look for devices and pair again
+        std::function<exchange::Tethering*()> tethering; // the devices found on the network; null if none
         std::function<void()> sendCollections; // Send: the checked folders and lists to the chosen device
     };
     OptionsWindow(SharedState& state, Prompter& prompter, vault::PasswordCipher& cipher,
@@ -101,6 +106,8 @@ private:
     void markInstalledStyles();
     void previewStyle(QListWidgetItem* item);
     QString selectedStyle() const;
+    void followDevices();
+    void showDevices(const QStringList& texts);
     void fillCheckLists();
     void checkAllFolders(bool checked);
     void chooseFileInto(QLineEdit* box);
@@ -110,7 +117,8 @@ private:
     Hooks hooks_;
     ExchangeHooks exchange_;
     BackupRestore backupRestore_;
-    QString lastFolder_; // the folder of the last backup or restore
+    QPointer<exchange::Tethering> tethering_; // the device list followed
+    QString lastFolder_;                      // the folder of the last backup or restore
 
     QTabWidget* pages_ = nullptr;
     QListWidget* styleList_ = nullptr;
