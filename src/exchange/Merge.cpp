@@ -1,0 +1,292 @@
+#include "exchange/Merge.h"
+
+#include "base/Text.h"
+#include "exchange/Payloads.h"
+#include "favorites/Bookmarks.h"
+#include "lists/Lists.h"
+#include "mail/MailAccounts.h"
+#include "store/TableFile.h"
+#include "store/TableOpening.h"
+#include "vault/PasswordCipher.h"
+
+#include <QFile>
+#include <QUrl>
+
+namespace orvane::exchange {
+
+namespace {
+
+constexpr int kAccountLines = 12;
+
+// The rows of a received exchange file; none when it is missing or cannot be read.
+std::vector<std::unique_ptr<store::Record>> exchangeRows(const QString& path,
+                                                         const store::TableLayout& layout, QString& error)
+{
+    if (!QFile::exists(path))
+        return {};
+    store::ReadResult read = store::tablefile::read(path, layout);
+    if (!read.ok) {
+        error = QStringLiteral("%1 could not be read: %2").arg(path, read.error);
+        return {};
+    }
+    return std::move(read.content.records);
+}
+
+QString text(const store::Record& row, const store::TableLayout& layout, QStringView field)
+{
+    return row.values.value(layout.fieldIndex(field)).toString();
+}
+
+// A row of `table` to change: the one found by the fields' values, else a new one.
+void findOrAppend(store::Table& table, const QString& fields, const QVariantList& values)
+{
+    if (!table.locate(fields, values) || !table.edit())
+        table.append();
+}
+
+QString writeIf(bool changed, store::Table& table)
+{
+    return !changed || table.writeToFile() ? QString() : table.lastError();
+}
+
+QString firstError(std::initializer_list<QString> errors)
+{
+    for (const QString& error : errors)
+        if (!error.isEmpty())
+            return error;
+    return {};
+}
+
+} // namespace
+
+QString mergeBookMarks(const QString& exchangePath, favorites::Bookmarks& bookmarks, const Clock& clock)
+{
+    const store::TableLayout& layout = store::layouts::tranBookMrks();
+    QString error;
+    const auto rows = exchangeRows(exchangePath, layout, error);
+    if (!error.isEmpty() || rows.empty())
+        return error;
+    store::Table& folders = bookmarks.folderTable;
+    store::Table& marks = bookmarks.bookmarkTable;
+    folders.setFilter({});
+    marks.setFilter({});
+    QString previousParent;
+    QString previousFolder = QStringLiteral("^");
+    bool foldersChanged = false;
+    for (const auto& row : rows) {
+        const QString parent = text(*row, layout, u"ParentFldr");
+        const QString folder = text(*row, layout, u"Folder");
+        const QString url = text(*row, layout, u"URL");
+        findOrAppend(marks, QStringLiteral("ParentFldr;Folder;URL"),
+                     {trimmedText(parent), trimmedText(folder), trimmedText(url)});
+        marks.setField(favorites::BookmarkParent, parent);
+        marks.setField(favorites::BookmarkFolder, folder);
+        marks.setField(favorites::BookmarkName, text(*row, layout, u"URLName"));
+        marks.setField(favorites::BookmarkURL, url);
+        marks.setField(favorites::BookmarkDate, dateTimeText(clock.now()));
+        marks.post();
+        if (trimmedText(parent) == previousParent && trimmedText(folder) == previousFolder)
+            continue;
+        if (!folders.locate(QStringLiteral("ParentFldr;Folder"),
+                            {trimmedText(parent), trimmedText(folder)})) {
+            folders.append();
+            folders.setField(favorites::FolderParent, parent);
+            folders.setField(favorites::FolderName, folder);
+            folders.setField(favorites::FolderDateCreated, clock.now());
+            folders.post();
+            foldersChanged = true;
+        }
+        previousParent = trimmedText(parent);
+        previousFolder = trimmedText(folder);
+    }
+    error = firstError({writeIf(foldersChanged, folders), writeIf(true, marks)});
+    bookmarks.openBookmarkFolders();
+    bookmarks.openBookmarks();
+    return error;
+}
+
+QString mergeLists(const QString& exchangePath, lists::Lists& lists, const Clock& clock)
+{
+    const store::TableLayout& layout = store::layouts::tranLists();
+    QString error;
+    const auto rows = exchangeRows(exchangePath, layout, error);
+    if (!error.isEmpty() || rows.empty())
+        return error;
+    store::Table& definitions = lists.listTable;
+    store::Table& sites = lists.siteTable;
+    definitions.setFilter({});
+    sites.setFilter({});
+    QString previousList = QStringLiteral("^");
+    bool listsChanged = false;
+    for (const auto& row : rows) {
+        const QString name = text(*row, layout, u"ListName");
+        const QString url = text(*row, layout, u"URL");
+        findOrAppend(sites, QStringLiteral("ListName;URL"), {trimmedText(name), trimmedText(url)});
+        sites.setField(lists::SiteListName, name);
+        sites.setField(lists::SiteURL, url);
+        sites.setField(lists::SiteDateCreated, clock.now());
+        sites.post();
+        if (trimmedText(name) == previousList ||
+            definitions.locate(QStringLiteral("ListName"), {trimmedText(name)}))
+            continue;
+        definitions.append();
+        definitions.setField(lists::ListName, name);
+        definitions.setField(lists::ListDesc, text(*row, layout, u"ListDesc"));
+        definitions.setField(lists::IconPath, QString());
+        definitions.setField(lists::ListDateCreated, clock.now());
+        definitions.post();
+        previousList = trimmedText(name);
+        listsChanged = true;
+    }
+    error = firstError({writeIf(true, sites), writeIf(listsChanged, definitions)});
+    lists.openListDefinitions();
+    lists.openListSites();
+    return error;
+}
+
+QString payloadAccountName(const QStringList& lines)
+{
+    return lines.size() > 1 ? trimmedText(lines[1]) : QString();
+}
+
+QString addEMailAccount(const QString& path, const QStringList& lines, vault::PasswordCipher& cipher,
+                        const Clock& clock)
+{
+    if (lines.size() < kAccountLines)
+        return QStringLiteral("The EMail Account sent holds %1 lines instead of %2.")
+            .arg(lines.size())
+            .arg(kAccountLines);
+    // Every value is made ready before the table is touched, so a bad line changes nothing.
+    std::vector<std::pair<int, QVariant>> values;
+    for (int line = 2; line < kAccountLines; ++line) {
+        if (trimmedText(lines[line]).isEmpty())
+            continue;
+        const int field = line - 1;
+        if (field == mail::PopPortField || field == mail::SmtpPortField) {
+            bool whole = false;
+            const int port = trimmedText(lines[line]).toInt(&whole);
+            if (!whole)
+                return QStringLiteral("The port \"%1\" of the EMail Account sent is not a whole number.")
+                    .arg(lines[line]);
+            values.emplace_back(field, port);
+        } else if (field == mail::PopPasswordField || field == mail::SmtpPasswordField) {
+            const vault::Concealed concealed = cipher.encryptPassword(lines[line]);
+            if (!concealed.error.isEmpty())
+                return QStringLiteral("The EMail Account sent was not stored: ") + concealed.error;
+            values.emplace_back(field, concealed.stored);
+        } else {
+            values.emplace_back(field, lines[line]);
+        }
+    }
+    const QString name = payloadAccountName(lines);
+    store::Table accounts(store::layouts::emailCfg());
+    const store::OpenReport report =
+        store::openTable(accounts, path, QStringLiteral("AccountName"), store::IndexWhen::Always);
+    if (report.outcome == store::OpenReport::Outcome::Failed)
+        return store::openProblemText(report, path);
+    if (!accounts.locate(QStringLiteral("AccountName"), {name}) || !accounts.edit()) {
+        accounts.append();
+        accounts.setField(mail::PopPortField, mail::kPlainPopPort);
+        accounts.setField(mail::SmtpPortField, mail::kPlainSmtpPort);
+        accounts.setField(mail::SmtpTypeField, mail::smtpAuthNames().last());
+    }
+    accounts.setField(mail::AccountNameField, name);
+    for (const auto& [field, value] : values)
+        accounts.setField(field, value);
+    accounts.setField(mail::LastUpdatedField, dateTimeText(clock.now()));
+    if (!accounts.post() || !accounts.close())
+        return accounts.lastError();
+    return {};
+}
+
+Receiver::Receiver(const SharedState& state, const Clock& clock, Prompter& prompter,
+                   vault::PasswordCipher& cipher, favorites::Bookmarks& bookmarks, lists::Lists& lists,
+                   ReceiverHooks hooks)
+    : state_(state), clock_(clock), prompter_(prompter), cipher_(cipher), bookmarks_(bookmarks),
+      lists_(lists), hooks_(std::move(hooks))
+{
+}
+
+void Receiver::receive(const ProfileInfo& from, const QString& description, const QByteArray& bytes)
+{
+    if (description == kPageDescription)
+        receivePage(bytes);
+    else if (description.startsWith(kFileDescription))
+        receiveFile(description.mid(kFileDescription.size()), bytes);
+    else if (description == kAccountDescription)
+        receiveAccount(from, bytes);
+}
+
+void Receiver::receivePage(const QByteArray& bytes)
+{
+    const QStringList lines = payloadLines(bytes);
+    if (lines.isEmpty())
+        return;
+    const QString address = trimmedText(lines.first());
+    // Only web addresses: a peer must not make this program open local files or run other schemes.
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https"))
+        hooks_.go(address);
+}
+
+void Receiver::receiveFile(const QString& fileName, const QByteArray& bytes)
+{
+    // Only the two exchange files, by their exact names: never a path, nor a working table.
+    const store::TableLayout* layout = nullptr;
+    for (const store::TableLayout* known : {&store::layouts::tranBookMrks(), &store::layouts::tranLists()})
+        if (fileName == known->fileName)
+            layout = known;
+    if (!layout)
+        return;
+    const QString path = exchangeFilePath(state_, *layout);
+    const QString arriving = path + QStringLiteral(".received");
+    QFile file(arriving);
+    bool kept = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    file.close();
+    const store::ReadResult read = store::tablefile::read(arriving, *layout);
+    kept = kept && read.ok && (!QFile::exists(path) || QFile::remove(path)) && QFile::rename(arriving, path);
+    if (!kept) {
+        QFile::remove(arriving);
+        prompter_.warn(QStringLiteral("The file %1 that was sent is not a sound exchange file (%2). It was "
+                                      "not kept and nothing was merged.")
+                           .arg(fileName, read.ok ? QStringLiteral("it could not be stored") : read.error));
+        return;
+    }
+    if (++receivedFiles_ < 2)
+        return;
+    receivedFiles_ = 0;
+    if (prompter_.askYesNo(kMergeQuestion))
+        mergeAll();
+}
+
+void Receiver::mergeAll()
+{
+    const QString error = firstError(
+        {mergeBookMarks(exchangeFilePath(state_, store::layouts::tranBookMrks()), bookmarks_, clock_),
+         mergeLists(exchangeFilePath(state_, store::layouts::tranLists()), lists_, clock_)});
+    if (hooks_.listsChanged)
+        hooks_.listsChanged();
+    if (!error.isEmpty())
+        prompter_.warn(error);
+}
+
+void Receiver::receiveAccount(const ProfileInfo& from, const QByteArray& bytes)
+{
+    const QStringList lines = payloadLines(bytes);
+    const QString name = payloadAccountName(lines);
+    if (!prompter_.askYesNo(QStringLiteral("%1 has sent the EMail Account \"%2\". Do You want to add it to "
+                                           "Orvane ?")
+                                .arg(from.profileText, name)))
+        return;
+    const QString error =
+        addEMailAccount(exchangeFilePath(state_, store::layouts::emailCfg()), lines, cipher_, clock_);
+    if (!error.isEmpty()) {
+        prompter_.warn(error);
+        return;
+    }
+    if (hooks_.showStatus)
+        hooks_.showStatus(QStringLiteral("EMail Account - ") + name + QStringLiteral(" Added to Orvane"));
+}
+
+} // namespace orvane::exchange

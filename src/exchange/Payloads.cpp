@@ -1,0 +1,159 @@
+#include "exchange/Payloads.h"
+
+#include "base/Text.h"
+#include "exchange/Tethering.h"
+#include "favorites/Bookmarks.h"
+#include "lists/Lists.h"
+#include "store/TableLayout.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace orvane::exchange {
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\r\n");
+
+// An exchange table bound to a new, empty file at `path`.
+bool startExchangeFile(store::Table& exchange, const QString& path, QString& error)
+{
+    if (QFile::exists(path) && !QFile::remove(path)) {
+        error = QStringLiteral("%1 could not be replaced").arg(path);
+        return false;
+    }
+    exchange.setFileName(path);
+    exchange.create();
+    return true;
+}
+
+QString finishExchangeFile(store::Table& exchange)
+{
+    return exchange.close() ? QString() : exchange.lastError();
+}
+
+template <typename Row> void forEachFiltered(store::Table& table, const store::TableFilter& filter, Row row)
+{
+    table.setFilter(filter);
+    for (table.first(); !table.eof(); table.next())
+        row();
+    table.setFilter({});
+}
+
+} // namespace
+
+QByteArray textPayload(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + kLineEnd;
+    return text.toUtf8();
+}
+
+QStringList payloadLines(const QByteArray& bytes)
+{
+    const auto encoding = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
+    QStringDecoder decode(encoding);
+    QString text = decode(bytes);
+    if (text.startsWith(QChar::ByteOrderMark))
+        text.remove(0, 1);
+    if (text.isEmpty())
+        return {};
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines)
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    return lines;
+}
+
+BookmarkFolderRef folderOfEntry(const QString& entry)
+{
+    const qsizetype at = entry.indexOf(u'\\');
+    if (at < 0)
+        return {QString(), trimmedText(entry)};
+    return {entry.left(at), trimmedText(entry.mid(at + 1))};
+}
+
+QString exchangeFilePath(const SharedState& state, const store::TableLayout& layout)
+{
+    return state.folders.workingFolder + state.separator + layout.fileName;
+}
+
+QString fillTranBookMrks(const QString& path, store::Table& bookmarks, const QStringList& checkedFolders)
+{
+    store::Table exchange(store::layouts::tranBookMrks());
+    QString error;
+    if (!startExchangeFile(exchange, path, error))
+        return error;
+    const auto copy = [&](int from, const QString& to) {
+        exchange.setField(exchange.layout().fieldIndex(to), bookmarks.field(from));
+    };
+    for (const QString& entry : checkedFolders) {
+        const BookmarkFolderRef folder = folderOfEntry(entry);
+        forEachFiltered(
+            bookmarks,
+            {{QStringLiteral("ParentFldr"), folder.parent}, {QStringLiteral("Folder"), folder.folder}}, [&] {
+                exchange.append();
+                copy(favorites::BookmarkParent, QStringLiteral("ParentFldr"));
+                copy(favorites::BookmarkFolder, QStringLiteral("Folder"));
+                copy(favorites::BookmarkName, QStringLiteral("URLName"));
+                copy(favorites::BookmarkURL, QStringLiteral("URL"));
+                exchange.post();
+            });
+    }
+    return finishExchangeFile(exchange);
+}
+
+QString fillTranLists(const QString& path, store::Table& lists, store::Table& sites,
+                      const QStringList& checkedLists)
+{
+    store::Table exchange(store::layouts::tranLists());
+    QString error;
+    if (!startExchangeFile(exchange, path, error))
+        return error;
+    const store::TableLayout& layout = exchange.layout();
+    for (const QString& entry : checkedLists) {
+        const QString name = trimmedText(entry);
+        const QVariant description = lists.locate(QStringLiteral("ListName"), {name})
+                                         ? lists.field(lists::ListDesc)
+                                         : QVariant(QStringLiteral(" "));
+        forEachFiltered(sites, {{QStringLiteral("ListName"), name}}, [&] {
+            exchange.append();
+            exchange.setField(layout.fieldIndex(u"ListName"), sites.field(lists::SiteListName));
+            exchange.setField(layout.fieldIndex(u"ListDesc"), description);
+            exchange.setField(layout.fieldIndex(u"URL"), sites.field(lists::SiteURL));
+            exchange.post();
+        });
+    }
+    return finishExchangeFile(exchange);
+}
+
+bool sendToSelected(Tethering& tethering, const QString& description, const QByteArray& bytes)
+{
+    if (tethering.devices().isEmpty())
+        return false;
+    if (tethering.selectedIndex() < 0)
+        tethering.select(0);
+    const ProfileInfo device = *tethering.selectedDevice();
+    TetheringManager& manager = tethering.manager();
+    manager.connectProfile(device);
+    manager.sendStream(device, description, bytes);
+    manager.disconnectProfile(device);
+    return true;
+}
+
+bool sendTranFiles(Tethering& tethering, const SharedState& state)
+{
+    if (tethering.devices().isEmpty())
+        return false;
+    for (const store::TableLayout* layout : {&store::layouts::tranBookMrks(), &store::layouts::tranLists()}) {
+        QFile file(exchangeFilePath(state, *layout));
+        if (file.open(QIODevice::ReadOnly))
+            sendToSelected(tethering, kFileDescription + layout->fileName, file.readAll());
+    }
+    return true;
+}
+
+} // namespace orvane::exchange

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "TestSupport.h"
+#include "app/StartUp.h"
+#include "base/SharedState.h"
+#include "favorites/Bookmarks.h"
+#include "lists/Lists.h"
+#include "store/TableFile.h"
+#include "vault/PasswordCipher.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace orvane::test {
+
+// One copy's collections in a folder of its own: bookmark and list tables open as the main window keeps
+// them, a key for its passwords, and a clock.
+struct Collections
+{
+    Collections()
+    {
+        app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
+        bookmarks.openBookmarkFolders();
+        bookmarks.openBookmarks();
+        lists.openListDefinitions();
+        lists.openListSites();
+    }
+
+    void addBookmark(const QString& parent, const QString& folder, const QString& name, const QString& url)
+    {
+        bookmarks.addBookmark(parent, folder, name, url);
+    }
+    void addList(const QString& name, const QString& description)
+    {
+        lists.addList();
+        lists.saveList(name, description, {});
+    }
+    void addSite(const QString& list, const QString& url)
+    {
+        lists.siteTable.append();
+        lists.siteTable.setField(lists::SiteListName, list);
+        lists.siteTable.setField(lists::SiteURL, url);
+        lists.siteTable.post();
+    }
+    // Every row of a table file, as texts by field position (the record number left out).
+    QList<QStringList> rows(const store::TableLayout& layout) const
+    {
+        QList<QStringList> out;
+        for (const auto& record : store::tablefile::read(path(layout), layout).content.records) {
+            QStringList texts;
+            for (qsizetype field = 1; field < record->values.size(); ++field)
+                texts << record->values[field].toString();
+            out << texts;
+        }
+        return out;
+    }
+    QString path(const store::TableLayout& layout) const { return dir.path() + u'/' + layout.fileName; }
+
+    QTemporaryDir dir;
+    SharedState state;
+    FakeClock clock;
+    MemoryKeyStore keys;
+    vault::PasswordCipher cipher{keys};
+    favorites::Bookmarks bookmarks{state, clock};
+    lists::Lists lists{state, clock};
+};
+
+} // namespace orvane::test

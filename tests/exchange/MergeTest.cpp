@@ -1,0 +1,247 @@
+#include "exchange/Merge.h"
+
+#include "CollectionsFixture.h"
+#include "exchange/Payloads.h"
+#include "mail/MailAccounts.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::exchange;
+using orvane::test::Collections;
+
+namespace {
+
+// A sender builds the exchange files; a receiver merges them.
+class MergeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sender.addBookmark("News", "Sports", "Scores", "http://scores.example/");
+        sender.addBookmark("News", "Sports", "Games", "http://games.example/");
+        sender.addBookmark("", "Cooking", "Soup", "http://soup.example/");
+        sender.addList("Shops", "Where to buy");
+        sender.addSite("Shops", "http://shop.example/");
+        sender.addSite("Shops", "http://market.example/");
+        fillTranBookMrks(sender.path(store::layouts::tranBookMrks()), sender.bookmarks.bookmarkTable,
+                         {"News\\Sports", "\\Cooking"});
+        fillTranLists(sender.path(store::layouts::tranLists()), sender.lists.listTable,
+                      sender.lists.siteTable, {"Shops"});
+    }
+
+    QString merge()
+    {
+        const QString marks =
+            mergeBookMarks(sender.path(store::layouts::tranBookMrks()), receiver.bookmarks, receiver.clock);
+        return marks + mergeLists(sender.path(store::layouts::tranLists()), receiver.lists, receiver.clock);
+    }
+
+    Collections sender;
+    Collections receiver;
+};
+
+TEST_F(MergeTest, TwiceRenewsTheBookmarksAndCreatesEachFolderAndListOnce)
+{
+    receiver.addBookmark("News", "Sports", "Old name", "http://scores.example/");
+    ASSERT_EQ(merge(), QString());
+    receiver.clock.moment = receiver.clock.moment.addDays(1);
+    ASSERT_EQ(merge(), QString());
+
+    const QList<QStringList> marks = receiver.rows(store::layouts::favDetl());
+    ASSERT_EQ(marks.size(), 3);
+    for (const QStringList& row : marks)
+        EXPECT_EQ(row[4], dateTimeText(receiver.clock.moment)) << row.join('|').toStdString();
+    EXPECT_EQ(marks[0][2], "Scores"); // the existing bookmark was changed, not doubled
+    QStringList folders;
+    for (const QStringList& row : receiver.rows(store::layouts::favFolders()))
+        folders << row[0] + '\\' + row[1];
+    EXPECT_EQ(folders, (QStringList{"News\\Sports", "\\Cooking"}));
+
+    QStringList listRows;
+    for (const QStringList& row : receiver.rows(store::layouts::listDefs()))
+        listRows << row[0] + '|' + row[1];
+    EXPECT_EQ(listRows.count("Shops|Where to buy"), 1);
+    EXPECT_EQ(receiver.rows(store::layouts::listDtl()).size(), 2);
+    // The tables are open again with what was merged.
+    EXPECT_EQ(receiver.bookmarks.bookmarkTable.recordCount(), 3);
+    EXPECT_TRUE(receiver.lists.siteTable.locate("ListName;URL", {"Shops", "http://market.example/"}));
+}
+
+TEST_F(MergeTest, AMissingExchangeFileMergesNothingAndWritesNothing)
+{
+    QFile::remove(sender.path(store::layouts::tranBookMrks()));
+    QFile::remove(sender.path(store::layouts::tranLists()));
+    ASSERT_EQ(merge(), QString());
+    EXPECT_FALSE(QFile::exists(receiver.path(store::layouts::favDetl())));
+    EXPECT_FALSE(QFile::exists(receiver.path(store::layouts::listDtl())));
+}
+
+// The twelve lines of an account as another copy sends them.
+QStringList account(const QString& name, const QString& popServer, const QString& popPort,
+                    const QString& popPassword)
+{
+    return {"|##|",
+            name,
+            popServer,
+            popPort,
+            "ann",
+            popPassword,
+            "ann@example.org",
+            "smtp.example.org",
+            "587",
+            "Simple Login",
+            "ann",
+            "smtp secret"};
+}
+
+class AccountTest : public ::testing::Test
+{
+protected:
+    QString add(const QStringList& lines)
+    {
+        return addEMailAccount(copy.path(store::layouts::emailCfg()), lines, copy.cipher, copy.clock);
+    }
+    QVariant field(int at) const
+    {
+        const auto read =
+            store::tablefile::read(copy.path(store::layouts::emailCfg()), store::layouts::emailCfg());
+        return read.content.records.empty() ? QVariant() : read.content.records.front()->values.value(at);
+    }
+    QString revealed(int at) { return copy.cipher.decryptPassword(field(at).toString()).password; }
+
+    Collections copy;
+};
+
+TEST_F(AccountTest, StoredWithPasswordsEncryptedAndBlankLinesKeepingFields)
+{
+    ASSERT_EQ(add(account(" Home ", "pop.example.org", "995", "pop secret")), QString());
+    EXPECT_EQ(field(mail::AccountNameField), "Home");
+    EXPECT_EQ(field(mail::PopPortField).toInt(), 995);
+    EXPECT_NE(field(mail::PopPasswordField).toString(), "pop secret");
+    EXPECT_EQ(revealed(mail::PopPasswordField), "pop secret");
+    EXPECT_EQ(revealed(mail::SmtpPasswordField), "smtp secret");
+    EXPECT_EQ(field(mail::LastUpdatedField), dateTimeText(copy.clock.moment));
+
+    ASSERT_EQ(add(account("Home", "pop2.example.org", " ", "")), QString());
+    EXPECT_EQ(field(mail::PopServerField), "pop2.example.org");
+    EXPECT_EQ(field(mail::PopPortField).toInt(), 995);
+    EXPECT_EQ(revealed(mail::PopPasswordField), "pop secret");
+    EXPECT_EQ(store::tablefile::read(copy.path(store::layouts::emailCfg()), store::layouts::emailCfg())
+                  .content.records.size(),
+              1u);
+}
+
+TEST_F(AccountTest, AMalformedAccountIsRefusedBeforeAnythingIsWritten)
+{
+    QStringList shortOne = account("Home", "pop.example.org", "110", "x");
+    shortOne.removeLast();
+    for (const QStringList& lines : {shortOne, account("Home", "pop.example.org", "11O", "x")}) {
+        EXPECT_NE(add(lines), QString());
+        EXPECT_FALSE(QFile::exists(copy.path(store::layouts::emailCfg())));
+    }
+}
+
+// The receiving side alone: what a paired device hands over, and what it may not.
+class ReceiverTest : public MergeTest
+{
+protected:
+    void receive(const QString& description, const QByteArray& bytes)
+    {
+        copy.receive(ProfileInfo{"id", "p", "OrvaneApp1:Bob 7"}, description, bytes);
+    }
+    QByteArray exchangeFile(const store::TableLayout& layout) const
+    {
+        return test::readFile(sender.path(layout));
+    }
+    QStringList workingFiles() const { return QDir(receiver.dir.path()).entryList(QDir::Files); }
+
+    test::ScriptedPrompter prompter;
+    QStringList opened;
+    QStringList statuses;
+    int treeRebuilt = 0;
+    Receiver copy{receiver.state,
+                  receiver.clock,
+                  prompter,
+                  receiver.cipher,
+                  receiver.bookmarks,
+                  receiver.lists,
+                  {[this](const QString& url) { opened << url; }, [this] { ++treeRebuilt; },
+                   [this](const QString& text) { statuses << text; }}};
+};
+
+TEST_F(ReceiverTest, OnlyWebAddressesOpen)
+{
+    const std::vector<std::pair<QByteArray, bool>> cases{
+        {"https://a.example/page?q=1\r\n", true},
+        {"http://b.example/\r\n", true},
+        {"file:///etc/passwd\r\n", false},
+        {"javascript:alert(1)\r\n", false},
+        {"/home/ann/secret.html\r\n", false},
+        {"", false},
+        {"\r\n", false},
+    };
+    for (const auto& [bytes, opens] : cases) {
+        opened.clear();
+        receive(kPageDescription, bytes);
+        EXPECT_EQ(opened.size(), opens ? 1 : 0) << bytes.toStdString();
+    }
+    receive("TextOther", "http://c.example/\r\n");
+    EXPECT_EQ(opened.size(), 0);
+}
+
+TEST_F(ReceiverTest, TheSecondFileAsksAndYesMergesWhileNoKeepsTheFilesOnly)
+{
+    prompter.answers = {false, true};
+    for (int round = 0; round < 2; ++round) {
+        receive("FileTranBookMrks.cds", exchangeFile(store::layouts::tranBookMrks()));
+        EXPECT_EQ(copy.receivedFiles(), 1);
+        receive("FileTranLists.cds", exchangeFile(store::layouts::tranLists()));
+        EXPECT_EQ(copy.receivedFiles(), 0);
+        ASSERT_EQ(prompter.questions.size(), round + 1);
+        EXPECT_EQ(prompter.questions.last(), kMergeQuestion);
+        EXPECT_EQ(receiver.bookmarks.bookmarkTable.recordCount(), round == 0 ? 0 : 3);
+    }
+    EXPECT_TRUE(workingFiles().contains("TranLists.cds"));
+    EXPECT_EQ(receiver.lists.siteTable.recordCount(), 2);
+    EXPECT_EQ(treeRebuilt, 1);
+    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
+}
+
+TEST_F(ReceiverTest, OtherNamesAndMalformedFilesAreRefusedAndNothingIsWritten)
+{
+    const QByteArray good = exchangeFile(store::layouts::tranBookMrks());
+    const QStringList before = workingFiles();
+    for (const QString description :
+         {"FileFavDetl.cds", "File../TranBookMrks.cds", "FileBookMarks/TranBookMrks.cds", "File",
+          "Filetranbookmrks.cds", "FileTranBookMrks.cds/", "Other", "EMailX"})
+        receive(description, good);
+    EXPECT_EQ(workingFiles(), before);
+    EXPECT_EQ(copy.receivedFiles(), 0);
+    EXPECT_TRUE(prompter.questions.isEmpty());
+
+    for (const QByteArray& bad : {QByteArray("not a table"), exchangeFile(store::layouts::tranLists())})
+        receive("FileTranBookMrks.cds", bad);
+    EXPECT_EQ(prompter.warnings.size(), 2);
+    EXPECT_EQ(workingFiles(), before);
+    EXPECT_EQ(copy.receivedFiles(), 0);
+}
+
+TEST_F(ReceiverTest, AnAccountIsAddedOnlyWithConsent)
+{
+    const QByteArray payload = textPayload(account("Home", "pop.example.org", "110", "pw"));
+    prompter.answers = {false, true};
+    receive(kAccountDescription, payload);
+    EXPECT_FALSE(QFile::exists(receiver.path(store::layouts::emailCfg())));
+    receive(kAccountDescription, payload);
+    ASSERT_EQ(prompter.questions.size(), 2);
+    EXPECT_TRUE(prompter.questions[0].contains("OrvaneApp1:Bob 7"));
+    EXPECT_TRUE(prompter.questions[0].contains("\"Home\""));
+    EXPECT_TRUE(QFile::exists(receiver.path(store::layouts::emailCfg())));
+    EXPECT_EQ(statuses, QStringList{"EMail Account - Home Added to Orvane"});
+}
+
+} // namespace
