@@ -15,12 +15,26 @@ public:
     void setAnswer(const QString& path, QByteArray answer) { answers_.insert(path, std::move(answer)); }
     // The request line and headers of every request, in the order they came.
     const QList<QByteArray>& requests() const { return requests_; }
+    // The path answers only a request signed in with this "user:password" (HTTP Basic); others are refused
+    // with a page of the server's own.
+    void requireSignIn(const QString& path, const QByteArray& userAndPassword)
+    {
+        signIns_.insert(path, userAndPassword);
+    }
+    // Speaks HTTPS with this certificate and key (PEM files) from the next connection on.
+    void useTls(const QString& certificateFile, const QString& keyFile);
+
+protected:
+    void incomingConnection(qintptr socketDescriptor) override;
 
 private:
     void answer(QTcpSocket* socket);
     QMap<QString, QByteArray> pages_;
     QMap<QString, QByteArray> answers_;
     QList<QByteArray> requests_;
+    QMap<QString, QByteArray> signIns_;
+    QString certificateFile_;
+    QString keyFile_;
 };
 
 } // namespace orvane::test

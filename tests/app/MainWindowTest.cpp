@@ -73,15 +73,15 @@ TEST_F(MainWindowTest, ShowsEveryControlWithItsCaptionAndHint)
     auto w = start();
     EXPECT_EQ(w->windowTitle(), "Orvane 7");
     const std::vector<std::pair<const char*, const char*>> buttons{
-        {"Go", "Go to Website shown on right"},
-        {"Next", "Go to Next Page"},
-        {"Prior", "Go to Previous Page"},
+        {"Go", "Go to Website shown on right (Enter)"},
+        {"Next", "Go to Next Page (Alt+Right)"},
+        {"Prior", "Go to Previous Page (Alt+Left)"},
         {"Open", "Open file on computer to view"},
         {"Lists", "Create Lists of websites to display on timer"},
         {"Thumb", "Create ThumbNail of Website for quick access"},
         {"Add", "Add current website to Favorites, Lists or ThumbNails"},
         {"Source", "View HTML Source code for web site"},
-        {"Close", "Close current Web Page"},
+        {"Close", "Close current Web Page (Ctrl+W)"},
         {"Passwords", "Save Passwords for Web Sites"},
         {"BookMarks", "Create BookMark Folders and add to Bookmark"},
         {"Send", "Send web Page to another user on the Local Area Network"},

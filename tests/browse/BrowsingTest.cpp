@@ -4,6 +4,7 @@
 #include "history/History.h"
 #include "store/Options.h"
 
+#include "BrowserFixture.h"
 #include "HttpTestServer.h"
 #include "TestSupport.h"
 #include "UiSupport.h"
@@ -25,46 +26,13 @@
 
 using namespace orvane;
 using namespace orvane::app::ui;
+using test::page;
 
 namespace {
 
-QByteArray page(const char* title, const char* body = "")
-{
-    return QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
-}
-
-class BrowsingTest : public ::testing::Test
+class BrowsingTest : public test::BrowserFixture
 {
 protected:
-    std::unique_ptr<MainWindow> start(const QStringList& arguments = {})
-    {
-        auto w = std::make_unique<MainWindow>(
-            app::ui::StartContext{dir.path(), arguments, PathStyle::linuxStyle(), dir.path()}, prompter,
-            clock);
-        recorded = std::make_unique<QSignalSpy>(&w->browserTabs(), &browse::ui::BrowserTabs::historyRecorded);
-        w->show();
-        return w;
-    }
-
-    // Waits until `count` page loads have been recorded in all.
-    bool waitForVisits(int count)
-    {
-        for (int tries = 0; recorded->count() < count && tries < 60; ++tries)
-            recorded->wait(1000);
-        return recorded->count() >= count;
-    }
-
-    void typeAndEnter(MainWindow& w, const QString& text)
-    {
-        QComboBox* box = w.addressBox();
-        // Emptied as a person would: a double click empties the box, and Delete starts the type-ahead
-        // again from the empty text.
-        QTest::mouseDClick(box->lineEdit(), Qt::LeftButton);
-        test::pressKey(box, Qt::Key_Delete);
-        test::typeText(box, text);
-        test::pressKey(box, Qt::Key_Return);
-    }
-
     void click(MainWindow& w, const char* caption)
     {
         QTest::mouseClick(test::findByAccessibleName(&w, QString::fromLatin1(caption)), Qt::LeftButton);
@@ -80,30 +48,12 @@ protected:
         ASSERT_TRUE(store::saveOptions(options, o, QDateTime::currentDateTime()));
     }
 
-    std::vector<QStringList> historyRows()
-    {
-        SharedState state;
-        app::prepareState(state, dir.path(), PathStyle::linuxStyle());
-        store::Table t(store::layouts::history());
-        history::openHistory(t, state);
-        t.setIndexFieldNames("ID");
-        std::vector<QStringList> rows;
-        for (t.first(); !t.eof(); t.next())
-            rows.push_back(
-                {t.field(1).toString(), t.field(2).toString(), t.field(3).toString(), t.field(4).toString()});
-        return rows;
-    }
-
     test::HttpTestServer server{{
         // The link fills the top of the page, so a click there follows it.
         {"/news.htm", page("News", "<a href='/sports.htm' style='display:block;height:300px'>Sports</a>")},
         {"/sports.htm", page("Sports")},
         {"/weather.htm", page("Weather")},
     }};
-    QTemporaryDir dir;
-    test::ScriptedPrompter prompter;
-    test::FakeClock clock;
-    std::unique_ptr<QSignalSpy> recorded;
 };
 
 TEST_F(BrowsingTest, ATypedAddressOpensInATabAndIsRecordedInHistory)

@@ -4,6 +4,8 @@
 #include "app/ui/AppWindows.h"
 #include "base/ui/StyleSheets.h"
 #include "base/ui/ToolButton.h"
+#include "browse/CommandLineOpening.h"
+#include "browse/ui/BrowserCommands.h"
 #include "browse/ui/BrowserTabs.h"
 #include "exchange/Tethering.h"
 #include "browse/ui/SourceWindow.h"
@@ -86,6 +88,7 @@ void MainWindow::create(const StartContext& start)
     setCamera(std::make_unique<quick::ui::CameraCapture>());
     wireButtons();
     wireAddressBox();
+    installBrowserCommands();
     clockTimer_.setInterval(1000);
     connect(&clockTimer_, &QTimer::timeout, this, &MainWindow::showTime);
     clockTimer_.start();
@@ -126,13 +129,19 @@ void MainWindow::prepareFirstShow()
     }
 }
 
-// A shortcut file named as the last parameter opens instead of the start pages.
+// A shortcut file, a web address or a local page named as the last parameter opens instead of the start pages.
 bool MainWindow::openCommandLineShortcut()
 {
-    if (state_.commandLineFile.isEmpty() || !QFileInfo(state_.commandLineFile).isFile())
+    const browse::CommandLineOpening opening = browse::commandLineOpening(state_.commandLineFile);
+    if (opening.kind == browse::CommandLineOpening::Address) {
+        addressBox_->setEditText(opening.text);
+        browserTabs_->goToTyped();
+        return true;
+    }
+    if (opening.kind != browse::CommandLineOpening::Shortcut)
         return false;
-    const favorites::ShortcutRead read = favorites::readShortcutFile(state_.commandLineFile);
-    if (const QString problem = favorites::openingProblem(state_.commandLineFile, read); !problem.isEmpty()) {
+    const favorites::ShortcutRead read = favorites::readShortcutFile(opening.text);
+    if (const QString problem = favorites::openingProblem(opening.text, read); !problem.isEmpty()) {
         prompter_.warn(problem);
         return false;
     }
@@ -449,7 +458,12 @@ void MainWindow::buildLayout()
     panelTabs_->addTab(historyPanel_, QStringLiteral("History"));
     connect(panelTabs_, &QTabWidget::currentChanged, this, &MainWindow::panelChanged);
     panelTabs_->setMinimumWidth(20);
-    browserTabWidget_ = new QTabWidget(splitter_);
+    auto* browserArea = new QWidget(splitter_);
+    browserColumn_ = new QVBoxLayout(browserArea);
+    browserColumn_->setContentsMargins(0, 0, 0, 0);
+    browserColumn_->setSpacing(0);
+    browserTabWidget_ = new QTabWidget(browserArea);
+    browserColumn_->addWidget(browserTabWidget_, 1);
     browserTabWidget_->setObjectName(QStringLiteral("BrowserTabs"));
     browserTabWidget_->setAccessibleName(QStringLiteral("Browser tabs"));
     browserTabWidget_->setTabPosition(QTabWidget::South);
@@ -544,6 +558,14 @@ void MainWindow::wireAddressBox()
 {
     addressBox_->installEventFilter(this);
     addressBox_->lineEdit()->installEventFilter(this);
+}
+
+void MainWindow::installBrowserCommands()
+{
+    browserCommands_ = std::make_unique<browse::ui::BrowserCommands>(
+        *browserTabs_, state_,
+        browse::ui::BrowserCommands::Places{*this, *browserColumn_, *statusBar(), *addressBox_,
+                                            *browserTabWidget_});
 }
 
 void MainWindow::wireButtons()

@@ -19,11 +19,13 @@ class QComboBox;
 class QKeyEvent;
 class QToolButton;
 class QSplitter;
+class QVBoxLayout;
 class QTabWidget;
 class QToolBar;
 class QWebEngineView;
 
 namespace orvane::browse::ui {
+class BrowserCommands;
 class BrowserTab;
 class BrowserTabs;
 } // namespace orvane::browse::ui
@@ -70,6 +72,7 @@ public:
     SharedState& state() { return state_; }
     QComboBox* addressBox() const { return addressBox_; }
     browse::ui::BrowserTabs& browserTabs() const { return *browserTabs_; }
+    browse::ui::BrowserCommands& browserCommands() const { return *browserCommands_; }
     QTabWidget* panelTabs() const { return panelTabs_; }
     QTabWidget* browserTabWidget() const { return browserTabWidget_; }
     QLabel* clockLabel() const { return clockLabel_; }
@@ -125,6 +128,7 @@ private:
     QToolButton* addButton(QToolBar* bar, const char* name, const char* caption, const char* hint);
     void wireButtons();
     void wireAddressBox();
+    void installBrowserCommands(); // keys, find, zoom, downloads, printing and full screen for the pages
     void openStartPages();
     bool openCommandLineShortcut();
     void loadThumbs();
@@ -146,6 +150,7 @@ private:
     QWidget* linkStrip_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QTabWidget* panelTabs_ = nullptr;
+    QVBoxLayout* browserColumn_ = nullptr; // the browser tabs over the find bar
     QTabWidget* browserTabWidget_ = nullptr;
     QLabel* clockLabel_ = nullptr;
     QLabel* statusLabel_ = nullptr;
@@ -161,6 +166,7 @@ private:
     QLabel* folderLabel_ = nullptr;
     QTimer clockTimer_;
     std::unique_ptr<browse::ui::BrowserTabs> browserTabs_;
+    std::unique_ptr<browse::ui::BrowserCommands> browserCommands_;
     std::unique_ptr<exchange::Tethering> tethering_;
 };
 

@@ -2,6 +2,8 @@
 
 #include "base/Text.h"
 #include "browse/AddressRules.h"
+#include "browse/CertificatePage.h"
+#include "browse/ui/WebPage.h"
 #include "history/History.h"
 
 #include <QComboBox>
@@ -10,19 +12,63 @@
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 namespace orvane::browse::ui {
 
-BrowserTab::BrowserTab(int number, const QString& address, const QString& pageName, QWidget* parent)
-    : QWidget(parent), number(number), address(address), pageName(pageName), browser(new QWebEngineView(this))
+BrowserTab::BrowserTab(int number, const QString& address, const QString& pageName,
+                       SitePermissions& permissions, Prompter& prompter, QWidget* parent)
+    : QWidget(parent), number(number), address(address), pageName(pageName),
+      browser(new QWebEngineView(this)), problemPage_(new QLabel(this))
 {
     setObjectName(QStringLiteral("TabItem%1").arg(number));
     browser->setObjectName(QStringLiteral("WebBrowser%1").arg(number));
+    auto* page = new WebPage(permissions, prompter, browser);
+    browser->setPage(page);
+    problemPage_->setObjectName(QStringLiteral("ProblemPage"));
+    problemPage_->setTextFormat(Qt::RichText);
+    problemPage_->setWordWrap(true);
+    problemPage_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    problemPage_->setMargin(24);
+    problemPage_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    problemPage_->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 0, 3, 0);
     layout->addWidget(browser);
+    layout->addWidget(problemPage_);
+    connect(page, &WebPage::certificateRefused, this, [this](const QUrl& address, const QString& problem) {
+        showProblem(certificateProblemPage(address, problem));
+    });
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {
+        // The engine's own error page for the refused load follows; the next page of the user's replaces it.
+        if (loading.status() == QWebEngineLoadingInfo::LoadStartedStatus && !loading.isErrorPage() &&
+            !problemPage_->isHidden()) {
+            problemPage_->hide();
+            browser->show();
+        }
+    });
+}
+
+// A browser that fills the screen has left the tab; it goes with the tab all the same.
+BrowserTab::~BrowserTab()
+{
+    if (browser->parent() != this)
+        delete browser;
+}
+
+void BrowserTab::holdBrowser()
+{
+    layout()->addWidget(browser);
+    browser->show();
+}
+
+void BrowserTab::showProblem(const QString& page)
+{
+    problemPage_->setText(page);
+    browser->hide();
+    problemPage_->show();
 }
 
 BrowserTabs::BrowserTabs(SharedState& state, store::Table& history, Controls controls, Prompter& prompter,
@@ -90,6 +136,14 @@ BrowserTab* BrowserTabs::openFromBox(PageName naming)
 
 BrowserTab* BrowserTabs::openTab(const QString& t)
 {
+    BrowserTab* tab = makeTab(t, state_.currentPage.name);
+    if (tab)
+        tab->browser->setUrl(engineUrl(t));
+    return tab;
+}
+
+BrowserTab* BrowserTabs::makeTab(const QString& t, const QString& pageName)
+{
     const int openTabs = ui_.browserTabWidget.count();
     const int number =
         numberForNewTab(state_.lastTabNumber, openTabs, [this](int n) { return browsers_[size_t(n)]; });
@@ -100,7 +154,7 @@ BrowserTab* BrowserTabs::openTab(const QString& t)
         return nullptr;
     }
     ui_.background.hide();
-    auto* tab = new BrowserTab(number, t, state_.currentPage.name);
+    auto* tab = new BrowserTab(number, t, pageName, permissions_, prompter_);
     browsers_[size_t(number)] = tab->browser;
     // The loading state names the address being loaded; the browser's own address still names the page
     // it leaves until the new one commits.
@@ -110,10 +164,28 @@ BrowserTab* BrowserTabs::openTab(const QString& t)
                     pageLoadStarted(tab, loading.url());
             });
     connect(tab->browser, &QWebEngineView::loadFinished, this, &BrowserTabs::pageLoadFinished);
-    tab->browser->setUrl(engineUrl(t));
+    connect(tab->browser->page(), &QWebEnginePage::newWindowRequested, this,
+            &BrowserTabs::openRequestedWindow);
+    connect(tab->browser->page(), &QWebEnginePage::windowCloseRequested, this,
+            [this, tab] { closeTab(tab); });
     ui_.browserTabWidget.addTab(tab, shownText(tabCaption(t)));
     state_.activeTabIndex = number;
+    emit tabOpened(tab);
     return tab;
+}
+
+// A link or a script asks for a new window or tab: it opens as a tab of its own, as Go opens one, named by
+// its address. Pop-ups that no click asked for stay blocked.
+void BrowserTabs::openRequestedWindow(QWebEngineNewWindowRequest& request)
+{
+    if (!request.isUserInitiated())
+        return;
+    const QString t = request.requestedUrl().toString();
+    BrowserTab* tab = makeTab(t, t);
+    if (!tab)
+        return;
+    request.openIn(tab->browser->page());
+    ui_.browserTabWidget.setCurrentWidget(tab);
 }
 
 void BrowserTabs::tabChanged()
@@ -149,6 +221,15 @@ void BrowserTabs::closeActiveTab()
     if (after.activePosition < ui_.browserTabWidget.count())
         ui_.browserTabWidget.setCurrentIndex(after.activePosition);
     tabChanged();
+}
+
+void BrowserTabs::closeTab(BrowserTab* tab)
+{
+    const int position = ui_.browserTabWidget.indexOf(tab);
+    if (position < 0)
+        return;
+    ui_.browserTabWidget.setCurrentIndex(position);
+    closeActiveTab();
 }
 
 void BrowserTabs::goForward()

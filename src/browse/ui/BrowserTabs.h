@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/Prompter.h"
 #include "base/SharedState.h"
+#include "browse/SitePermissions.h"
 #include "browse/TabNumbers.h"
 #include "store/Table.h"
 
@@ -14,6 +15,7 @@
 class QComboBox;
 class QLabel;
 class QTabWidget;
+class QWebEngineNewWindowRequest;
 class QWebEngineView;
 
 namespace orvane::browse::ui {
@@ -23,12 +25,23 @@ class BrowserTab : public QWidget
 {
     Q_OBJECT
 public:
-    BrowserTab(int number, const QString& address, const QString& pageName, QWidget* parent = nullptr);
+    BrowserTab(int number, const QString& address, const QString& pageName, SitePermissions& permissions,
+               Prompter& prompter, QWidget* parent = nullptr);
+    ~BrowserTab() override;
 
     const int number;
     const QString address;  // the address-box text it was opened with
     const QString pageName; // the current page name when it was opened
     QWebEngineView* const browser;
+
+    // Puts the browser back into the tab after it filled the screen elsewhere.
+    void holdBrowser();
+    // What the tab shows in place of a page it refused to load, until the next page starts loading.
+    QLabel* problemPage() const { return problemPage_; }
+
+private:
+    void showProblem(const QString& page);
+    QLabel* problemPage_;
 };
 
 // The main window's browser area: Go, the tabs, their page events and the history they record.
@@ -55,6 +68,7 @@ public:
     bool addressIsOpen() const;
     void tabChanged();
     void closeActiveTab();
+    void closeTab(BrowserTab* tab); // as Close does, after making it the active tab
     void goForward();
     void goBack();
     void releaseAll(); // every tab, last first
@@ -65,6 +79,7 @@ public:
 
 signals:
     void historyRecorded();
+    void tabOpened(orvane::browse::ui::BrowserTab* tab);
 
 private:
     enum class PageName
@@ -74,6 +89,8 @@ private:
     };
     BrowserTab* openFromBox(PageName naming);
     BrowserTab* openTab(const QString& t);
+    BrowserTab* makeTab(const QString& t, const QString& pageName);
+    void openRequestedWindow(QWebEngineNewWindowRequest& request);
     void pageLoadStarted(const BrowserTab* loading, const QUrl& address);
     void pageLoadFinished();
     BrowserTab* tabAt(int position) const;
@@ -83,6 +100,7 @@ private:
     Controls ui_;
     Prompter& prompter_;
     const Clock& clock_;
+    SitePermissions permissions_;
     std::array<QWebEngineView*, kMaxTabs + 1> browsers_{}; // by tab number; 0 is never used
     bool historyFailureShown_ = false;
 };

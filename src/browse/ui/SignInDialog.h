@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace orvane::browse::ui {
+
+// Asks for the user name and password a site (or a proxy) wants before it shows a page.
+class SignInDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // `site` names who asks; `realm` is the site's own text, shown as plain text.
+    SignInDialog(const QString& site, const QString& realm, QWidget* parent = nullptr);
+
+    QString userName() const;
+    QString password() const;
+
+private:
+    QLineEdit* userNameBox_;
+    QLineEdit* passwordBox_;
+};
+
+} // namespace orvane::browse::ui

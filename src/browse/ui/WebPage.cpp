@@ -1,0 +1,101 @@
+#include "browse/ui/WebPage.h"
+
+#include "browse/ui/SignInDialog.h"
+
+#include <QAuthenticator>
+#include <QWebEngineCertificateError>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <optional>
+#include <utility>
+
+namespace orvane::browse::ui {
+
+namespace {
+
+std::optional<SiteFeature> siteFeature(QWebEnginePage::Feature feature)
+{
+    static constexpr std::pair<QWebEnginePage::Feature, SiteFeature> kFeatures[] = {
+        {QWebEnginePage::Notifications, SiteFeature::Notifications},
+        {QWebEnginePage::Geolocation, SiteFeature::Location},
+        {QWebEnginePage::MediaAudioCapture, SiteFeature::Microphone},
+        {QWebEnginePage::MediaVideoCapture, SiteFeature::Camera},
+        {QWebEnginePage::MediaAudioVideoCapture, SiteFeature::CameraAndMicrophone},
+        {QWebEnginePage::MouseLock, SiteFeature::PointerLock},
+        {QWebEnginePage::DesktopVideoCapture, SiteFeature::ScreenSharing},
+        {QWebEnginePage::DesktopAudioVideoCapture, SiteFeature::ScreenAndSoundSharing},
+    };
+    for (const auto& [engine, site] : kFeatures) {
+        if (engine == feature)
+            return site;
+    }
+    return std::nullopt; // one the program does not know is never allowed
+}
+
+} // namespace
+
+WebPage::WebPage(SitePermissions& permissions, Prompter& prompter, QObject* parent)
+    : QWebEnginePage(parent), permissions_(permissions), prompter_(prompter)
+{
+    // Windows open only from a click; a page may fill the screen (videos) and ask to share it.
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    settings()->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, true);
+    connect(
+        this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature feature) {
+            // Asked after the engine's call returns: a question box runs an event loop of its own.
+            QMetaObject::invokeMethod(
+                this, [this, origin, feature] { answerPermission(origin, feature); }, Qt::QueuedConnection);
+        });
+    connect(this, &QWebEnginePage::authenticationRequired, this,
+            [this](const QUrl& address, QAuthenticator* authenticator) {
+                askSignIn(address, authenticator, QString());
+            });
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+            [this](const QUrl& address, QAuthenticator* authenticator, const QString& proxy) {
+                askSignIn(address, authenticator, proxy);
+            });
+    connect(this, &QWebEnginePage::certificateError, this, &WebPage::refuseCertificate);
+    connect(this, &QWebEnginePage::loadingChanged, this, &WebPage::loadingChangedTo);
+}
+
+void WebPage::answerPermission(const QUrl& origin, Feature feature)
+{
+    const std::optional<SiteFeature> asked = siteFeature(feature);
+    const bool allowed = asked && permissions_.allows(origin, *asked, prompter_);
+    setFeaturePermission(origin, feature, allowed ? PermissionGrantedByUser : PermissionDeniedByUser);
+}
+
+// A cancelled sign-in leaves the authenticator empty: the engine then shows the site's own answer.
+void WebPage::askSignIn(const QUrl& address, QAuthenticator* authenticator, const QString& proxy)
+{
+    SignInDialog dialog(proxy.isEmpty() ? siteName(address) : proxy, authenticator->realm(),
+                        QWebEngineView::forPage(this));
+    if (dialog.exec() != QDialog::Accepted) {
+        *authenticator = QAuthenticator();
+        return;
+    }
+    authenticator->setUser(dialog.userName());
+    authenticator->setPassword(dialog.password());
+}
+
+void WebPage::refuseCertificate(QWebEngineCertificateError error)
+{
+    certificateProblems_.insert(error.url(), error.description());
+    error.rejectCertificate();
+}
+
+void WebPage::loadingChangedTo(const QWebEngineLoadingInfo& loading)
+{
+    if (loading.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        return;
+    const QString problem = certificateProblems_.value(loading.url());
+    certificateProblems_.clear();
+    if (loading.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+        loading.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain)
+        emit certificateRefused(loading.url(), problem.isEmpty() ? loading.errorString() : problem);
+}
+
+} // namespace orvane::browse::ui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "base/Prompter.h"
+#include "browse/SitePermissions.h"
+
+#include <QHash>
+#include <QWebEnginePage>
+
+class QAuthenticator;
+
+namespace orvane::browse::ui {
+
+// A tab's page: what the page may ask of the user goes through here. Sign-in asks for a name and password,
+// permissions are asked once per site and refused unless allowed, a refused certificate loads nothing, and
+// pop-ups need a click.
+class WebPage : public QWebEnginePage
+{
+    Q_OBJECT
+public:
+    WebPage(SitePermissions& permissions, Prompter& prompter, QObject* parent = nullptr);
+
+signals:
+    // A page's certificate was refused, so the tab shows what was wrong instead of the page.
+    void certificateRefused(const QUrl& address, const QString& problem);
+
+private:
+    void answerPermission(const QUrl& origin, Feature feature);
+    void askSignIn(const QUrl& address, QAuthenticator* authenticator, const QString& proxy);
+    void refuseCertificate(QWebEngineCertificateError error);
+    void loadingChangedTo(const QWebEngineLoadingInfo& loading);
+
+    SitePermissions& permissions_;
+    Prompter& prompter_;
+    QHash<QUrl, QString> certificateProblems_; // refused certificates of the loads under way, by address
+};
+
+} // namespace orvane::browse::ui

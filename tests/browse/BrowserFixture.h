@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/StartUp.h"
+#include "app/ui/MainWindow.h"
+#include "browse/ui/BrowserTabs.h"
+#include "history/History.h"
+#include "store/Options.h"
+
+#include "TestSupport.h"
+#include "UiSupport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace orvane::test {
+
+inline QByteArray page(const char* title, const char* body = "")
+{
+    return QByteArray("<html><head><title>") + title + "</title></head><body>" + body + "</body></html>";
+}
+
+// A main window in a working folder of its own, with the history it records.
+class BrowserFixture : public ::testing::Test
+{
+protected:
+    std::unique_ptr<app::ui::MainWindow> start(const QStringList& arguments = {})
+    {
+        auto w = std::make_unique<app::ui::MainWindow>(
+            app::ui::StartContext{dir.path(), arguments, PathStyle::linuxStyle(), dir.path()}, prompter,
+            clock);
+        recorded = std::make_unique<QSignalSpy>(&w->browserTabs(), &browse::ui::BrowserTabs::historyRecorded);
+        w->show();
+        return w;
+    }
+
+    // Waits until `count` page loads have been recorded in all.
+    bool waitForVisits(int count)
+    {
+        for (int tries = 0; recorded->count() < count && tries < 60; ++tries)
+            recorded->wait(1000);
+        return recorded->count() >= count;
+    }
+
+    void typeAndEnter(app::ui::MainWindow& w, const QString& text)
+    {
+        QComboBox* box = w.addressBox();
+        // Emptied as a person would: a double click empties the box, and Delete starts the type-ahead
+        // again from the empty text.
+        QTest::mouseDClick(box->lineEdit(), Qt::LeftButton);
+        pressKey(box, Qt::Key_Delete);
+        typeText(box, text);
+        pressKey(box, Qt::Key_Return);
+    }
+
+    std::vector<QStringList> historyRows()
+    {
+        SharedState state;
+        app::prepareState(state, dir.path(), PathStyle::linuxStyle());
+        store::Table t(store::layouts::history());
+        history::openHistory(t, state);
+        t.setIndexFieldNames("ID");
+        std::vector<QStringList> rows;
+        for (t.first(); !t.eof(); t.next())
+            rows.push_back(
+                {t.field(1).toString(), t.field(2).toString(), t.field(3).toString(), t.field(4).toString()});
+        return rows;
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    FakeClock clock;
+    std::unique_ptr<QSignalSpy> recorded;
+};
+
+} // namespace orvane::test

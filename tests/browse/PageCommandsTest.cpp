@@ -1,0 +1,405 @@
+#include "browse/AddressRules.h"
+#include "browse/DownloadNames.h"
+#include "browse/DownloadProgress.h"
+#include "browse/ui/BrowserCommands.h"
+#include "browse/ui/DownloadStatus.h"
+#include "browse/ui/FindBar.h"
+
+#include "BrowserFixture.h"
+#include "HttpTestServer.h"
+#include "mail/TestCertificates.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QWebEngineView>
+#include <QWheelEvent>
+
+using namespace orvane;
+using namespace orvane::app::ui;
+using browse::ui::BrowserTab;
+using test::page;
+
+namespace {
+
+constexpr int kWait = 20000;
+
+// A whole answer for a download: its bytes under a name the server gives.
+QByteArray attachment(const QByteArray& fileName, const QByteArray& body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; "
+           "filename=\"" +
+           fileName + "\"\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\n\r\n" + body;
+}
+
+// Bytes that are not all alike, so a misplaced block shows.
+QByteArray patternBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (char& b : bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = char(x);
+    }
+    return bytes;
+}
+
+class PageCommandsTest : public test::BrowserFixture
+{
+protected:
+    std::unique_ptr<MainWindow> startActive()
+    {
+        auto w = start();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        return w;
+    }
+
+    // Keys as a person presses them, at the window: they reach whatever control has the focus. The window
+    // is made active first, as it is under the hands of a person typing (the engine's own windows may take
+    // that from it where no window manager gives it back).
+    static void press(MainWindow& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(w.windowHandle(), key, modifiers);
+    }
+    static void type(MainWindow& w, const QString& text)
+    {
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        for (const QChar c : text)
+            QTest::keyClick(w.windowHandle(), c.toLatin1());
+    }
+
+    static void clickInPage(QWebEngineView* browser, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(browser->focusProxy(), button, {}, QPoint(40, 40));
+    }
+
+    // Clicks in the page until `done`, as a person clicks again when a page just shown took no notice.
+    static bool clickInPageUntil(QWebEngineView* browser, const std::function<bool()>& done)
+    {
+        for (int tries = 0; tries < 3; ++tries) {
+            clickInPage(browser);
+            if (QTest::qWaitFor(done, 3000))
+                return true;
+        }
+        return false;
+    }
+
+    static BrowserTab* activeTab(MainWindow& w) { return w.browserTabs().activeTab(); }
+
+    // Runs `answer` on the next dialog that opens; the dialog's own event loop runs meanwhile.
+    static void whenDialogOpens(std::function<void(QDialog&)> answer)
+    {
+        auto* poll = new QTimer;
+        poll->setInterval(50);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                poll->deleteLater();
+                poll->stop();
+                answer(*dialog);
+            }
+        });
+        poll->start();
+    }
+
+    static QString pageText(QWebEngineView* browser)
+    {
+        QString text;
+        bool done = false;
+        browser->page()->toPlainText([&](const QString& t) {
+            text = t;
+            done = true;
+        });
+        QTest::qWaitFor([&] { return done; }, kWait);
+        return text;
+    }
+
+    test::HttpTestServer server{{
+        {"/news.htm", page("News", "<a href='/sports.htm' style='display:block;height:300px'>Sports</a>")},
+        {"/sports.htm", page("Sports")},
+        {"/weather.htm", page("Weather")},
+        // The link fills the top of the page, so a click there follows it; the script's window is one no
+        // click asked for.
+        {"/links.htm",
+         page("Links", "<a href='/closing.htm' target='_blank' style='display:block;height:300px'>"
+                       "Closing</a><script>window.open('/weather.htm');</script>")},
+        {"/closing.htm", page("Closing", "<div style='height:300px' onclick='window.close()'>Close</div>")},
+        {"/fruit.htm", page("Fruit", "apple Apple apple pear")},
+        {"/files.htm", page("Files", "<a href='/big' style='display:block;height:300px'>Big file</a>")},
+        {"/private.htm", page("Private", "Welcome, ann")},
+        {"/video.htm",
+         page("Video", "<div style='height:300px' onclick='document.body.requestFullscreen()'>Play</div>")},
+        {"/asking.htm", page("Asking", "<script>Notification.requestPermission().then("
+                                       "function (answer) { document.title = answer; });</script>")},
+    }};
+};
+
+TEST_F(PageCommandsTest, ALinkForANewWindowOpensATabThatIsRecordedAndMayCloseItself)
+{
+    auto w = start();
+    const QString links = server.url("/links.htm");
+    const QString closing = server.url("/closing.htm");
+    typeAndEnter(*w, links);
+    ASSERT_TRUE(waitForVisits(1));
+    EXPECT_EQ(w->browserTabWidget()->count(), 1) << "a pop-up that no click asked for opened";
+
+    clickInPage(w->browserTabs().browserNumbered(1));
+    ASSERT_TRUE(waitForVisits(2));
+    ASSERT_EQ(w->browserTabWidget()->count(), 2);
+    EXPECT_EQ(w->browserTabWidget()->currentIndex(), 1);
+    EXPECT_EQ(w->browserTabWidget()->widget(1)->objectName(), "TabItem2");
+    EXPECT_EQ(w->browserTabWidget()->tabText(1), browse::tabCaption(closing));
+    EXPECT_EQ(w->addressBox()->currentText(), closing);
+    const auto rows = historyRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][0], closing);
+    EXPECT_EQ(rows[1][1], closing);
+
+    // The page closes its own window when clicked: its tab goes as Close takes it.
+    EXPECT_TRUE(clickInPageUntil(w->browserTabs().browserNumbered(2),
+                                 [&] { return w->browserTabWidget()->count() == 1; }));
+    EXPECT_EQ(w->addressBox()->currentText(), links);
+}
+
+TEST_F(PageCommandsTest, DownloadsArriveWholeInsideTheDownloadFolderUnderNumberedNames)
+{
+    const QByteArray big = patternBytes(20 * 1024 * 1024);
+    server.setAnswer("/big", attachment("../../escape.bin", big));
+    auto w = startActive();
+    browse::ui::DownloadStatus& status = w->browserCommands().downloadStatus();
+    QSignalSpy ended(&status, &browse::ui::DownloadStatus::downloadEnded);
+    const QDir downloads(w->state().options.downloadFolder);
+    ASSERT_EQ(downloads.path(), dir.filePath("Downloads"));
+    typeAndEnter(*w, server.url("/files.htm"));
+    ASSERT_TRUE(waitForVisits(1));
+
+    clickInPage(activeTab(*w)->browser);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, 60000));
+    const QStringList first = downloads.entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(first.size(), 1) << first.join(", ").toStdString();
+    EXPECT_TRUE(first[0].endsWith("escape.bin")) << first[0].toStdString();
+    EXPECT_TRUE(test::readFile(downloads.filePath(first[0])) == big)
+        << "the download differs from what was sent";
+    EXPECT_EQ(status.text(), browse::savedText(downloads.filePath(first[0])));
+    for (const QString& outside : {dir.path(), QFileInfo(dir.path()).path()})
+        EXPECT_FALSE(QFile::exists(QDir(outside).filePath("escape.bin"))) << outside.toStdString();
+
+    clickInPage(activeTab(*w)->browser);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 2; }, 60000));
+    const QString second = downloads.filePath(browse::numberedName(first[0], 1));
+    EXPECT_TRUE(test::readFile(second) == big);
+    EXPECT_EQ(downloads.entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    // A click on the message opens the folder the file is in.
+    QUrl opened;
+    status.openFolder = [&](const QUrl& folder) { opened = folder; };
+    test::click(w.get(), status.text());
+    EXPECT_EQ(opened, QUrl::fromLocalFile(downloads.path()));
+
+    // Printing makes a PDF file of the page, named by its title, in the same folder.
+    press(*w, Qt::Key_P, Qt::ControlModifier);
+    const QString printed = downloads.filePath("Files.pdf");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status.text() == browse::savedText(printed); }, kWait))
+        << status.text().toStdString();
+    EXPECT_TRUE(test::readFile(printed).startsWith("%PDF"));
+}
+
+TEST_F(PageCommandsTest, FindCountsMatchesAndZoomIsKeptPerTab)
+{
+    auto w = startActive();
+    typeAndEnter(*w, server.url("/fruit.htm"));
+    ASSERT_TRUE(waitForVisits(1));
+    QWebEngineView* fruit = activeTab(*w)->browser;
+    browse::ui::FindBar& bar = w->browserCommands().findBar();
+    const auto matches = [&](const char* text) {
+        return QTest::qWaitFor([&] { return bar.matchesLabel()->text() == QLatin1String(text); }, kWait);
+    };
+
+    test::pressKey(fruit, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(bar.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), bar.textBox());
+    type(*w, "apple");
+    EXPECT_TRUE(matches("1 of 3")) << bar.matchesLabel()->text().toStdString();
+    press(*w, Qt::Key_Return);
+    EXPECT_TRUE(matches("2 of 3"));
+    // A search in the letter case goes on from the match shown, the second "apple" of two.
+    test::click(&bar, "Match case");
+    EXPECT_TRUE(matches("2 of 2")) << bar.matchesLabel()->text().toStdString();
+    press(*w, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(matches("1 of 2"));
+    bar.textBox()->setFocus();
+    press(*w, Qt::Key_Escape);
+    EXPECT_FALSE(bar.isVisible());
+
+    QLabel& zoom = w->browserCommands().zoomLabel();
+    test::pressKey(fruit, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(zoom.text(), "110%");
+    EXPECT_NEAR(fruit->zoomFactor(), 1.1, 0.01);
+    typeAndEnter(*w, server.url("/weather.htm"));
+    ASSERT_TRUE(waitForVisits(2));
+    EXPECT_EQ(zoom.text(), "100%");
+    press(*w, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(zoom.text(), "90%");
+    press(*w, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(activeTab(*w)->browser, fruit);
+    EXPECT_EQ(zoom.text(), "110%");
+    press(*w, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(zoom.text(), "100%");
+    EXPECT_NEAR(fruit->zoomFactor(), 1.0, 0.01);
+
+    // Ctrl and the wheel, where the page is drawn.
+    QWheelEvent wheel(QPointF(40, 40), fruit->mapToGlobal(QPointF(40, 40)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(fruit->focusProxy(), &wheel);
+    EXPECT_EQ(zoom.text(), "110%");
+}
+
+TEST_F(PageCommandsTest, APageFillsTheScreenUntilEscOrF11)
+{
+    auto w = startActive();
+    typeAndEnter(*w, server.url("/video.htm"));
+    ASSERT_TRUE(waitForVisits(1));
+    BrowserTab* tab = activeTab(*w);
+    for (const Qt::Key leave : {Qt::Key_Escape, Qt::Key_F11}) {
+        // A page may fill the screen only when the user asks.
+        ASSERT_TRUE(clickInPageUntil(tab->browser, [&] { return w->browserCommands().fullScreenWindow(); }));
+        QWidget* fullScreen = w->browserCommands().fullScreenWindow();
+        EXPECT_EQ(tab->browser->window(), fullScreen);
+        EXPECT_TRUE(fullScreen->isFullScreen());
+        QTest::qWaitForWindowActive(fullScreen);
+        QTest::keyClick(fullScreen->windowHandle(), leave);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->browserCommands().fullScreenWindow(); }, kWait));
+        EXPECT_EQ(tab->browser->parent(), tab);
+        EXPECT_TRUE(tab->browser->isVisible());
+    }
+}
+
+TEST_F(PageCommandsTest, TheUsualKeysOpenPagesMoveThroughTabsAndGoBack)
+{
+    auto w = startActive();
+    const QString news = server.url("/news.htm");
+    test::pressKey(w->panelTabs(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(w->addressBox()->hasFocus());
+    type(*w, news);
+    press(*w, Qt::Key_Return);
+    ASSERT_TRUE(waitForVisits(1));
+    QWebEngineView* browser = activeTab(*w)->browser;
+
+    clickInPage(browser);
+    ASSERT_TRUE(waitForVisits(2));
+    press(*w, Qt::Key_Left, Qt::AltModifier);
+    ASSERT_TRUE(waitForVisits(3));
+    EXPECT_EQ(browser->url().toString(), news);
+    press(*w, Qt::Key_Right, Qt::AltModifier);
+    ASSERT_TRUE(waitForVisits(4));
+    EXPECT_EQ(browser->url().toString(), server.url("/sports.htm"));
+
+    press(*w, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(w->addressBox()->hasFocus());
+    EXPECT_EQ(w->addressBox()->lineEdit()->selectedText(), news); // typing replaces it
+    type(*w, server.url("/weather.htm"));
+    press(*w, Qt::Key_Return);
+    ASSERT_TRUE(waitForVisits(5));
+    ASSERT_EQ(w->browserTabWidget()->count(), 2);
+
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier},
+        {Qt::Key_PageDown, Qt::ControlModifier},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    int expected = 1;
+    for (const auto& [key, modifiers] : steps) {
+        press(*w, key, modifiers);
+        expected = 1 - expected;
+        EXPECT_EQ(w->browserTabWidget()->currentIndex(), expected) << key;
+    }
+    press(*w, Qt::Key_F5);
+    ASSERT_TRUE(waitForVisits(6));
+    press(*w, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_EQ(w->browserTabWidget()->count(), 1);
+    EXPECT_EQ(w->addressBox()->currentText(), server.url("/weather.htm"));
+
+    EXPECT_EQ(test::findByAccessibleName(w.get(), "Go")->toolTip(), "Go to Website shown on right (Enter)");
+    EXPECT_EQ(test::findByAccessibleName(w.get(), "Prior")->toolTip(), "Go to Previous Page (Alt+Left)");
+}
+
+TEST_F(PageCommandsTest, SignInAsksForANameAndPasswordAndCancelShowsTheSitesOwnAnswer)
+{
+    server.requireSignIn("/private.htm", "ann:secret");
+    auto w = startActive();
+    const QString site = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
+    QString title;
+    whenDialogOpens([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        test::click(&dialog, "Cancel");
+    });
+    typeAndEnter(*w, server.url("/private.htm"));
+    ASSERT_TRUE(waitForVisits(1));
+    EXPECT_EQ(title, "Sign in to " + site);
+    EXPECT_TRUE(pageText(activeTab(*w)->browser).contains("Sign-in refused"));
+
+    whenDialogOpens([](QDialog& dialog) {
+        test::typeText(test::findByAccessibleName(&dialog, "User name"), "ann");
+        test::typeText(test::findByAccessibleName(&dialog, "Password"), "secret");
+        test::click(&dialog, "Sign in");
+    });
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    press(*w, Qt::Key_F5);
+    ASSERT_TRUE(waitForVisits(2));
+    EXPECT_TRUE(pageText(activeTab(*w)->browser).contains("Welcome, ann"));
+}
+
+TEST_F(PageCommandsTest, PermissionsAreRefusedUnlessTheUserAllowsAndTheAnswerHoldsForTheSite)
+{
+    test::HttpTestServer other{
+        {{"/asking.htm", page("Asking", "<script>Notification.requestPermission().then("
+                                        "function (answer) { document.title = answer; });"
+                                        "</script>")}}};
+    prompter.answers = {false, true};
+    auto w = startActive();
+    const auto title = [&](const char* expected) {
+        return QTest::qWaitFor([&] { return activeTab(*w)->browser->title() == QLatin1String(expected); },
+                               kWait);
+    };
+    typeAndEnter(*w, server.url("/asking.htm"));
+    EXPECT_TRUE(title("denied"));
+    press(*w, Qt::Key_F5);
+    ASSERT_TRUE(waitForVisits(2));
+    EXPECT_TRUE(title("denied"));
+    EXPECT_EQ(
+        prompter.questions,
+        QStringList{QStringLiteral("Allow 127.0.0.1:%1 to show notifications?").arg(server.serverPort())});
+
+    typeAndEnter(*w, other.url("/asking.htm"));
+    EXPECT_TRUE(title("granted"));
+    EXPECT_EQ(prompter.questions.size(), 2);
+}
+
+TEST_F(PageCommandsTest, ASiteWithAnUntrustedCertificateIsRefusedWithAPageNamingTheProblem)
+{
+    const test::TestCertificates certificates = test::makeTestCertificates(dir.filePath("certificates"));
+    ASSERT_EQ(certificates.error, "");
+    test::HttpTestServer secure{{{"/secret.htm", page("Secret", "secret content")}}};
+    secure.useTls(certificates.serverCert, certificates.serverKey);
+    auto w = start();
+    typeAndEnter(*w, secure.url("/secret.htm"));
+    ASSERT_TRUE(waitForVisits(1));
+    QLabel* problem = activeTab(*w)->problemPage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return problem->isVisible(); }, kWait));
+    EXPECT_TRUE(problem->text().contains(QStringLiteral("127.0.0.1:%1").arg(secure.serverPort())));
+    EXPECT_TRUE(problem->text().contains("not safe"));
+    EXPECT_TRUE(secure.requests().isEmpty()) << "something was loaded from the site";
+}
+
+} // namespace
