@@ -1,0 +1,121 @@
+#include "exchange/Merge.h"
+#include "exchange/Payloads.h"
+
+#include "CollectionsFixture.h"
+#include "ExchangeTestSupport.h"
+#include "mail/MailAccounts.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::exchange;
+using orvane::test::Collections;
+using orvane::test::Copy;
+using orvane::test::waitFor;
+
+namespace {
+
+// Ann sends from her collections; Bob's reception merges into his.
+class SendingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ann.knows(bob);
+        bob.knows(ann);
+        ann.tethering->start(QStringLiteral("Ann"));
+        bob.tethering->start(QStringLiteral("Bob"));
+        ASSERT_TRUE(waitFor([&] { return ann.tethering->devices().size() == 1; }));
+        QObject::connect(
+            &bob.manager(), &TetheringManager::resourceReceived, &bob.manager(),
+            [this](const ProfileInfo& from, const QString& description, const QByteArray& bytes) {
+                receiver.receive(from, description, bytes);
+                ++received;
+            });
+        annData.addBookmark("", "News", "Paper", "http://paper.example/");
+        annData.addList("Shops", "Where to buy");
+        annData.addSite("Shops", "http://shop.example/");
+    }
+
+    void sendCollections()
+    {
+        fillTranBookMrks(exchangeFilePath(annData.state, store::layouts::tranBookMrks()),
+                         annData.bookmarks.bookmarkTable, {"\\News"});
+        fillTranLists(exchangeFilePath(annData.state, store::layouts::tranLists()), annData.lists.listTable,
+                      annData.lists.siteTable, {"Shops"});
+        const int before = received;
+        ASSERT_TRUE(sendTranFiles(*ann.tethering, annData.state));
+        ASSERT_TRUE(waitFor([&] { return received == before + 2; }));
+    }
+
+    Copy ann;
+    Copy bob;
+    Collections annData;
+    Collections bobData;
+    test::ScriptedPrompter prompter;
+    QStringList opened;
+    QStringList statuses;
+    int received = 0;
+    Receiver receiver{bobData.state,
+                      bobData.clock,
+                      prompter,
+                      bobData.cipher,
+                      bobData.bookmarks,
+                      bobData.lists,
+                      {[this](const QString& url) { opened << url; }, [] {},
+                       [this](const QString& text) { statuses << text; }}};
+};
+
+TEST_F(SendingTest, APageAddressOpensOnThePeer)
+{
+    ASSERT_TRUE(sendToSelected(*ann.tethering, kPageDescription,
+                               textPayload({QStringLiteral("https://example.org/a")})));
+    ASSERT_TRUE(
+        sendToSelected(*ann.tethering, kPageDescription, textPayload({QStringLiteral("file:///etc/hosts")})));
+    ASSERT_TRUE(waitFor([&] { return received == 2; }));
+    EXPECT_EQ(opened, QStringList{"https://example.org/a"});
+}
+
+TEST_F(SendingTest, CollectionsMergeOnlyAfterYes)
+{
+    prompter.answers = {false, true};
+    sendCollections();
+    EXPECT_EQ(prompter.questions, QStringList{kMergeQuestion});
+    EXPECT_EQ(bobData.bookmarks.bookmarkTable.recordCount(), 0);
+    sendCollections();
+    EXPECT_EQ(prompter.questions.size(), 2);
+    EXPECT_EQ(bobData.rows(store::layouts::favDetl()).size(), 1);
+    const QList<QStringList> folders = bobData.rows(store::layouts::favFolders());
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_EQ(folders[0].mid(0, 2), (QStringList{"", "News"}));
+    EXPECT_TRUE(bobData.lists.listTable.locate("ListName;ListDesc", {"Shops", "Where to buy"}));
+    EXPECT_TRUE(bobData.lists.siteTable.locate("ListName;URL", {"Shops", "http://shop.example/"}));
+}
+
+TEST_F(SendingTest, AnAccountArrivesEncryptedWithTheReceiversKey)
+{
+    mail::AccountForm form{"Home",
+                           "ann@example.org",
+                           "pop.example.org",
+                           "995",
+                           "ann",
+                           "pop secret",
+                           "smtp.example.org",
+                           "465",
+                           "Simple Login",
+                           "ann",
+                           "smtp secret"};
+    ASSERT_TRUE(sendToSelected(*ann.tethering, kAccountDescription, textPayload(mail::accountPayload(form))));
+    ASSERT_TRUE(waitFor([&] { return received == 1; }));
+    EXPECT_EQ(statuses, QStringList{"EMail Account - Home Added to Orvane"});
+    const auto read = store::tablefile::read(exchangeFilePath(bobData.state, store::layouts::emailCfg()),
+                                             store::layouts::emailCfg());
+    ASSERT_EQ(read.content.records.size(), 1u);
+    const QString stored = read.content.records.front()->values[mail::PopPasswordField].toString();
+    EXPECT_EQ(bobData.cipher.decryptPassword(stored).password, "pop secret");
+    EXPECT_FALSE(annData.cipher.decryptPassword(stored).error.isEmpty());
+}
+
+} // namespace
