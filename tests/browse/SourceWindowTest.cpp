@@ -89,6 +89,11 @@ TEST_F(SourceWindowTest, ShowsThePagesSourceColouredInAMonospacedFont)
     const QFontMetrics metrics = window->editor()->fontMetrics();
     EXPECT_EQ(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'W')); // every letter as wide
     EXPECT_EQ(window->editor()->tabStopDistance(), 4 * metrics.horizontalAdvance(u' '));
+    // A style that changes the font's size keeps tabs four characters wide.
+    window->editor()->setStyleSheet(QStringLiteral("font-size: 17pt"));
+    EXPECT_EQ(window->editor()->tabStopDistance(),
+              4 * window->editor()->fontMetrics().horizontalAdvance(u' '));
+    window->editor()->setStyleSheet({});
 
     EXPECT_EQ(colourAt(0, 1), kNavy);   // <html
     EXPECT_EQ(colourAt(1, 5), kSilver); // the comment

@@ -73,7 +73,6 @@ SourceEditor::SourceEditor(QWidget* parent) : QPlainTextEdit(parent)
     setObjectName(QStringLiteral("SourceEditor"));
     setAccessibleName(QStringLiteral("Web Page Source"));
     setFont(sourceFont());
-    setTabStopDistance(4 * fontMetrics().horizontalAdvance(u' '));
     // Lines wrap at the window's edge: without wrapping, the editor measures every line's full width.
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     new SourceHighlighter(document());
@@ -165,6 +164,14 @@ void SourceEditor::selectSource(qsizetype start, qsizetype length)
     cursor.setPosition(int(to), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+// Tabs stay four characters wide whatever size the style gives the font.
+void SourceEditor::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        setTabStopDistance(4 * fontMetrics().horizontalAdvance(u' '));
 }
 
 void SourceEditor::paintEvent(QPaintEvent* event)
