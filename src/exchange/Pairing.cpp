@@ -16,7 +16,6 @@ const QString kReply = QStringLiteral("pair-reply");
 const QString kConfirmation = QStringLiteral("pair-confirm");
 const QString kPaired = QStringLiteral("paired");
 const QString kRefused = QStringLiteral("refused");
-const QString kKind = QStringLiteral("k");
 const QString kShare = QStringLiteral("y");
 const QString kData = QStringLiteral("d");
 const QString kTag = QStringLiteral("t");
@@ -111,8 +110,7 @@ PairingInitiator::~PairingInitiator()
 
 QCborMap PairingInitiator::request() const
 {
-    QCborMap message;
-    message[kKind] = kRequest;
+    QCborMap message = messageOf(kRequest);
     message[QStringLiteral("s")] = sessionId_;
     message[QStringLiteral("a")] = self_.managerId;
     message[QStringLiteral("b")] = peerId_;
@@ -152,8 +150,7 @@ PairingStep PairingInitiator::receiveReply(const QCborMap& message)
     if (proved) {
         confirmed_ = true;
         step.paired = PairedKey{sessionId_, *peer, pairKeyOf(sessionId_, key)};
-        QCborMap confirmation;
-        confirmation[kKind] = kConfirmation;
+        QCborMap confirmation = messageOf(kConfirmation);
         confirmation[kTag] = cpace::confirmationTag(sessionId_, key, share_, ownData);
         step.send = confirmation;
     }
@@ -208,8 +205,7 @@ PairingStep PairingResponder::receiveRequest(const QCborMap& message)
     initiatorShare_ = *share;
     initiatorData_ = *data;
     peer_ = *peer;
-    QCborMap reply;
-    reply[kKind] = kReply;
+    QCborMap reply = messageOf(kReply);
     reply[kShare] = ownShare;
     reply[kData] = ownData;
     reply[kTag] = cpace::confirmationTag(sessionId_, key_, ownShare, ownData);
@@ -227,16 +223,13 @@ PairingStep PairingResponder::receiveConfirmation(const QCborMap& message)
     PairingStep step;
     step.paired = PairedKey{sessionId_, peer_, pairKeyOf(sessionId_, key_)};
     step.done = true;
-    QCborMap paired;
-    paired[kKind] = kPaired;
-    step.send = paired;
+    step.send = messageOf(kPaired);
     return step;
 }
 
 QCborMap refusal(const QString& reason)
 {
-    QCborMap message;
-    message[kKind] = kRefused;
+    QCborMap message = messageOf(kRefused);
     message[QStringLiteral("why")] = reason.left(kMaxReasonLength);
     return message;
 }

@@ -24,19 +24,11 @@ constexpr char kFrameStart = 0x00;   // the first byte of a pairing frame (its l
 constexpr Millis kFailureWindow{10 * 60'000};
 constexpr Millis kFailurePause{5 * 60'000};
 
-const QString kKind = QStringLiteral("k");
 const QString kProfilesQuestion = QStringLiteral("profiles?");
 const QString kProfiles = QStringLiteral("profiles");
 const QString kStream = QStringLiteral("stream");
 const QString kReceived = QStringLiteral("received");
 const QString kList = QStringLiteral("list");
-
-QCborMap message(const QString& kind)
-{
-    QCborMap map;
-    map[kKind] = kind;
-    return map;
-}
 
 std::optional<ProfileInfo> profileOf(const QByteArray& managerId, const QCborValue& entry)
 {
@@ -298,7 +290,7 @@ void TetheringManager::answerPairing(QSslSocket* socket)
                 const QByteArray peerId = step.paired->peer.managerId;
                 addPairing(std::move(*step.paired), socket->peerAddress());
                 end(false);
-                request(peerId, message(kProfilesQuestion), {});
+                request(peerId, messageOf(kProfilesQuestion), {});
                 return;
             }
             if (!step.failure.isEmpty()) {
@@ -339,7 +331,7 @@ void TetheringManager::pairManager(const ManagerInfo& manager)
         socket->disconnectFromHost();
         socket->deleteLater();
         if (failure.isEmpty()) {
-            request(manager.managerId, message(kProfilesQuestion), {});
+            request(manager.managerId, messageOf(kProfilesQuestion), {});
             return;
         }
         removePairing(*kept);
@@ -581,12 +573,12 @@ void TetheringManager::receiveStream(PeerLink* link, const Pairing& pairing, con
                      [&](const ProfileInfo& p) { return p.managerId == pairing.peer.managerId; });
     resources_.push({known == remoteProfiles_.end() ? ProfileInfo{pairing.peer.managerId, {}, {}} : *known,
                      *description, *bytes});
-    link->send(message(kReceived));
+    link->send(messageOf(kReceived));
 }
 
 QCborMap TetheringManager::ownProfiles() const
 {
-    QCborMap answer = message(kProfiles);
+    QCborMap answer = messageOf(kProfiles);
     QCborArray list;
     if (profileEnabled_) {
         QCborMap profile;
@@ -633,7 +625,7 @@ quint64 TetheringManager::sendStream(const ProfileInfo& profile, const QString& 
             this, [this, number, problem] { finishSend(number, false, problem); }, Qt::QueuedConnection);
         return number;
     }
-    QCborMap stream = message(kStream);
+    QCborMap stream = messageOf(kStream);
     stream[QStringLiteral("d")] = description;
     stream[QStringLiteral("b")] = bytes;
     request(profile.managerId, stream, {true, number});

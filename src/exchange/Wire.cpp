@@ -130,6 +130,13 @@ std::optional<QByteArray> bytesField(const QCborMap& message, const QString& key
     return value.toByteArray();
 }
 
+QCborMap messageOf(const QString& kind)
+{
+    QCborMap message;
+    message[kKind] = kind;
+    return message;
+}
+
 QString kindOf(const QCborMap& message)
 {
     return message.value(kKind).toString();

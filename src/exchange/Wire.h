@@ -56,6 +56,8 @@ private:
 std::optional<QString> textField(const QCborMap& message, const QString& key, qsizetype maxLength);
 // The byte field `key` of `message` when it holds exactly `size` bytes (any size when `size` < 0).
 std::optional<QByteArray> bytesField(const QCborMap& message, const QString& key, qsizetype size = -1);
+// A message of `kind` (its "k" field), for the fields to be added to.
+QCborMap messageOf(const QString& kind);
 // What kind of message `message` is: its "k" field, empty when it has none.
 QString kindOf(const QCborMap& message);
 
