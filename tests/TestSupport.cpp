@@ -40,4 +40,15 @@ UserProfile makeUserProfile(const QString& root, const QStringList& favoriteFold
     return profile;
 }
 
+void stopProcess(QProcess& process, int patienceMs)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(patienceMs)) {
+        process.kill();
+        process.waitForFinished(patienceMs);
+    }
+}
+
 } // namespace orvane::test

@@ -5,6 +5,7 @@
 #include "base/Prompter.h"
 #include "vault/KeyStore.h"
 
+#include <QProcess>
 #include <QStringList>
 
 #include <deque>
@@ -44,6 +45,8 @@ public:
 // Whole-file helpers: `writeFile` answers whether the file was written; `readFile` is empty when it
 // cannot be read.
 bool writeFile(const QString& path, const QByteArray& bytes);
+// Ends a server a test started: asked to stop, then killed when it does not within `patience`.
+void stopProcess(QProcess& process, int patienceMs);
 QByteArray readFile(const QString& path);
 
 // A user "ann" under `root`/home with the given folders in her Favorites, and a working folder in her

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace orvane::mail {
 
 enum class MailProtocol
@@ -19,5 +21,14 @@ enum class TransportSecurity
 // The security a connection to `port` must use. Every port but the two implicit ones still upgrades when
 // the server offers it, so a login never crosses the wire in clear where TLS can be had.
 TransportSecurity securityFor(MailProtocol protocol, int port);
+
+// Where a connection really goes when that is not the account's server and port: a tunnel, or a test's
+// server. The address, the certificate's host check and the protection the port calls for stay the
+// account's.
+struct ConnectRoute
+{
+    QString host;
+    int port = 0;
+};
 
 } // namespace orvane::mail

@@ -2,7 +2,7 @@
 
 #include "mail/MailAccounts.h"
 #include "mail/MailLibraries.h"
-#include "mail/SmtpSender.h"
+#include "mail/MailTransport.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "mail/MailAccounts.h"
 #include "mail/MailLibraries.h"
+#include "mail/MailTransport.h"
 #include "mail/OutgoingMail.h"
 
 #include <QString>
@@ -14,15 +15,6 @@ struct SendResult
 {
     bool sent = false;
     QString error; // the server's own reply, or the library's text
-};
-
-// Where a connection really goes when that is not the account's server and port: a tunnel, or a test's
-// server. The address, the certificate's host check and the protection the port calls for stay the
-// account's.
-struct ConnectRoute
-{
-    QString host;
-    int port = 0;
 };
 
 // Sends `mail` through the account's SMTP server: TLS from the first byte on port 465, STARTTLS required

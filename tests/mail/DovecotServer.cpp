@@ -1,5 +1,7 @@
 #include "mail/DovecotServer.h"
 
+#include "TestSupport.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -123,13 +125,7 @@ DovecotServer::DovecotServer(const QString& folder) : folder_(folder) {}
 
 DovecotServer::~DovecotServer()
 {
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.terminate();
-    if (!process_.waitForFinished(10000)) {
-        process_.kill();
-        process_.waitForFinished();
-    }
+    stopProcess(process_, 10000);
 }
 
 bool DovecotServer::start(const QString& certificate, const QString& key, QString& error)

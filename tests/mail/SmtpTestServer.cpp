@@ -1,5 +1,7 @@
 #include "mail/SmtpTestServer.h"
 
+#include "TestSupport.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -63,13 +65,7 @@ SmtpTestServer::SmtpTestServer(const QString& folder) : folder_(folder) {}
 
 SmtpTestServer::~SmtpTestServer()
 {
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
+    stopProcess(process_, 5000);
 }
 
 bool SmtpTestServer::start(const SmtpServerSetup& setup, QString& error)
