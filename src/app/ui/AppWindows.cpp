@@ -4,6 +4,8 @@
 #include "app/ui/OptionsWiring.h"
 #include "browse/ui/BrowserTabs.h"
 #include "browse/ui/SourceWindow.h"
+#include "exchange/Payloads.h"
+#include "exchange/Tethering.h"
 #include "favorites/Tiles.h"
 #include "favorites/ui/AddFolderDialog.h"
 #include "favorites/ui/AddPageDialog.h"
@@ -102,7 +104,18 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
     case WindowId::MailSetup:
         return std::make_unique<mail::ui::MailSetupWindow>(
             state_, prompter, clock, *cipher_, activeMailAccount_,
-            mail::ui::MailSetupWindow::Hooks{help("email_configuration.htm")});
+            mail::ui::MailSetupWindow::Hooks{
+                help("email_configuration.htm"),
+                [&main] { return main.tethering() && !main.tethering()->devices().isEmpty(); },
+                [&main](const QStringList& lines) {
+                    // An account always goes to the first device listed.
+                    if (exchange::Tethering* tethering = main.tethering();
+                        tethering && !tethering->devices().isEmpty()) {
+                        tethering->select(0);
+                        exchange::sendToSelected(*tethering, exchange::kAccountDescription,
+                                                 exchange::textPayload(lines));
+                    }
+                }});
     case WindowId::Contacts:
         return std::make_unique<mail::ui::ContactsWindow>(
             state_, prompter, clock,

@@ -7,9 +7,12 @@
 #include "browse/CommandLineOpening.h"
 #include "browse/ui/BrowserCommands.h"
 #include "browse/ui/BrowserTabs.h"
-#include "exchange/Tethering.h"
 #include "browse/ui/SourceWindow.h"
+#include "exchange/Merge.h"
+#include "exchange/Payloads.h"
+#include "exchange/Tethering.h"
 #include "favorites/ShortcutFile.h"
+#include "favorites/ui/BookmarksWindow.h"
 #include "favorites/ui/FavoritesPanel.h"
 #include "favorites/ui/RenameFavoriteDialog.h"
 #include "history/History.h"
@@ -129,7 +132,8 @@ void MainWindow::prepareFirstShow()
     }
 }
 
-// A shortcut file, a web address or a local page named as the last parameter opens instead of the start pages.
+// A shortcut file, a web address or a local page named as the last parameter opens instead of the start
+// pages.
 bool MainWindow::openCommandLineShortcut()
 {
     const browse::CommandLineOpening opening = browse::commandLineOpening(state_.commandLineFile);
@@ -309,10 +313,27 @@ void MainWindow::setTethering(std::unique_ptr<exchange::Tethering> tethering)
     connect(tethering_.get(), &exchange::Tethering::sendEnabledChanged,
             findChild<QToolButton*>(QStringLiteral("SendPageBtn")), &QToolButton::setEnabled);
     // The status text goes to the right-hand label of the status bar, until the clock's next second.
-    connect(tethering_.get(), &exchange::Tethering::statusTextChanged, clockLabel_, [this](const QString& text) {
-        clockLabel_->setText(text);
-        clockLabel_->show();
-    });
+    connect(tethering_.get(), &exchange::Tethering::statusTextChanged, clockLabel_,
+            [this](const QString& text) {
+                clockLabel_->setText(text);
+                clockLabel_->show();
+            });
+    if (windows_)
+        receiveFromDevices();
+}
+
+void MainWindow::receiveFromDevices()
+{
+    receiver_ = std::make_unique<exchange::Receiver>(
+        state_, clock_, prompter_, windows_->passwordCipher(), windows_->bookmarksWindow().bookmarks(),
+        windows_->listEditor().lists(),
+        exchange::ReceiverHooks{[this](const QString& url) { openAddress(url); },
+                                [this] { listsPanel_->rebuildTree(); },
+                                [this](const QString& text) { statusLabel_->setText(text); }});
+    connect(&tethering_->manager(), &exchange::TetheringManager::resourceReceived, this,
+            [this](const exchange::ProfileInfo& from, const QString& description, const QByteArray& bytes) {
+                receiver_->receive(from, description, bytes);
+            });
 }
 
 void MainWindow::startCamera()
@@ -580,6 +601,11 @@ void MainWindow::wireButtons()
     on("DeleteBtn", [tabs] { tabs->closeActiveTab(); });
     on("OpenBtn", [this] { openLocalFile(); });
     on("ThumbBtn", [this] { makeThumbnail(); });
+    on("SendPageBtn", [this] {
+        if (tethering_)
+            exchange::sendToSelected(*tethering_, exchange::kPageDescription,
+                                     exchange::textPayload({state_.currentPage.url}));
+    });
     const auto showing = [this, &on](const char* button, WindowId id) {
         on(button, [this, id] {
             if (windows_)

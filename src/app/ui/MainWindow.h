@@ -43,8 +43,9 @@ class QuickList;
 class VideoCapture;
 } // namespace orvane::quick::ui
 namespace orvane::exchange {
+class Receiver;
 class Tethering;
-}
+} // namespace orvane::exchange
 
 namespace orvane::app::ui {
 
@@ -119,6 +120,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Pages, collections and accounts that paired devices send are taken (or refused) here.
+    void receiveFromDevices();
     void create(const StartContext& start);
     void prepareFirstShow();
     void shutDown();
@@ -166,8 +169,9 @@ private:
     QLabel* folderLabel_ = nullptr;
     QTimer clockTimer_;
     std::unique_ptr<browse::ui::BrowserTabs> browserTabs_;
-    std::unique_ptr<browse::ui::BrowserCommands> browserCommands_;
+    std::unique_ptr<exchange::Receiver> receiver_; // outlives the tethering that feeds it
     std::unique_ptr<exchange::Tethering> tethering_;
+    std::unique_ptr<browse::ui::BrowserCommands> browserCommands_;
 };
 
 } // namespace orvane::app::ui

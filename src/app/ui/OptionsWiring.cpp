@@ -2,6 +2,8 @@
 
 #include "app/ui/AppWindows.h"
 #include "app/ui/MainWindow.h"
+#include "exchange/Payloads.h"
+#include "exchange/Tethering.h"
 #include "favorites/ui/BookmarksWindow.h"
 #include "lists/ui/ListEditor.h"
 #include "lists/ui/ListsPanel.h"
@@ -10,7 +12,9 @@
 #include "vault/ui/PasswordsWindow.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPixmap>
 
 namespace orvane::app::ui {
@@ -50,12 +54,49 @@ std::array<options::HeldTable, options::kBackupTableCount> heldTables(AppWindows
     }};
 }
 
+QStringList checkedEntries(const QListWidget& list)
+{
+    QStringList entries;
+    for (int row = 0; row < list.count(); ++row)
+        if (list.item(row)->checkState() == Qt::Checked)
+            entries << list.item(row)->text();
+    return entries;
+}
+
+// Send: the exchange files built from the checked folders and lists, then both sent to the chosen device.
+void sendCollections(AppWindows& windows, MainWindow& main, Prompter& prompter,
+                     const options::ui::OptionsWindow& window)
+{
+    exchange::Tethering* tethering = main.tethering();
+    if (!tethering)
+        return;
+    const SharedState& state = main.state();
+    favorites::Bookmarks& bookmarks = windows.bookmarksWindow().bookmarks();
+    lists::Lists& lists = windows.listEditor().lists();
+    QString error =
+        exchange::fillTranBookMrks(exchange::exchangeFilePath(state, store::layouts::tranBookMrks()),
+                                   bookmarks.bookmarkTable, checkedEntries(*window.folderChecks()));
+    if (error.isEmpty())
+        error =
+            exchange::fillTranLists(exchange::exchangeFilePath(state, store::layouts::tranLists()),
+                                    lists.listTable, lists.siteTable, checkedEntries(*window.listChecks()));
+    if (!error.isEmpty()) {
+        prompter.warn(error);
+        return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    exchange::sendTranFiles(*tethering, state);
+    QGuiApplication::restoreOverrideCursor();
+}
+
 } // namespace
 
 std::unique_ptr<QDialog> makeOptionsWindow(AppWindows& windows, MainWindow& main, Prompter& prompter,
                                            const Clock& clock)
 {
-    return std::make_unique<options::ui::OptionsWindow>(
+    // The window is made with its Send hook, which needs the window's check lists.
+    auto window = std::make_shared<options::ui::OptionsWindow*>(nullptr);
+    auto made = std::make_unique<options::ui::OptionsWindow>(
         main.state(), prompter, windows.passwordCipher(), heldTables(windows, main),
         options::ui::OptionsWindow::Hooks{
             [&main, &clock] {
@@ -71,7 +112,11 @@ std::unique_ptr<QDialog> makeOptionsWindow(AppWindows& windows, MainWindow& main
                                                          QStringLiteral("Backup or Restore All Files"));
             },
             [&windows] { windows.showHelp(QStringLiteral("set_orvane_option.htm")); }},
-        options::ui::OptionsWindow::ExchangeHooks{[&main] { return main.tethering(); }, {}});
+        options::ui::OptionsWindow::ExchangeHooks{
+            [&main] { return main.tethering(); },
+            [&windows, &main, &prompter, window] { sendCollections(windows, main, prompter, **window); }});
+    *window = made.get();
+    return made;
 }
 
 } // namespace orvane::app::ui

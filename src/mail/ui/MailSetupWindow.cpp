@@ -146,8 +146,8 @@ QWidget* MailSetupWindow::buildButtons()
     });
     button("SaveBtn", "Save", [this] { saveAccount(); });
     button("DeleteBtn", "Delete", [this] { deleteAccount(); });
-    // Sending an account to a paired device comes with the device exchange.
-    widgets::toolButton(row, "SendBtn", "Send")->setEnabled(false);
+    sendButton_ = button("SendBtn", "Send", [this] { sendAccount(); });
+    sendButton_->setEnabled(false); // until shown with a device listed
     button("NextBtn", "Next", [this] {
         accounts_.next(form());
         showCurrent();
@@ -174,6 +174,19 @@ void MailSetupWindow::showEvent(QShowEvent* event)
         prompter_.warn(problem);
     showCurrent();
     pages_->setCurrentIndex(PopPage);
+    sendButton_->setEnabled(hooks_.canSend && hooks_.canSend());
+}
+
+void MailSetupWindow::sendAccount()
+{
+    QString error;
+    const AccountForm source = accounts_.payloadSource(form(), error);
+    if (!error.isEmpty()) {
+        prompter_.warn(error);
+        return;
+    }
+    if (hooks_.sendAccount)
+        hooks_.sendAccount(accountPayload(source));
 }
 
 void MailSetupWindow::done(int result)

@@ -31,6 +31,8 @@ public:
     struct Hooks
     {
         std::function<void()> showHelp;
+        std::function<bool()> canSend;                       // a device is listed to send an account to
+        std::function<void(const QStringList&)> sendAccount; // the account's lines to that device
     };
     // `active` is the account sending and receiving use, shared with the mail window's account list.
     MailSetupWindow(SharedState& state, Prompter& prompter, const Clock& clock, vault::PasswordCipher& cipher,
@@ -68,12 +70,14 @@ private:
     void saveAccount();
     void deleteAccount();
     void addAccount();
+    void sendAccount();
     AccountForm form() const;
     QLineEdit* box(AccountBox which) const;
 
     SharedState& state_;
     Prompter& prompter_;
     Hooks hooks_;
+    QToolButton* sendButton_ = nullptr;
     ActiveMailAccount& active_;
     MailAccounts accounts_;
     QTabWidget* pages_ = nullptr;
