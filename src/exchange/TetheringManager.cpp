@@ -272,41 +272,22 @@ void TetheringManager::answerPairing(QSslSocket* socket)
     }
     ++pairingsAnswered_;
     auto responder = std::make_shared<PairingResponder>(settings_.pairingPassword, self());
-    auto reader = std::make_shared<FrameReader>(kMaxPairingFrameSize);
-    auto ended = std::make_shared<bool>(false);
-    const auto end = [this, socket, limit, responder, ended](bool failed) {
-        if (std::exchange(*ended, true))
-            return;
+    auto peerId = std::make_shared<QByteArray>();
+    const QHostAddress address = socket->peerAddress();
+    PairingRun run;
+    run.receive = [responder](const QCborMap& frame) { return responder->receive(frame); };
+    run.keep = [this, peerId, address](PairedKey paired) {
+        *peerId = paired.peer.managerId;
+        addPairing(std::move(paired), address);
+    };
+    // Every answered request counts as a guess until its proof arrives.
+    run.end = [this, limit, responder, peerId](const QString& failure, bool) {
         --pairingsAnswered_;
-        answerFailures_.end(limit, failed, now());
-        socket->disconnectFromHost();
+        answerFailures_.end(limit, !failure.isEmpty() && responder->answered(), now());
+        if (failure.isEmpty())
+            request(*peerId, messageOf(kProfilesQuestion), {});
     };
-    const auto readFrames = [this, socket, responder, reader, end] {
-        for (const QCborMap& frame : reader->read(*socket)) {
-            PairingStep step = responder->receive(frame);
-            if (step.send)
-                socket->write(encodeFrame(*step.send));
-            if (step.paired) {
-                const QByteArray peerId = step.paired->peer.managerId;
-                addPairing(std::move(*step.paired), socket->peerAddress());
-                end(false);
-                request(peerId, messageOf(kProfilesQuestion), {});
-                return;
-            }
-            if (!step.failure.isEmpty()) {
-                end(responder->answered());
-                return;
-            }
-        }
-        if (reader->broken())
-            end(responder->answered());
-    };
-    connect(socket, &QSslSocket::readyRead, this, readFrames);
-    connect(socket, &QAbstractSocket::disconnected, this, [responder, end] { end(responder->answered()); });
-    auto* timer = new QTimer(socket);
-    connect(timer, &QTimer::timeout, this, [responder, end] { end(responder->answered()); });
-    timer->start(kPairingTime);
-    readFrames(); // the first frame is here already
+    runPairing(*socket, std::move(run));
 }
 
 void TetheringManager::pairManager(const ManagerInfo& manager)
@@ -320,15 +301,15 @@ void TetheringManager::pairManager(const ManagerInfo& manager)
     }
     auto* socket = new QTcpSocket(this);
     auto initiator = std::make_shared<PairingInitiator>(settings_.pairingPassword, self(), manager.managerId);
-    auto reader = std::make_shared<FrameReader>(kMaxPairingFrameSize);
     auto kept = std::make_shared<QByteArray>(); // the pair id of the key kept, until the pairing is done
-    auto ended = std::make_shared<bool>(false);
-    const auto end = [this, socket, manager, limit, kept, ended](const QString& failure, bool wrongPassword) {
-        if (std::exchange(*ended, true))
-            return;
+    PairingRun run;
+    run.receive = [initiator](const QCborMap& frame) { return initiator->receive(frame); };
+    run.keep = [this, kept, address = manager.address](PairedKey paired) {
+        *kept = paired.pairId;
+        addPairing(std::move(paired), address);
+    };
+    run.end = [this, socket, manager, limit, kept](const QString& failure, bool wrongPassword) {
         askFailures_.end(limit, wrongPassword, now());
-        socket->disconnect(this);
-        socket->disconnectFromHost();
         socket->deleteLater();
         if (failure.isEmpty()) {
             request(manager.managerId, messageOf(kProfilesQuestion), {});
@@ -339,31 +320,49 @@ void TetheringManager::pairManager(const ManagerInfo& manager)
     };
     connect(socket, &QTcpSocket::connected, this,
             [socket, initiator] { socket->write(encodeFrame(initiator->request())); });
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket, manager, initiator, reader, kept, end] {
-        for (const QCborMap& frame : reader->read(*socket)) {
-            PairingStep step = initiator->receive(frame);
+    runPairing(*socket, std::move(run));
+    socket->connectToHost(manager.address, manager.tcpPort);
+}
+
+void TetheringManager::runPairing(QAbstractSocket& socket, PairingRun run)
+{
+    auto reader = std::make_shared<FrameReader>(kMaxPairingFrameSize);
+    auto ended = std::make_shared<bool>(false);
+    const auto finish = [&socket, ended, end = std::move(run.end)](const QString& failure,
+                                                                   bool wrongPassword) {
+        if (std::exchange(*ended, true))
+            return;
+        socket.disconnectFromHost();
+        end(failure, wrongPassword);
+    };
+    const auto readFrames = [&socket, reader, receive = std::move(run.receive), keep = std::move(run.keep),
+                             finish] {
+        for (const QCborMap& frame : reader->read(socket)) {
+            PairingStep step = receive(frame);
             if (step.send)
-                socket->write(encodeFrame(*step.send));
-            if (step.paired) {
-                *kept = step.paired->pairId;
-                addPairing(std::move(*step.paired), manager.address);
-            }
+                socket.write(encodeFrame(*step.send));
+            if (step.paired)
+                keep(std::move(*step.paired));
             if (step.done || !step.failure.isEmpty()) {
-                end(step.failure, step.wrongPassword);
+                finish(step.failure, step.wrongPassword);
                 return;
             }
         }
         if (reader->broken())
-            end(reader->problem(), false);
+            finish(reader->problem(), false);
+    };
+    connect(&socket, &QAbstractSocket::readyRead, this, readFrames);
+    connect(&socket, &QAbstractSocket::disconnected, this,
+            [finish] { finish(QStringLiteral("The connection ended before the pairing did."), false); });
+    connect(&socket, &QAbstractSocket::errorOccurred, this, [&socket, finish] {
+        finish(QStringLiteral("The device cannot be reached: ") + socket.errorString(), false);
     });
-    connect(socket, &QTcpSocket::errorOccurred, this, [socket, end] {
-        end(QStringLiteral("The device cannot be reached: ") + socket->errorString(), false);
-    });
-    auto* timer = new QTimer(socket);
+    auto* timer = new QTimer(&socket);
+    timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, this,
-            [end] { end(QStringLiteral("The device did not answer in time."), false); });
+            [finish] { finish(QStringLiteral("The device did not answer in time."), false); });
     timer->start(kPairingTime);
-    socket->connectToHost(manager.address, manager.tcpPort);
+    readFrames(); // a first frame may be there already
 }
 
 void TetheringManager::addPairing(PairedKey paired, const QHostAddress& address)

@@ -141,6 +141,13 @@ private:
         std::deque<Request> requests; // awaiting their answers, in order
         bool closeWhenAnswered = false;
     };
+    // One side of a pairing over its own connection.
+    struct PairingRun
+    {
+        std::function<PairingStep(const QCborMap&)> receive;
+        std::function<void(PairedKey)> keep;                                 // a key to keep from now on
+        std::function<void(const QString& failure, bool wrongPassword)> end; // once; no failure: done
+    };
     class Listener;
 
     QString enable();
@@ -151,6 +158,9 @@ private:
     void sortIncoming(QSslSocket* socket);
     void serveLink(QSslSocket* socket);
     void answerPairing(QSslSocket* socket);
+    // Feeds the frames of `socket` to the run and sends its answers, until its last step, a failure, a
+    // broken frame, the connection's end or 10 s; then ends the run (once).
+    void runPairing(QAbstractSocket& socket, PairingRun run);
     void addPairing(PairedKey paired, const QHostAddress& address);
     void removePairing(const QByteArray& pairId);
     const Pairing* newestPairing(const QByteArray& managerId) const;
