@@ -66,6 +66,10 @@ void HttpTestServer::answer(QTcpSocket* socket)
         socket->disconnectFromHost();
         return;
     }
+    if (stalledAnswers_.contains(path)) {
+        socket->write(stalledAnswers_.value(path));
+        return;
+    }
     const bool found = pages_.contains(path);
     const QByteArray body = found ? pages_.value(path) : QByteArray("<html><body>Not found</body></html>");
     socket->write(answers_.contains(path)

@@ -21,6 +21,11 @@ public:
     {
         signIns_.insert(path, userAndPassword);
     }
+    // The beginning of an answer, after which the connection stays open and silent: a transfer under way.
+    void setStalledAnswer(const QString& path, QByteArray beginning)
+    {
+        stalledAnswers_.insert(path, std::move(beginning));
+    }
     // Speaks HTTPS with this certificate and key (PEM files) from the next connection on.
     void useTls(const QString& certificateFile, const QString& keyFile);
 
@@ -33,6 +38,7 @@ private:
     QMap<QString, QByteArray> answers_;
     QList<QByteArray> requests_;
     QMap<QString, QByteArray> signIns_;
+    QMap<QString, QByteArray> stalledAnswers_;
     QString certificateFile_;
     QString keyFile_;
 };

@@ -214,6 +214,31 @@ TEST_F(PageCommandsTest, DownloadsArriveWholeInsideTheDownloadFolderUnderNumbere
     EXPECT_TRUE(test::readFile(printed).startsWith("%PDF"));
 }
 
+TEST_F(PageCommandsTest, ADownloadUnderWayShowsItsProgressAndCancelLeavesNothing)
+{
+    const QByteArray whole = attachment("stalled.bin", patternBytes(10'000'000));
+    server.setStalledAnswer("/big", whole.left(whole.indexOf("\r\n\r\n") + 4 + 1'000'000));
+    auto w = start();
+    browse::ui::DownloadStatus& status = w->browserCommands().downloadStatus();
+    QSignalSpy ended(&status, &browse::ui::DownloadStatus::downloadEnded);
+    typeAndEnter(*w, server.url("/files.htm"));
+    ASSERT_TRUE(waitForVisits(1));
+
+    clickInPage(activeTab(*w)->browser);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return status.text().startsWith("Downloading stalled.bin: 10% of 10.0 MB, "); }, kWait))
+        << status.text().toStdString();
+    ASSERT_TRUE(status.cancelButton()->isVisible());
+    test::click(w.get(), "Cancel Download");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, kWait));
+    EXPECT_EQ(status.text(), "Download of stalled.bin cancelled");
+    EXPECT_FALSE(status.cancelButton()->isVisible());
+    const QDir downloads(w->state().options.downloadFolder);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return downloads.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }, kWait))
+        << downloads.entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
+}
+
 TEST_F(PageCommandsTest, FindCountsMatchesAndZoomIsKeptPerTab)
 {
     auto w = startActive();

@@ -99,7 +99,8 @@ void DownloadStatus::ended(QWebEngineDownloadRequest* download, const QString& p
     if (download->state() == QWebEngineDownloadRequest::DownloadCompleted) {
         showSaved(path);
     } else {
-        // Nothing arrived: the empty file that held the name goes too.
+        // Nothing arrived whole: the part the engine wrote and the empty file that held the name go.
+        QFile::remove(path + QString::fromLatin1(kPartialFileEnding));
         if (QFileInfo(path).size() == 0)
             QFile::remove(path);
         showFailure(download->state() == QWebEngineDownloadRequest::DownloadCancelled
