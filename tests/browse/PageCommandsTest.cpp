@@ -120,7 +120,7 @@ protected:
             text = t;
             done = true;
         });
-        QTest::qWaitFor([&] { return done; }, kWait);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWait));
         return text;
     }
 
@@ -301,7 +301,8 @@ TEST_F(PageCommandsTest, APageFillsTheScreenUntilEscOrF11)
         QWidget* fullScreen = w->browserCommands().fullScreenWindow();
         EXPECT_EQ(tab->browser->window(), fullScreen);
         EXPECT_TRUE(fullScreen->isFullScreen());
-        QTest::qWaitForWindowActive(fullScreen);
+        // Without a window manager the window may never be reported active; the key reaches it either way.
+        (void)QTest::qWaitForWindowActive(fullScreen);
         QTest::keyClick(fullScreen->windowHandle(), leave);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w->browserCommands().fullScreenWindow(); }, kWait));
         EXPECT_EQ(tab->browser->parent(), tab);
