@@ -41,7 +41,9 @@ protected:
     std::unique_ptr<ui::MailSetupWindow> open()
     {
         auto window = std::make_unique<ui::MailSetupWindow>(
-            state, prompter, clock, cipher, active, ui::MailSetupWindow::Hooks{[this] { ++helpShown; }});
+            state, prompter, clock, cipher, active,
+            ui::MailSetupWindow::Hooks{[this] { ++helpShown; }, [] { return false; },
+                                       [](const QStringList&) {}});
         window->show();
         return window;
     }
