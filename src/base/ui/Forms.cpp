@@ -8,14 +8,25 @@
 
 namespace orvane::widgets {
 
-QLineEdit* labelledBox(QGridLayout* form, const char* caption, const char* name, int row)
+QLabel* buddyLabel(const char* caption, QWidget* buddy)
 {
     auto* label = new QLabel(QString::fromLatin1(caption));
+    label->setBuddy(buddy);
+    return label;
+}
+
+QLabel* captionFor(QWidget* control, const char* caption)
+{
+    QLabel* label = buddyLabel(caption, control);
+    control->setAccessibleName(label->text());
+    return label;
+}
+
+QLineEdit* labelledBox(QGridLayout* form, const char* caption, const char* name, int row)
+{
     auto* box = new QLineEdit;
     box->setObjectName(QString::fromLatin1(name));
-    box->setAccessibleName(label->text());
-    label->setBuddy(box);
-    form->addWidget(label, row, 0);
+    form->addWidget(captionFor(box, caption), row, 0);
     form->addWidget(box, row, 1);
     return box;
 }

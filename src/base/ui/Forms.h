@@ -3,11 +3,17 @@
 #include <initializer_list>
 
 class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QTableWidget;
 class QWidget;
 
 namespace orvane::widgets {
+
+// A label for `buddy`: its mnemonic and a click on it give the buddy the focus.
+QLabel* buddyLabel(const char* caption, QWidget* buddy);
+// The same, and screen readers name `control` by the caption.
+QLabel* captionFor(QWidget* control, const char* caption);
 
 // A text box with its label in a row of a form; screen readers name the box by the label's text.
 QLineEdit* labelledBox(QGridLayout* form, const char* caption, const char* name, int row);

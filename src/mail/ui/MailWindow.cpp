@@ -41,14 +41,6 @@ namespace {
 constexpr char kZipFolderMissing[] =
     "Could Not Create Zip File - Invalid Folder Location - Double Click to Locate";
 
-QLabel* captionFor(QWidget* control, const char* caption)
-{
-    auto* label = new QLabel(QString::fromLatin1(caption));
-    label->setBuddy(control);
-    control->setAccessibleName(label->text());
-    return label;
-}
-
 // A control without a caption, named for code and for screen readers.
 template <typename Control> Control* named(Control* control, const char* name, const char* accessibleName)
 {
@@ -173,7 +165,7 @@ QWidget* MailWindow::buildForm()
     messageText_ = new QPlainTextEdit;
     messageText_->setObjectName(QStringLiteral("MessageText"));
     messageText_->setTabChangesFocus(true);
-    boxes->addWidget(captionFor(messageText_, "Message:"), 4, 0, Qt::AlignTop);
+    boxes->addWidget(widgets::captionFor(messageText_, "Message:"), 4, 0, Qt::AlignTop);
     boxes->addWidget(messageText_, 4, 1);
     boxes->setRowStretch(4, 1);
     boxes->addWidget(buildAttachments(), 5, 0, 1, 2);
@@ -188,7 +180,7 @@ QWidget* MailWindow::buildAttachments()
     attachmentList_ = new QListWidget;
     attachmentList_->setObjectName(QStringLiteral("AttachmentList"));
     attachmentList_->setMaximumHeight(110);
-    grid->addWidget(captionFor(attachmentList_, "Attachments:"), 0, 0, Qt::AlignTop);
+    grid->addWidget(widgets::captionFor(attachmentList_, "Attachments:"), 0, 0, Qt::AlignTop);
     grid->addWidget(attachmentList_, 0, 1);
     auto* buttons = new QVBoxLayout;
     auto* buttonArea = new QWidget;
@@ -218,7 +210,7 @@ QWidget* MailWindow::buildAttachments()
     zipPathBox_->setToolTip(
         QStringLiteral("Double Click to Locate Folder and Enter Name of Zip File to Send."));
     zipPathBox_->installEventFilter(this);
-    grid->addWidget(captionFor(zipPathBox_, "Zip File Attachment:"), 2, 0);
+    grid->addWidget(widgets::captionFor(zipPathBox_, "Zip File Attachment:"), 2, 0);
     grid->addWidget(zipPathBox_, 2, 1);
     return area;
 }

@@ -52,13 +52,6 @@ void addCheckEntry(QListWidget* list, const QString& text)
     item->setCheckState(Qt::Unchecked);
 }
 
-QLabel* buddyLabel(const char* caption, QWidget* buddy)
-{
-    auto* label = new QLabel(QString::fromLatin1(caption));
-    label->setBuddy(buddy);
-    return label;
-}
-
 } // namespace
 
 OptionsWindow::OptionsWindow(SharedState& state, Prompter& prompter, vault::PasswordCipher& cipher,
@@ -163,15 +156,15 @@ QWidget* OptionsWindow::buildSendBox()
     auto* box = new QGroupBox(QStringLiteral("Send to a Device on the LAN"));
     auto* grid = new QGridLayout(box);
     auto* deviceRow = new QHBoxLayout;
-    deviceRow->addWidget(buddyLabel("Devices:", deviceBox_));
+    deviceRow->addWidget(widgets::buddyLabel("Devices:", deviceBox_));
     deviceRow->addWidget(deviceBox_, 1);
     grid->addLayout(deviceRow, 0, 0, 1, 2);
     connectButton_ = widgets::toolButton(
         box, "ConnectBtn", "Connect", "Search for any Users running Tarmel or Orvane on Local Arrea Network");
     grid->addWidget(connectButton_, 0, 2);
     grid->addWidget(selectAllCheck_, 1, 0);
-    grid->addWidget(buddyLabel("BookMark Folders:", folderChecks_), 2, 0);
-    grid->addWidget(buddyLabel("Lists:", listChecks_), 2, 1, 1, 2);
+    grid->addWidget(widgets::buddyLabel("BookMark Folders:", folderChecks_), 2, 0);
+    grid->addWidget(widgets::buddyLabel("Lists:", listChecks_), 2, 1, 1, 2);
     grid->addWidget(folderChecks_, 3, 0);
     grid->addWidget(listChecks_, 3, 1, 1, 2);
     sendButton_ = widgets::toolButton(box, "SendBtn", "Send", "Send Favorites to User on the LAN");
