@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -232,6 +233,22 @@ SendResult sendMail(const ActiveMailAccount& account, const OutgoingMail& mail, 
     setLogin(curl.get(), account);
     setUpload(curl.get(), transfer);
     return perform(curl.get(), transfer);
+}
+
+ZippedSendResult sendZipped(const ActiveMailAccount& account, OutgoingMail mail,
+                            const std::optional<QString>& zipPath, const TlsTrust& trust)
+{
+    ZippedSendResult outcome;
+    if (zipPath && !mail.attachmentPaths.isEmpty()) {
+        outcome.zip = createZipAttachment(*zipPath, mail.attachmentPaths, outcome.result.error);
+        mail.attachmentPaths.clear();
+        if (outcome.zip == ZipOutcome::Failed)
+            return outcome;
+        if (outcome.zip == ZipOutcome::Written && QFileInfo::exists(*zipPath))
+            mail.attachmentPaths << *zipPath;
+    }
+    outcome.result = sendMail(account, mail, trust);
+    return outcome;
 }
 
 } // namespace orvane::mail

@@ -4,6 +4,7 @@
 #include "mail/MailLibraries.h"
 #include "mail/MailTransport.h"
 #include "mail/OutgoingMail.h"
+#include "mail/ZipAttachment.h"
 
 #include <QString>
 
@@ -23,5 +24,18 @@ struct SendResult
 // user-interface thread. The connection is closed whatever happens.
 SendResult sendMail(const ActiveMailAccount& account, const OutgoingMail& mail, const TlsTrust& trust,
                     const std::optional<ConnectRoute>& route = std::nullopt);
+
+// How a send with the zip option went: the zip step first, then the send.
+struct ZippedSendResult
+{
+    ZipOutcome zip = ZipOutcome::Written;
+    SendResult result;
+};
+
+// Sends `mail`, its listed files first put into one zip archive at `zipPath` when one is given. An archive
+// whose folder is missing sends the mail without attachments; an archive that cannot be written sends
+// nothing and says why. Blocking, like sendMail.
+ZippedSendResult sendZipped(const ActiveMailAccount& account, OutgoingMail mail,
+                            const std::optional<QString>& zipPath, const TlsTrust& trust);
 
 } // namespace orvane::mail

@@ -352,6 +352,32 @@ TEST_F(SmtpSendTest, ZippedAttachmentsArriveAsOneArchiveOfBareNames)
     EXPECT_TRUE(entries[0].deflated && entries[1].deflated);
 }
 
+// With the zip option, an archive in a missing folder sends the mail bare; one that cannot be made sends
+// nothing.
+TEST_F(SmtpSendTest, AZipThatCannotBeMadeDropsTheAttachmentsOrTheMail)
+{
+    ASSERT_TRUE(start(SmtpServerMode::Plain));
+    ActiveMailAccount account;
+    account.smtpServer = QStringLiteral("localhost");
+    account.smtpPort = server_.port();
+    const TlsTrust trust{certificates_.caFile};
+    OutgoingMail mail = simpleMail();
+    mail.attachmentPaths = {file("notes.qqq", kNotes)};
+
+    const ZippedSendResult bare = sendZipped(account, mail, dir_.filePath("missing/both.zip"), trust);
+    EXPECT_EQ(bare.zip, ZipOutcome::MissingFolder);
+    ASSERT_TRUE(bare.result.sent) << bare.result.error.toStdString();
+    ASSERT_EQ(server_.received().size(), 1u);
+    EXPECT_TRUE(decode(server_.received()[0].raw).attachments.empty());
+
+    mail.attachmentPaths << dir_.filePath("gone.txt");
+    const ZippedSendResult none = sendZipped(account, mail, dir_.filePath("both.zip"), trust);
+    EXPECT_EQ(none.zip, ZipOutcome::Failed);
+    EXPECT_FALSE(none.result.sent);
+    EXPECT_FALSE(none.result.error.isEmpty());
+    EXPECT_EQ(server_.received().size(), 1u);
+}
+
 // The mail window sends from a worker thread; the libraries must be ready there and leave nothing behind.
 TEST_F(SmtpSendTest, AMessageGoesOutFromAWorkerThread)
 {

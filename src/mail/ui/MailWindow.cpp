@@ -6,8 +6,6 @@
 #include "mail/AttachmentNames.h"
 #include "mail/Contacts.h"
 #include "mail/OutgoingMail.h"
-#include "mail/SmtpSender.h"
-#include "mail/ZipAttachment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,13 +48,6 @@ template <typename Control> Control* named(Control* control, const char* name, c
 }
 
 } // namespace
-
-// What a send brings back to the window: how the zip step went, then how the send went.
-struct MailWindow::SendOutcome
-{
-    ZipOutcome zip = ZipOutcome::Written;
-    SendResult result;
-};
 
 MailWindow::MailWindow(SharedState& state, Prompter& prompter, vault::PasswordCipher& cipher,
                        ActiveMailAccount& active, Hooks hooks, QWidget* parent)
@@ -425,27 +416,16 @@ void MailWindow::startSending()
                       {}};
     for (int i = 0; i < attachmentList_->count(); ++i)
         mail.attachmentPaths << attachmentList_->item(i)->text();
-    const bool zip = zipBox_->isChecked() && !mail.attachmentPaths.isEmpty();
-    const QString zipPath = zipPathBox_->text();
+    const std::optional<QString> zipPath =
+        zipBox_->isChecked() ? std::optional(zipPathBox_->text()) : std::nullopt;
     const ActiveMailAccount account = active_;
     const TlsTrust trust = tlsTrust();
-    auto outcome = std::make_shared<SendOutcome>();
+    auto outcome = std::make_shared<ZippedSendResult>();
 
     statusLabel_->clear();
     setBusy(true);
     mailbox_->quit(); // the server removes the messages marked for deletion
-    sendThread_ = QThread::create([=] {
-        OutgoingMail message = mail;
-        if (zip) {
-            outcome->zip = createZipAttachment(zipPath, mail.attachmentPaths, outcome->result.error);
-            message.attachmentPaths.clear();
-            if (outcome->zip == ZipOutcome::Failed)
-                return;
-            if (outcome->zip == ZipOutcome::Written && QFileInfo::exists(zipPath))
-                message.attachmentPaths << zipPath;
-        }
-        outcome->result = sendMail(account, message, trust);
-    });
+    sendThread_ = QThread::create([=] { *outcome = sendZipped(account, mail, zipPath, trust); });
     connect(sendThread_, &QThread::finished, this, [this, outcome] {
         sendThread_->deleteLater();
         sendThread_ = nullptr;
@@ -454,7 +434,7 @@ void MailWindow::startSending()
     sendThread_->start();
 }
 
-void MailWindow::finishSending(const SendOutcome& outcome)
+void MailWindow::finishSending(const ZippedSendResult& outcome)
 {
     setBusy(false);
     if (outcome.zip == ZipOutcome::MissingFolder) {

@@ -7,6 +7,7 @@
 #include "mail/MailLibraries.h"
 #include "mail/Pop3Worker.h"
 #include "mail/ReceivedMessage.h"
+#include "mail/SmtpSender.h"
 
 #include <QDialog>
 
@@ -89,7 +90,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct SendOutcome;
     QWidget* buildToolBar();
     QWidget* buildForm();
     QWidget* buildAttachments();
@@ -99,7 +99,7 @@ private:
     void startNewMessage();
     void backToReading();
     void startSending();
-    void finishSending(const SendOutcome& outcome);
+    void finishSending(const ZippedSendResult& outcome);
     void setBusy(bool busy);
     TlsTrust tlsTrust() const;
     QWidget* buildMessageList();
