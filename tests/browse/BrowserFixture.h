@@ -14,9 +14,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +49,23 @@ protected:
         for (int tries = 0; recorded->count() < count && tries < 60; ++tries)
             recorded->wait(1000);
         return recorded->count() >= count;
+    }
+
+    static void clickInPage(QWebEngineView* browser)
+    {
+        QTest::mouseClick(browser->focusProxy(), Qt::LeftButton, {}, QPoint(40, 40));
+    }
+
+    // Clicks in the page until `done`, as a person clicks again when a page just shown took no notice
+    // (the engine may not yet route input to a page that has only just finished loading).
+    static bool clickInPageUntil(QWebEngineView* browser, const std::function<bool()>& done)
+    {
+        for (int tries = 0; tries < 4; ++tries) {
+            clickInPage(browser);
+            if (QTest::qWaitFor(done, 5000))
+                return true;
+        }
+        return false;
     }
 
     void typeAndEnter(app::ui::MainWindow& w, const QString& text)

@@ -81,7 +81,7 @@ TEST_F(BrowsingTest, ATypedAddressOpensInATabAndIsRecordedInHistory)
     // A link followed in the page, then Prior and Next, move within the tab's own pages; each page is
     // shown and recorded under its own address.
     auto* browser = w->browserTabs().browserNumbered(1);
-    QTest::mouseClick(browser->focusProxy(), Qt::LeftButton, {}, QPoint(40, 40));
+    ASSERT_TRUE(clickInPageUntil(browser, [&] { return browser->url().toString() != news; }));
     ASSERT_TRUE(waitForVisits(2));
     const QString sports = server.url("/sports.htm");
     EXPECT_EQ(browser->url().toString(), sports);

@@ -79,22 +79,6 @@ protected:
             QTest::keyClick(w.windowHandle(), c.toLatin1());
     }
 
-    static void clickInPage(QWebEngineView* browser, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mouseClick(browser->focusProxy(), button, {}, QPoint(40, 40));
-    }
-
-    // Clicks in the page until `done`, as a person clicks again when a page just shown took no notice.
-    static bool clickInPageUntil(QWebEngineView* browser, const std::function<bool()>& done)
-    {
-        for (int tries = 0; tries < 3; ++tries) {
-            clickInPage(browser);
-            if (QTest::qWaitFor(done, 3000))
-                return true;
-        }
-        return false;
-    }
-
     static BrowserTab* activeTab(MainWindow& w) { return w.browserTabs().activeTab(); }
 
     // Runs `answer` on the next dialog that opens; the dialog's own event loop runs meanwhile.
@@ -153,7 +137,8 @@ TEST_F(PageCommandsTest, ALinkForANewWindowOpensATabThatIsRecordedAndMayCloseIts
     ASSERT_TRUE(waitForVisits(1));
     EXPECT_EQ(w->browserTabWidget()->count(), 1) << "a pop-up that no click asked for opened";
 
-    clickInPage(w->browserTabs().browserNumbered(1));
+    ASSERT_TRUE(clickInPageUntil(w->browserTabs().browserNumbered(1),
+                                 [&] { return w->browserTabWidget()->count() == 2; }));
     ASSERT_TRUE(waitForVisits(2));
     ASSERT_EQ(w->browserTabWidget()->count(), 2);
     EXPECT_EQ(w->browserTabWidget()->currentIndex(), 1);
@@ -183,7 +168,7 @@ TEST_F(PageCommandsTest, DownloadsArriveWholeInsideTheDownloadFolderUnderNumbere
     typeAndEnter(*w, server.url("/files.htm"));
     ASSERT_TRUE(waitForVisits(1));
 
-    clickInPage(activeTab(*w)->browser);
+    ASSERT_TRUE(clickInPageUntil(activeTab(*w)->browser, [&] { return !status.text().isEmpty(); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, 60000));
     const QStringList first = downloads.entryList(QDir::Files | QDir::Hidden);
     ASSERT_EQ(first.size(), 1) << first.join(", ").toStdString();
@@ -224,7 +209,7 @@ TEST_F(PageCommandsTest, ADownloadUnderWayShowsItsProgressAndCancelLeavesNothing
     typeAndEnter(*w, server.url("/files.htm"));
     ASSERT_TRUE(waitForVisits(1));
 
-    clickInPage(activeTab(*w)->browser);
+    ASSERT_TRUE(clickInPageUntil(activeTab(*w)->browser, [&] { return !status.text().isEmpty(); }));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return status.text().startsWith("Downloading stalled.bin: 10% of 10.0 MB, "); }, kWait))
         << status.text().toStdString();
@@ -321,7 +306,7 @@ TEST_F(PageCommandsTest, TheUsualKeysOpenPagesMoveThroughTabsAndGoBack)
     ASSERT_TRUE(waitForVisits(1));
     QWebEngineView* browser = activeTab(*w)->browser;
 
-    clickInPage(browser);
+    ASSERT_TRUE(clickInPageUntil(browser, [&] { return browser->url().toString() != news; }));
     ASSERT_TRUE(waitForVisits(2));
     press(*w, Qt::Key_Left, Qt::AltModifier);
     ASSERT_TRUE(waitForVisits(3));
