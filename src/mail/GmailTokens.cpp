@@ -1,0 +1,72 @@
+#include "mail/GmailTokens.h"
+
+#include "vault/PasswordCipher.h"
+
+#include <QFile>
+#include <QSettings>
+
+namespace orvane::mail {
+
+namespace {
+
+const QString kAccess = QStringLiteral("tokens/access_token");
+const QString kRefresh = QStringLiteral("tokens/refresh_token");
+const QString kExpiry = QStringLiteral("tokens/expires_at");
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QString revealed(const QSettings& settings, const QString& key, vault::PasswordCipher& cipher)
+{
+    const QString stored = settings.value(key).toString();
+    return stored.isEmpty() ? QString() : cipher.decryptPassword(stored).password;
+}
+
+// The file exists, owner-only, before anything is written into it.
+bool ownerOnlyFile(const QString& file)
+{
+    if (!QFile::exists(file)) {
+        QFile created(file);
+        if (!created.open(QIODevice::WriteOnly))
+            return false;
+    }
+    return QFile::setPermissions(file, kOwnerOnly);
+}
+
+} // namespace
+
+bool GmailTokens::accessUsable(const QDateTime& now) const
+{
+    return !access.isEmpty() && (!expiry.isValid() || now.secsTo(expiry) > 60);
+}
+
+GmailTokens loadGmailTokens(const QString& file, vault::PasswordCipher& cipher)
+{
+    const QSettings settings(file, QSettings::IniFormat);
+    GmailTokens tokens;
+    tokens.access = revealed(settings, kAccess, cipher);
+    tokens.refresh = revealed(settings, kRefresh, cipher);
+    tokens.expiry = QDateTime::fromString(settings.value(kExpiry).toString(), Qt::ISODate);
+    return tokens;
+}
+
+QString saveGmailTokens(const QString& file, const GmailTokens& tokens, vault::PasswordCipher& cipher)
+{
+    const vault::Concealed access = cipher.encryptPassword(tokens.access);
+    const vault::Concealed refresh = cipher.encryptPassword(tokens.refresh);
+    for (const QString& error : {access.error, refresh.error})
+        if (!error.isEmpty())
+            return error;
+    if (!ownerOnlyFile(file))
+        return QStringLiteral("The web-mail tokens cannot be kept in %1.").arg(file);
+    QSettings settings(file, QSettings::IniFormat);
+    settings.setValue(kAccess, access.stored);
+    settings.setValue(kRefresh, refresh.stored);
+    settings.setValue(kExpiry, tokens.expiry.toUTC().toString(Qt::ISODate));
+    settings.sync();
+    // The settings file is written anew through a temporary file; the owner-only rule holds for it too.
+    if (settings.status() != QSettings::NoError || !QFile::setPermissions(file, kOwnerOnly))
+        return QStringLiteral("The web-mail tokens cannot be kept in %1.").arg(file);
+    return {};
+}
+
+} // namespace orvane::mail

@@ -1,0 +1,217 @@
+#include "mail/GmailClient.h"
+#include "mail/GmailMessages.h"
+#include "mail/GmailService.h"
+#include "vault/PasswordCipher.h"
+
+#include "TestSupport.h"
+#include "mail/GmailStandIn.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+using namespace orvane;
+using namespace orvane::mail;
+
+namespace {
+
+QByteArray mailText(int number, const QByteArray& extraHeaders = {}, const QByteArray& body = "Hello.\r\n")
+{
+    return "From: Sender " + QByteArray::number(number) + " <sender" + QByteArray::number(number) +
+           "@example.com>\r\nTo: ann@example.com\r\nSubject: Message " + QByteArray::number(number) +
+           "\r\nDate: Fri, 13 Mar 2026 10:00:00 +0000\r\n" + extraHeaders + "\r\n" + body;
+}
+
+const QByteArray kWithAttachment = "Cc: bob@example.com, carol@example.com\r\nMIME-Version: 1.0\r\n"
+                                   "Content-Type: multipart/mixed; boundary=\"b\"\r\n";
+const QByteArray kParts =
+    "--b\r\nContent-Type: text/plain\r\n\r\nSee the plan.\r\n"
+    "--b\r\nContent-Type: application/pdf\r\nContent-Disposition: attachment; "
+    "filename=\"plan.pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\nJVBERi0=\r\n--b--\r\n";
+
+class GmailTest : public ::testing::Test
+{
+protected:
+    GmailTest()
+    {
+        for (int i = 1; i <= 13; ++i)
+            standIn.inbox.push_back(
+                {QStringLiteral("m%1").arg(i), i == 2 ? mailText(i, kWithAttachment, kParts) : mailText(i)});
+        standIn.writeSettings(settingsFile);
+        client.setService(gmailService(settingsFile));
+        // The user's browser: it follows the consent page's redirect back to the program's listener.
+        client.openConsentPage = [this](const QUrl& url) { browser.get(QNetworkRequest(url)); };
+    }
+
+    // Lists the next page and answers the subjects shown, or nullopt with the error when the list failed.
+    std::optional<QStringList> listPage()
+    {
+        QSignalSpy listed(&client, &GmailClient::listed);
+        client.listNextPage();
+        if (listed.isEmpty() && !listed.wait(10000))
+            return std::nullopt;
+        error = listed.first().first().toString();
+        if (!error.isEmpty())
+            return std::nullopt;
+        QStringList subjects;
+        for (const GmailHeader& header : client.page())
+            subjects << header.subject;
+        return subjects;
+    }
+
+    bool authorise()
+    {
+        QSignalSpy authorized(&client, &GmailClient::authorized);
+        EXPECT_FALSE(listPage()) << "nothing can be listed before the user agrees";
+        return authorized.wait(10000);
+    }
+
+    static QStringList subjects(int from, int to)
+    {
+        QStringList texts;
+        for (int i = from; i <= to; ++i)
+            texts << QStringLiteral("Message %1").arg(i);
+        return texts;
+    }
+
+    inline static int argc_ = 1;
+    inline static char appName_[] = "orvane_core_tests";
+    inline static char* argv_[] = {appName_, nullptr};
+    // Made first, before the objects that talk over the network.
+    std::unique_ptr<QCoreApplication> app_ =
+        QCoreApplication::instance() != nullptr ? nullptr : std::make_unique<QCoreApplication>(argc_, argv_);
+    QTemporaryDir dir;
+    QString settingsFile = dir.filePath(QStringLiteral("Orvane.ini"));
+    test::GmailStandIn standIn{QStringLiteral("123-test.apps.example.com"), QStringLiteral("s3cret_Value")};
+    test::MemoryKeyStore keys;
+    vault::PasswordCipher cipher{keys};
+    GmailClient client{gmailTokenFile(settingsFile), cipher};
+    QNetworkAccessManager browser;
+    QString error;
+};
+
+TEST_F(GmailTest, AuthorisesOnceThenListsPageByPageReadsAndSends)
+{
+    ASSERT_TRUE(authorise()) << standIn.lastVerifierProblem.toStdString();
+    EXPECT_EQ(standIn.codeExchanges, 1);
+    EXPECT_TRUE(standIn.lastVerifierProblem.isEmpty()) << standIn.lastVerifierProblem.toStdString();
+
+    // Ten a page; after the last page, the first again.
+    EXPECT_EQ(listPage(), subjects(1, 10)) << error.toStdString();
+    ASSERT_EQ(client.page().size(), 10u);
+    EXPECT_EQ(client.page()[0].sender, "Sender 1 <sender1@example.com>");
+    EXPECT_EQ(client.page()[0].date, listDate(QDateTime(QDate(2026, 3, 13), QTime(10, 0), Qt::UTC)));
+    EXPECT_EQ(listPage(), subjects(11, 13));
+    EXPECT_EQ(listPage(), subjects(1, 10));
+
+    QSignalSpy read(&client, &GmailClient::messageRead);
+    client.read(1);
+    ASSERT_TRUE(read.wait(10000));
+    const auto message = read.first().at(1).value<ReceivedMessage>();
+    EXPECT_EQ(message.recipients, QStringList{"ann@example.com"});
+    EXPECT_EQ(message.copies, (QStringList{"bob@example.com", "carol@example.com"}));
+    ASSERT_EQ(message.attachments.size(), 1u);
+    EXPECT_EQ(message.attachments[0].name, "plan.pdf");
+
+    const QString attachment = dir.filePath(QStringLiteral("notes.txt"));
+    test::writeFile(attachment, "the notes");
+    QSignalSpy sent(&client, &GmailClient::sendFinished);
+    client.send({{}, "dan@example.com;", "eve@example.com", "Re: plan", {"Fine.", "Dan"}, {attachment}});
+    ASSERT_TRUE(sent.wait(10000));
+    EXPECT_TRUE(sent.first().first().toBool()) << sent.first().at(1).toString().toStdString();
+    ASSERT_EQ(standIn.sent.size(), 1u);
+    const ReceivedMessage arrived = parseMessage(standIn.sent[0]);
+    EXPECT_EQ(arrived.recipients, QStringList{"dan@example.com"});
+    EXPECT_EQ(arrived.copies, QStringList{"eve@example.com"});
+    EXPECT_EQ(arrived.text, "Fine.\nDan\n");
+    ASSERT_EQ(arrived.attachments.size(), 1u);
+    EXPECT_EQ(arrived.attachments[0].name, "notes.txt");
+    EXPECT_EQ(arrived.attachments[0].bytes, "the notes");
+    EXPECT_EQ(standIn.consentRequests, 1) << "the user was asked once";
+
+    // Kept for the next run, but never readable in the file.
+    const QByteArray kept = test::readFile(gmailTokenFile(settingsFile));
+    EXPECT_TRUE(kept.contains("[tokens]"));
+    EXPECT_FALSE(kept.contains("access-")) << kept.toStdString();
+    EXPECT_FALSE(kept.contains("refresh-")) << kept.toStdString();
+    EXPECT_EQ(QFile::permissions(gmailTokenFile(settingsFile)),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser);
+    GmailClient nextRun(gmailTokenFile(settingsFile), cipher);
+    nextRun.setService(gmailService(settingsFile));
+    QSignalSpy listed(&nextRun, &GmailClient::listed);
+    nextRun.listNextPage();
+    ASSERT_TRUE(listed.wait(10000));
+    EXPECT_EQ(listed.first().first().toString(), "");
+    EXPECT_EQ(nextRun.page().size(), 10u);
+}
+
+TEST_F(GmailTest, AnExpiredTokenIsRenewedAndAWithdrawnGrantAsksTheUserOnce)
+{
+    ASSERT_TRUE(authorise());
+    standIn.expireAccessTokens();
+    EXPECT_EQ(listPage(), subjects(1, 10)) << error.toStdString();
+    EXPECT_EQ(standIn.refreshes, 1) << "ten requests refused at once renew the token once";
+
+    standIn.withdrawGrants();
+    ASSERT_TRUE(authorise());
+    EXPECT_EQ(standIn.consentRequests, 2);
+    EXPECT_EQ(listPage(), subjects(11, 13)) << error.toStdString();
+}
+
+TEST_F(GmailTest, ATakenPortIsNamedToTheUser)
+{
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
+    QSettings(settingsFile, QSettings::IniFormat).setValue("GMail/CallbackPort", other.serverPort());
+    client.setService(gmailService(settingsFile));
+    EXPECT_FALSE(listPage());
+    EXPECT_TRUE(error.contains(QString::number(other.serverPort()))) << error.toStdString();
+    EXPECT_EQ(standIn.consentRequests, 0);
+}
+
+TEST(GmailRules, AddressesIdentifiersAndRecipientBoxes)
+{
+    const struct
+    {
+        const char* box;
+        const char* closed;
+    } boxes[] = {{"", ""}, {"ann@example.com", "ann@example.com;"}, {"a@x.com;b@y.com;", "a@x.com;b@y.com;"}};
+    for (const auto& c : boxes)
+        EXPECT_EQ(closedRecipientList(c.box), c.closed) << c.box;
+
+    const std::optional<GmailPage> page =
+        parseGmailPage(R"({"messages":[{"id":"18c2f0a1"},{"id":"../../settings"},{"id":"a b"}]})");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->ids, QStringList{"18c2f0a1"}) << "identifiers go into request paths";
+    EXPECT_FALSE(parseGmailPage("<html>"));
+
+    const struct
+    {
+        const char* api;
+        bool safe;
+    } addresses[] = {{"https://mail.example.com/api", true},
+                     {"http://127.0.0.1:8080/api", true},
+                     {"http://localhost/api", true},
+                     {"http://mail.example.com/api", false},
+                     {"ftp://127.0.0.1/api", false}};
+    for (const auto& c : addresses) {
+        GmailService service;
+        service.authorizationUrl = QUrl("https://accounts.example.com/auth");
+        service.tokenUrl = QUrl("https://accounts.example.com/token");
+        service.apiBase = QUrl(QString::fromLatin1(c.api));
+        EXPECT_EQ(insecureServiceAddress(service).isEmpty(), c.safe) << c.api;
+    }
+}
+
+} // namespace
