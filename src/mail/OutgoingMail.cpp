@@ -88,15 +88,13 @@ QByteArray readAttachment(const QString& path, QString& error)
     return bytes;
 }
 
-GObjectPtr<GMimeObject> attachmentPart(const QString& path, QString& error)
+// One attachment: named without its folder, typed by the name's extension.
+GObjectPtr<GMimeObject> attachmentPart(const QString& name, const QByteArray& bytes)
 {
-    const QByteArray bytes = readAttachment(path, error);
-    if (!error.isEmpty())
-        return nullptr;
-    const QString type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+    const QString type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name();
     GMimePart* part = g_mime_part_new_with_type(type.section(u'/', 0, 0).toUtf8().constData(),
                                                 type.section(u'/', 1).toUtf8().constData());
-    g_mime_part_set_filename(part, QFileInfo(path).fileName().toUtf8().constData());
+    g_mime_part_set_filename(part, QFileInfo(name).fileName().toUtf8().constData());
     GObjectPtr<GMimeStream> stream(
         g_mime_stream_mem_new_with_buffer(bytes.constData(), size_t(bytes.size())));
     GObjectPtr<GMimeDataWrapper> content(
@@ -110,16 +108,18 @@ GObjectPtr<GMimeObject> attachmentPart(const QString& path, QString& error)
 GObjectPtr<GMimeObject> messageBody(const OutgoingMail& mail, QString& error)
 {
     GObjectPtr<GMimeObject> text = textPart(mail.bodyLines);
-    if (mail.attachmentPaths.isEmpty())
+    if (mail.attachmentPaths.isEmpty() && mail.carriedAttachments.empty())
         return text;
     GObjectPtr<GMimeObject> mixed(GMIME_OBJECT(g_mime_multipart_new_with_subtype("mixed")));
     g_mime_multipart_add(GMIME_MULTIPART(mixed.get()), text.get());
     for (const QString& path : mail.attachmentPaths) {
-        const GObjectPtr<GMimeObject> attachment = attachmentPart(path, error);
-        if (!attachment)
+        const QByteArray bytes = readAttachment(path, error);
+        if (!error.isEmpty())
             return nullptr;
-        g_mime_multipart_add(GMIME_MULTIPART(mixed.get()), attachment.get());
+        g_mime_multipart_add(GMIME_MULTIPART(mixed.get()), attachmentPart(path, bytes).get());
     }
+    for (const ReceivedAttachment& carried : mail.carriedAttachments)
+        g_mime_multipart_add(GMIME_MULTIPART(mixed.get()), attachmentPart(carried.name, carried.bytes).get());
     return mixed;
 }
 

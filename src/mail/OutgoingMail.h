@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "mail/ReceivedMessage.h"
+
+#include <vector>
+
 namespace orvane::mail {
 
 // What the user composed, exactly: nothing from a message read earlier, nothing from an earlier send.
@@ -16,6 +20,8 @@ struct OutgoingMail
     QString subject;
     QStringList bodyLines;       // the message text, one entry per line
     QStringList attachmentPaths; // files to attach, in order (already the zip when zipping)
+    // Attachments of the message answered or forwarded, sent on as they came, after the files.
+    std::vector<ReceivedAttachment> carriedAttachments;
 };
 
 // The addresses of a typed list: ";" and "," separate them outside quoted names and angle brackets;
@@ -30,8 +36,8 @@ QStringList mailboxAddresses(const QString& text);
 QString attachmentProblem(const QString& path);
 
 // The message as MIME text with CR LF line ends: a UTF-8 quoted-printable text part, and after it one
-// base64 part per attachment in a multipart/mixed body. Empty, with `error` set, when an attachment
-// cannot be read.
+// base64 part per attachment (the files, then the carried ones) in a multipart/mixed body. Empty, with
+// `error` set, when an attachment cannot be read.
 QByteArray buildMessage(const OutgoingMail& mail, const QDateTime& date, QString& error);
 
 } // namespace orvane::mail

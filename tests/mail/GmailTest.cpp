@@ -126,7 +126,7 @@ TEST_F(GmailTest, AuthorisesOnceThenListsPageByPageReadsAndSends)
     const QString attachment = dir.filePath(QStringLiteral("notes.txt"));
     test::writeFile(attachment, "the notes");
     QSignalSpy sent(&client, &GmailClient::sendFinished);
-    client.send({{}, "dan@example.com;", "eve@example.com", "Re: plan", {"Fine.", "Dan"}, {attachment}});
+    client.send({{}, "dan@example.com;", "eve@example.com", "Re: plan", {"Fine.", "Dan"}, {attachment}, {}});
     ASSERT_TRUE(sent.wait(10000));
     EXPECT_TRUE(sent.first().first().toBool()) << sent.first().at(1).toString().toStdString();
     ASSERT_EQ(standIn.sent.size(), 1u);

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "UiSupport.h"
 #include "mail/DovecotServer.h"
+#include "mail/GmailStandIn.h"
 #include "mail/SmtpTestServer.h"
 #include "mail/TestCertificates.h"
 
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QSignalSpy>
@@ -67,7 +70,9 @@ protected:
                                   [this] { ++contactsShown; }, [this] { return chosenFile; },
                                   [this] { return chosenZip; },
                                   [this](const QString& address) { openedAddresses << address; },
-                                  [this](const QString& path) { openedFiles << path; }});
+                                  [this](const QString& path) { openedFiles << path; },
+                                  // The user's browser: the consent page sends it straight back.
+                                  [this](const QUrl& page) { browser.get(QNetworkRequest(page)); }});
         window->show();
         return window;
     }
@@ -125,6 +130,7 @@ protected:
     QString chosenZip;
     QStringList openedAddresses;
     QStringList openedFiles;
+    QNetworkAccessManager browser;
     int helpShown = 0;
     int setupShown = 0;
     int contactsShown = 0;
@@ -363,6 +369,130 @@ TEST_F(MailboxWindowTest, ReceiveListsReadsSavesViewsAndDeletes)
     test::pressKey(grid, Qt::Key_Delete);
     receive(*window);
     EXPECT_EQ(rowTexts(grid), (QStringList{"note 2", "note 3", ""}));
+}
+
+// The web-mail account, served by a stand-in for the service.
+class GmailWindowTest : public MailWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MailWindowTest::SetUp();
+        for (int i = 1; i <= 13; ++i)
+            standIn.inbox.push_back(
+                {QStringLiteral("m%1").arg(i),
+                 "From: Sender " + QByteArray::number(i) + " <sender" + QByteArray::number(i) +
+                     "@example.com>\r\nTo: ann@example.com\r\nSubject: Message " + QByteArray::number(i) +
+                     "\r\nDate: Fri, 13 Mar 2026 10:00:00 +0000\r\n" +
+                     (i == 2 ? "Cc: bob@example.com\r\n" + kAttached : QByteArray("\r\nHello.\r\n"))});
+        standIn.writeSettings(state.settingsFile);
+    }
+
+    // What the list shows in its third column, row by row.
+    static QStringList column(QTableWidget* grid, int column)
+    {
+        QStringList texts;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            texts << (grid->item(row, column) ? grid->item(row, column)->text() : QString());
+        return texts;
+    }
+
+    static QStringList subjects(int from, int to)
+    {
+        QStringList texts{"Message"};
+        for (int i = from; i <= to; ++i)
+            texts << QStringLiteral("Message %1").arg(i);
+        return texts;
+    }
+
+    // Waits for a list that shows a message, and for that message to be read.
+    static bool listed(ui::MailWindow& window)
+    {
+        QSignalSpy read(&window, &ui::MailWindow::readFinished);
+        return read.wait(15000);
+    }
+
+    static QString buttonColour(ui::MailWindow& window)
+    {
+        return test::findByAccessibleName(&window, "GMail")->styleSheet();
+    }
+
+    static inline const QByteArray kAttached =
+        "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: "
+        "text/plain\r\n\r\nSee the plan.\r\n--b\r\nContent-Type: application/pdf\r\nContent-Disposition: "
+        "attachment; filename=\"plan.pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\nJVBERi0=\r\n--b--\r\n";
+    test::GmailStandIn standIn{QStringLiteral("123-test.apps.example.com"), QStringLiteral("s3cret_Value")};
+};
+
+TEST_F(GmailWindowTest, WithoutAnApplicationIdTheUserIsToldWhatIsMissing)
+{
+    QSettings(state.settingsFile, QSettings::IniFormat).remove("GMail/ClientId");
+    auto window = open();
+    test::click(window.get(), "GMail");
+    EXPECT_EQ(prompter.warnings,
+              QStringList{"Please provide a valid application ID for the client component"});
+    EXPECT_FALSE(window->isUsingGmail());
+    EXPECT_EQ(standIn.consentRequests, 0);
+}
+
+TEST_F(GmailWindowTest, TheAccountIsAuthorisedListedPageByPageReadAnsweredAndLeft)
+{
+    storeAccount("Home", "ann@home.example");
+    storeAccount("Work", "ann@work.example");
+    auto window = open();
+    auto* grid = qobject_cast<QTableWidget*>(test::findByAccessibleName(window.get(), "Messages"));
+    EXPECT_EQ(buttonColour(*window), "color: #f5f5dc");
+    test::click(window.get(), "GMail");
+    // The user agrees in the browser; the inbox is listed then and its first message shown.
+    ASSERT_TRUE(listed(*window)) << prompter.warnings.join('\n').toStdString();
+    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
+    EXPECT_EQ(standIn.consentRequests, 1);
+    EXPECT_EQ(column(grid, 2), subjects(1, 10));
+    EXPECT_EQ(column(grid, 0).first(), "Date");
+    EXPECT_EQ(text(*window, "Subject:"), "Message 1");
+    EXPECT_EQ(text(*window, "From EMail:"), "Sender 1 <sender1@example.com>");
+    EXPECT_EQ(text(*window, "Status"), "GMail Account Selected.");
+    EXPECT_EQ(buttonColour(*window), "color: #ff0000");
+
+    // Row 2 is the second message: its recipients and its attachment.
+    QSignalSpy read(window.get(), &ui::MailWindow::readFinished);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 2)).center());
+    ASSERT_TRUE(read.wait(15000));
+    EXPECT_EQ(text(*window, "CC:"), "bob@example.com");
+    EXPECT_EQ(entries(*window), QStringList{"plan.pdf"});
+
+    // A reply goes from the address it was sent to, to its sender, as written, with what was attached.
+    test::click(window.get(), "Reply");
+    EXPECT_EQ(text(*window, "From EMail:"), "ann@example.com");
+    EXPECT_EQ(text(*window, "To EMail:"), "Sender 2 <sender2@example.com>");
+    EXPECT_TRUE(send(*window)) << prompter.warnings.join('\n').toStdString();
+    EXPECT_EQ(text(*window, "Status"), "Email was sent");
+    EXPECT_EQ(test::findByAccessibleName(window.get(), "Status")->styleSheet(), "color: #008000");
+    EXPECT_EQ(text(*window, "To EMail:"), "Sender 2 <sender2@example.com>;");
+    ASSERT_EQ(standIn.sent.size(), 1u);
+    const ReceivedMessage arrived = parseMessage(standIn.sent[0]);
+    EXPECT_EQ(arrived.recipients, QStringList{"Sender 2 <sender2@example.com>"});
+    EXPECT_EQ(arrived.subject, "Message 2");
+    ASSERT_EQ(arrived.attachments.size(), 1u);
+    EXPECT_EQ(arrived.attachments[0].name, "plan.pdf");
+    EXPECT_EQ(arrived.attachments[0].bytes, "%PDF-");
+
+    // The next receive shows the next page; Forward fetches nothing and starts without a recipient.
+    QSignalSpy received(window.get(), &ui::MailWindow::receiveFinished);
+    test::click(window.get(), "Receive");
+    ASSERT_TRUE(received.wait(15000));
+    EXPECT_EQ(column(grid, 2), subjects(11, 13));
+    ASSERT_TRUE(listed(*window) || text(*window, "Subject:") == "Message 11");
+    test::click(window.get(), "Forward");
+    EXPECT_EQ(text(*window, "To EMail:"), "");
+    EXPECT_EQ(text(*window, "Mode"), " - Forward Message - ");
+
+    // Picking an account in the list leaves the web-mail account.
+    auto* accounts = window->findChild<QComboBox*>("AccountList");
+    accounts->setFocus();
+    test::pressKey(accounts, Qt::Key_Down);
+    EXPECT_FALSE(window->isUsingGmail());
+    EXPECT_EQ(buttonColour(*window), "color: #f5f5dc");
 }
 
 } // namespace

@@ -157,7 +157,8 @@ std::unique_ptr<QDialog> AppWindows::makeMailWindow(MainWindow& main, Prompter& 
             },
             [] { return QFileDialog::getSaveFileName(nullptr, {}, {}, QStringLiteral("Zip Files (*.zip)")); },
             [&main](const QString& address) { main.openAddress(address); },
-            [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }});
+            [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
+            [](const QUrl& consentPage) { QDesktopServices::openUrl(consentPage); }});
 }
 
 AppWindows::~AppWindows() = default;

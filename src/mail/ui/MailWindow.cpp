@@ -51,8 +51,8 @@ template <typename Control> Control* named(Control* control, const char* name, c
 
 MailWindow::MailWindow(SharedState& state, Prompter& prompter, vault::PasswordCipher& cipher,
                        ActiveMailAccount& active, Hooks hooks, QWidget* parent)
-    : QDialog(parent, Qt::Window), state_(state), prompter_(prompter), hooks_(std::move(hooks)),
-      active_(active), accounts_(state, cipher, active)
+    : QDialog(parent, Qt::Window), state_(state), prompter_(prompter), cipher_(cipher),
+      hooks_(std::move(hooks)), active_(active), accounts_(state, cipher, active)
 {
     setObjectName(QStringLiteral("MailWindow"));
     setWindowTitle(QStringLiteral("EMail"));
@@ -126,6 +126,7 @@ QWidget* MailWindow::buildToolBar()
         accounts_.selectAccount(name);
         fromBox_->setText(state_.options.fromAddress);
     });
+    connect(accountList_, &QComboBox::activated, this, [this] { leaveGmail(); });
     const auto button = [&](const char* name, const char* caption, const char* hint, auto handler) {
         QToolButton* b = widgets::toolButton(bar, name, caption, hint);
         connect(b, &QToolButton::clicked, this, handler);
@@ -140,6 +141,8 @@ QWidget* MailWindow::buildToolBar()
         accounts_.close();
         loadAccountList();
     });
+    gmailButton_ = button("GMailBtn", "GMail", "Use your GMail Account to Send and Receive EMail.",
+                          [this] { chooseGmailAccount(); });
     button("ContactBtn", "Contacts", "Contact's EMail Addresses", [this] { hooks_.showContacts(); });
     button("HelpBtn", "Help", "", [this] { hooks_.showHelp(); });
     return bar;
@@ -237,6 +240,7 @@ void MailWindow::showEvent(QShowEvent* event)
     if (state_.options.autoFillTo)
         toBox_->setText(autoFilledTo(state_.options.toAddresses));
     widgets::applyStyleGridColors(*messageGrid_, state_);
+    showGmailButton();
 }
 
 void MailWindow::closeEvent(QCloseEvent* event)
@@ -276,7 +280,7 @@ void MailWindow::loadAccountList()
     }
     fillingAccounts_ = false;
     if (!accounts_.lastError().isEmpty())
-        statusLabel_->setText(accounts_.lastError());
+        setStatus(accounts_.lastError());
 }
 
 void MailWindow::showModes()
@@ -297,7 +301,10 @@ void MailWindow::sendClicked()
         startNewMessage();
         break;
     case MailModes::SendAction::Send:
-        startSending();
+        if (usingGmail_)
+            sendThroughGmail();
+        else
+            startSending();
         break;
     case MailModes::SendAction::BackToReading:
         backToReading();
@@ -343,7 +350,8 @@ void MailWindow::forwardClicked()
 {
     if (!modes_.forward())
         return;
-    toBox_->setText(readMessage_.sender);
+    // A web-mail forward starts with no recipient.
+    toBox_->setText(usingGmail_ ? QString() : readMessage_.sender);
     showModes();
     toBox_->setFocus();
 }
@@ -383,9 +391,38 @@ void MailWindow::chooseZipPath()
         zipPathBox_->setText(zipBoxPath(chosen));
 }
 
+// The attachment of the message read that a listed entry names; null for a file the user listed.
+const ReceivedAttachment* MailWindow::receivedAttachment(const QString& entry) const
+{
+    const auto found = std::find_if(readMessage_.attachments.cbegin(), readMessage_.attachments.cend(),
+                                    [&](const ReceivedAttachment& a) { return a.name == entry; });
+    return found != readMessage_.attachments.cend() ? &*found : nullptr;
+}
+
+// The message as the form holds it; the attachments of the message read that are still listed go on with
+// a reply or a forward.
+OutgoingMail MailWindow::composedMail(const QString& from) const
+{
+    OutgoingMail mail{from,
+                      toBox_->text(),
+                      ccBox_->text(),
+                      subjectBox_->text(),
+                      messageText_->toPlainText().split(u'\n'),
+                      {},
+                      {}};
+    for (int i = 0; i < attachmentList_->count(); ++i) {
+        const QString entry = attachmentList_->item(i)->text();
+        if (const ReceivedAttachment* carried = receivedAttachment(entry))
+            mail.carriedAttachments.push_back(*carried);
+        else
+            mail.attachmentPaths << entry;
+    }
+    return mail;
+}
+
 bool MailWindow::isSending() const
 {
-    return sendThread_ != nullptr;
+    return sendThread_ != nullptr || gmailSending_;
 }
 
 TlsTrust MailWindow::tlsTrust() const
@@ -408,21 +445,14 @@ void MailWindow::setBusy(bool busy)
 // The zip archive and the send run on a thread of their own; the window stays usable meanwhile.
 void MailWindow::startSending()
 {
-    OutgoingMail mail{fromBox_->text(),
-                      toBox_->text(),
-                      ccBox_->text(),
-                      subjectBox_->text(),
-                      messageText_->toPlainText().split(u'\n'),
-                      {}};
-    for (int i = 0; i < attachmentList_->count(); ++i)
-        mail.attachmentPaths << attachmentList_->item(i)->text();
+    const OutgoingMail mail = composedMail(fromBox_->text());
     const std::optional<QString> zipPath =
         zipBox_->isChecked() ? std::optional(zipPathBox_->text()) : std::nullopt;
     const ActiveMailAccount account = active_;
     const TlsTrust trust = tlsTrust();
     auto outcome = std::make_shared<ZippedSendResult>();
 
-    statusLabel_->clear();
+    setStatus({});
     setBusy(true);
     mailbox_->quit(); // the server removes the messages marked for deletion
     sendThread_ = QThread::create([=] { *outcome = sendZipped(account, mail, zipPath, trust); });
@@ -438,7 +468,7 @@ void MailWindow::finishSending(const ZippedSendResult& outcome)
 {
     setBusy(false);
     if (outcome.zip == ZipOutcome::MissingFolder) {
-        statusLabel_->setText(QString::fromLatin1(kZipFolderMissing));
+        setStatus(QString::fromLatin1(kZipFolderMissing));
         zipPathBox_->setFocus();
     }
     if (!outcome.result.sent) {
@@ -486,11 +516,17 @@ void MailWindow::receiveMail()
 {
     if (receiving_)
         return;
-    modes_.receivedPop3Mail();
     for (QToolButton* b : {addAttachmentButton_, deleteAttachmentButton_, saveAttachmentButton_})
         b->setEnabled(false);
     receiving_ = true;
     setBusy(true);
+    if (usingGmail_) {
+        modes_.backToReading();
+        showModes();
+        gmail().listNextPage();
+        return;
+    }
+    modes_.receivedPop3Mail();
     stopButton_->show();
     mailbox_->receive(active_, tlsTrust());
 }
@@ -515,11 +551,17 @@ void MailWindow::endReceive()
 
 void MailWindow::readRow(int row)
 {
+    // In the web-mail list, row 0 holds the titles and row r message r - 1.
+    if (usingGmail_ && (row < 1 || messageGrid_->rowCount() <= 1))
+        return;
     readMessage_ = {};
     savedAttachments_.clear();
     saveAttachmentButton_->setEnabled(false);
     setCursor(Qt::BusyCursor);
-    mailbox_->read(row + 1);
+    if (usingGmail_)
+        gmail().read(row - 1);
+    else
+        mailbox_->read(row + 1);
 }
 
 void MailWindow::showMessage(const ReceivedMessage& message)
@@ -540,8 +582,13 @@ void MailWindow::showMessage(const ReceivedMessage& message)
 void MailWindow::deleteMessage()
 {
     const int row = messageGrid_->currentRow();
-    if (row >= 0)
+    // A web-mail row stands for a web-mail message, never for one in the POP3 mailbox.
+    if (usingGmail_) {
+        if (row >= 1)
+            gmail().moveToTrash(row - 1);
+    } else if (row >= 0) {
         mailbox_->remove(row + 1);
+    }
 }
 
 // Saves the message read's attachments of that name (once each while the message is shown); answers the
@@ -555,7 +602,7 @@ QString MailWindow::savedAttachment(const QString& name)
         prompter_.warn(saved.error);
     if (saved.paths.isEmpty())
         return {};
-    statusLabel_->setText(QStringLiteral("Saved in ") + saved.paths.join(QStringLiteral(", ")));
+    setStatus(QStringLiteral("Saved in ") + saved.paths.join(QStringLiteral(", ")));
     savedAttachments_.insert(name, saved.paths.first());
     return saved.paths.first();
 }
@@ -573,7 +620,8 @@ void MailWindow::openAttachment()
     if (item == nullptr)
         return;
     const QString entry = item->text();
-    const QString path = entry.contains(state_.separator) ? entry : savedAttachment(entry);
+    // A received name may hold folders of its own: it is never taken for a path here.
+    const QString path = receivedAttachment(entry) != nullptr ? savedAttachment(entry) : entry;
     if (!path.isEmpty())
         hooks_.openFile(path);
 }
@@ -582,8 +630,135 @@ void MailWindow::viewAsPage()
 {
     const QString page = state_.folders.workingFolder + state_.separator + QStringLiteral("a.htm");
     if (!writeMessagePage(messageText_->toPlainText(), page))
-        statusLabel_->setText(QStringLiteral("Could not write ") + page);
+        setStatus(QStringLiteral("Could not write ") + page);
     hooks_.openAddress(QStringLiteral("File:") + page);
+}
+
+void MailWindow::setStatus(const QString& text, const char* colour)
+{
+    statusLabel_->setText(text);
+    statusLabel_->setStyleSheet(colour != nullptr ? QStringLiteral("color: %1").arg(QLatin1String(colour))
+                                                  : QString());
+}
+
+// Beige while the account is not in use, red while it is.
+void MailWindow::showGmailButton()
+{
+    gmailButton_->setStyleSheet(usingGmail_ ? QStringLiteral("color: #ff0000")
+                                            : QStringLiteral("color: #f5f5dc"));
+}
+
+void MailWindow::leaveGmail()
+{
+    usingGmail_ = false;
+    showGmailButton();
+}
+
+GmailClient& MailWindow::gmail()
+{
+    if (!gmail_) {
+        gmail_ = std::make_unique<GmailClient>(gmailTokenFile(state_.settingsFile), cipher_);
+        gmail_->openConsentPage = [this](const QUrl& url) { hooks_.openConsentPage(url); };
+        connect(gmail_.get(), &GmailClient::listed, this, &MailWindow::listGmailPage);
+        connect(gmail_.get(), &GmailClient::messageRead, this, [this](int, const ReceivedMessage& message) {
+            showMessage(message);
+            unsetCursor();
+            emit readFinished();
+        });
+        connect(gmail_.get(), &GmailClient::readFailed, this, [this](const QString& error) {
+            unsetCursor();
+            setStatus(error);
+            emit readFinished();
+        });
+        connect(gmail_.get(), &GmailClient::sendFinished, this, &MailWindow::finishGmailSend);
+        connect(gmail_.get(), &GmailClient::trashed, this,
+                [this] { setStatus(QStringLiteral("The message was moved to the trash.")); });
+        connect(gmail_.get(), &GmailClient::trashFailed, this,
+                [this](const QString& error) { prompter_.warn(error); });
+        connect(gmail_.get(), &GmailClient::accountProblem, this,
+                [this](const QString& error) { prompter_.warn(error); });
+        // The list asked for before the user agreed was empty: it is asked for again now.
+        connect(gmail_.get(), &GmailClient::authorized, this, [this] {
+            if (!usingGmail_)
+                return;
+            setStatus(QStringLiteral("GMail Account Selected."));
+            receiveMail();
+        });
+    }
+    return *gmail_;
+}
+
+void MailWindow::chooseGmailAccount()
+{
+    const GmailService service = gmailService(state_.settingsFile);
+    if (service.clientId.isEmpty()) {
+        prompter_.warn(QStringLiteral("Please provide a valid application ID for the client component"));
+        return;
+    }
+    if (const QString problem = insecureServiceAddress(service); !problem.isEmpty()) {
+        prompter_.warn(problem);
+        return;
+    }
+    gmail().setService(service);
+    usingGmail_ = true;
+    showGmailButton();
+    setStatus(QStringLiteral("GMail Account Selected."));
+    receiveMail();
+}
+
+// Titles in row 0, message i in row i + 1; the first message is shown at once.
+void MailWindow::listGmailPage(const QString& error)
+{
+    const std::vector<GmailHeader>& page = gmail().page();
+    messageGrid_->clearContents();
+    messageGrid_->setRowCount(int(page.size()) + 1);
+    const auto write = [this](int row, const QString& date, const QString& sender, const QString& subject) {
+        const QString texts[] = {date, sender, subject};
+        for (int column = 0; column < 3; ++column)
+            messageGrid_->setItem(row, column, new QTableWidgetItem(texts[column]));
+    };
+    write(0, QStringLiteral("Date"), QStringLiteral("Subject"), QStringLiteral("Message"));
+    for (size_t i = 0; i < page.size(); ++i)
+        write(int(i) + 1, page[i].date, page[i].sender, page[i].subject);
+    if (!error.isEmpty())
+        setStatus(error);
+    endReceive();
+    if (!page.empty()) {
+        messageGrid_->selectRow(1);
+        readRow(1);
+    }
+}
+
+// The To and CC boxes end with ";" as the message goes; the service sends it as the signed-in user.
+void MailWindow::sendThroughGmail()
+{
+    toBox_->setText(closedRecipientList(toBox_->text()));
+    ccBox_->setText(closedRecipientList(ccBox_->text()));
+    const OutgoingMail mail = composedMail({});
+    if (mailboxAddresses(mail.to).isEmpty() && mailboxAddresses(mail.cc).isEmpty()) {
+        finishGmailSend(false, QStringLiteral("There is no address in To or CC to send the message to."));
+        return;
+    }
+    setStatus({});
+    setBusy(true);
+    gmailSending_ = true;
+    gmail().send(mail);
+}
+
+void MailWindow::finishGmailSend(bool sent, const QString& error)
+{
+    gmailSending_ = false;
+    setBusy(false);
+    if (!sent) {
+        setStatus(QStringLiteral("Error sending email"), "#ff0000");
+        prompter_.warn(error);
+        emit sendFinished(false);
+        return;
+    }
+    setStatus(QStringLiteral("Email was sent"), "#008000");
+    modes_.sent();
+    showModes();
+    emit sendFinished(true);
 }
 
 } // namespace orvane::mail::ui

@@ -3,6 +3,7 @@
 #include "base/Prompter.h"
 #include "base/SharedState.h"
 #include "mail/Composing.h"
+#include "mail/GmailClient.h"
 #include "mail/MailAccounts.h"
 #include "mail/MailLibraries.h"
 #include "mail/Pop3Worker.h"
@@ -46,8 +47,9 @@ public:
         std::function<void()> showContacts;
         std::function<QString()> chooseAttachment; // a file to send; empty when none was chosen
         std::function<QString()> chooseZipFile;    // where the zip archive goes; empty when none was chosen
-        std::function<void(const QString&)> openAddress; // the main window's Go with this address
-        std::function<void(const QString&)> openFile;    // the desktop's "open" action
+        std::function<void(const QString&)> openAddress;  // the main window's Go with this address
+        std::function<void(const QString&)> openFile;     // the desktop's "open" action
+        std::function<void(const QUrl&)> openConsentPage; // the web-mail account's, in the user's browser
     };
     MailWindow(SharedState& state, Prompter& prompter, vault::PasswordCipher& cipher,
                ActiveMailAccount& active, Hooks hooks, QWidget* parent = nullptr);
@@ -72,6 +74,9 @@ public:
     void saveAttachment();
     void openAttachment();
     void viewAsPage();
+    // The web-mail account: used for receiving, reading and sending until an account is picked in the list.
+    void chooseGmailAccount();
+    bool isUsingGmail() const { return usingGmail_; }
 
     const MailModes& modes() const { return modes_; }
     bool isSending() const;
@@ -101,6 +106,8 @@ private:
     void startSending();
     void finishSending(const ZippedSendResult& outcome);
     void setBusy(bool busy);
+    const ReceivedAttachment* receivedAttachment(const QString& entry) const;
+    OutgoingMail composedMail(const QString& from) const;
     TlsTrust tlsTrust() const;
     QWidget* buildMessageList();
     void connectMailbox();
@@ -108,9 +115,17 @@ private:
     void endReceive();
     void showMessage(const ReceivedMessage& message);
     QString savedAttachment(const QString& name);
+    void setStatus(const QString& text, const char* colour = nullptr);
+    void showGmailButton();
+    void leaveGmail();
+    GmailClient& gmail();
+    void listGmailPage(const QString& error);
+    void sendThroughGmail();
+    void finishGmailSend(bool sent, const QString& error);
 
     SharedState& state_;
     Prompter& prompter_;
+    vault::PasswordCipher& cipher_;
     Hooks hooks_;
     ActiveMailAccount& active_;
     AccountList accounts_;
@@ -121,9 +136,13 @@ private:
     std::unique_ptr<Pop3Worker> mailbox_;
     bool receiving_ = false;
     QHash<QString, QString> savedAttachments_; // the message read's attachments saved so far: name → file
+    std::unique_ptr<GmailClient> gmail_;       // made when the web-mail account is first chosen
+    bool usingGmail_ = false;
+    bool gmailSending_ = false;
 
     QComboBox* accountList_ = nullptr;
     QToolButton* sendButton_ = nullptr;
+    QToolButton* gmailButton_ = nullptr;
     QTableWidget* messageGrid_ = nullptr;
     QWidget* form_ = nullptr;
     QLineEdit* fromBox_ = nullptr;
