@@ -441,7 +441,7 @@ TEST_F(GmailWindowTest, TheAccountIsAuthorisedListedPageByPageReadAnsweredAndLef
     storeAccount("Work", "ann@work.example");
     auto window = open();
     auto* grid = qobject_cast<QTableWidget*>(test::findByAccessibleName(window.get(), "Messages"));
-    EXPECT_EQ(buttonColour(*window), "color: #f5f5dc");
+    EXPECT_EQ(buttonColour(*window), "background-color: #f5f5dc");
     test::click(window.get(), "GMail");
     // The user agrees in the browser; the inbox is listed then and its first message shown.
     ASSERT_TRUE(listed(*window)) << prompter.warnings.join('\n').toStdString();
@@ -452,7 +452,7 @@ TEST_F(GmailWindowTest, TheAccountIsAuthorisedListedPageByPageReadAnsweredAndLef
     EXPECT_EQ(text(*window, "Subject:"), "Message 1");
     EXPECT_EQ(text(*window, "From EMail:"), "Sender 1 <sender1@example.com>");
     EXPECT_EQ(text(*window, "Status"), "GMail Account Selected.");
-    EXPECT_EQ(buttonColour(*window), "color: #ff0000");
+    EXPECT_EQ(buttonColour(*window), "background-color: #f5f5dc; color: #ff0000");
 
     // Row 2 is the second message: its recipients and its attachment.
     QSignalSpy read(window.get(), &ui::MailWindow::readFinished);
@@ -492,7 +492,7 @@ TEST_F(GmailWindowTest, TheAccountIsAuthorisedListedPageByPageReadAnsweredAndLef
     accounts->setFocus();
     test::pressKey(accounts, Qt::Key_Down);
     EXPECT_FALSE(window->isUsingGmail());
-    EXPECT_EQ(buttonColour(*window), "color: #f5f5dc");
+    EXPECT_EQ(buttonColour(*window), "background-color: #f5f5dc");
 }
 
 } // namespace

@@ -641,11 +641,12 @@ void MailWindow::setStatus(const QString& text, const char* colour)
                                                   : QString());
 }
 
-// Beige while the account is not in use, red while it is.
+// Beige, and red lettering while the account is in use. The beige is the button's face: beige lettering would
+// vanish on a light window.
 void MailWindow::showGmailButton()
 {
-    gmailButton_->setStyleSheet(usingGmail_ ? QStringLiteral("color: #ff0000")
-                                            : QStringLiteral("color: #f5f5dc"));
+    gmailButton_->setStyleSheet(usingGmail_ ? QStringLiteral("background-color: #f5f5dc; color: #ff0000")
+                                            : QStringLiteral("background-color: #f5f5dc"));
 }
 
 void MailWindow::leaveGmail()
