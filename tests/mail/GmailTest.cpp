@@ -169,15 +169,27 @@ TEST_F(GmailTest, AnExpiredTokenIsRenewedAndAWithdrawnGrantAsksTheUserOnce)
     EXPECT_EQ(listPage(), subjects(11, 13)) << error.toStdString();
 }
 
-TEST_F(GmailTest, ATakenPortIsNamedToTheUser)
+TEST_F(GmailTest, WhatStopsTheAuthorisationIsToldToTheUser)
 {
+    // The service refuses the program's credentials: the user hears why, once.
+    QSettings(settingsFile, QSettings::IniFormat).setValue("GMail/ClientSecret", "not-the-secret");
+    client.setService(gmailService(settingsFile));
+    QSignalSpy problems(&client, &GmailClient::accountProblem);
+    EXPECT_FALSE(listPage());
+    ASSERT_TRUE(problems.wait(10000));
+    EXPECT_TRUE(problems.first().first().toString().contains("did not grant access"))
+        << problems.first().first().toString().toStdString();
+    EXPECT_FALSE(client.isAuthorizing());
+    EXPECT_EQ(standIn.codeExchanges, 0) << "refused before the code was looked at";
+
+    // Another program holds the port the answer comes back to.
     QTcpServer other;
     ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
     QSettings(settingsFile, QSettings::IniFormat).setValue("GMail/CallbackPort", other.serverPort());
     client.setService(gmailService(settingsFile));
     EXPECT_FALSE(listPage());
     EXPECT_TRUE(error.contains(QString::number(other.serverPort()))) << error.toStdString();
-    EXPECT_EQ(standIn.consentRequests, 0);
+    EXPECT_EQ(standIn.consentRequests, 1);
 }
 
 TEST(GmailRules, AddressesIdentifiersAndRecipientBoxes)
