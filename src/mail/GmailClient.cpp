@@ -42,6 +42,25 @@ QByteArray codeChallenge(const QByteArray& verifier)
     return QCryptographicHash::hash(verifier, QCryptographicHash::Sha256).toBase64(kBase64Url);
 }
 
+// Adds PKCE to the flow's requests: the challenge to the consent page, the verifier to the code exchange.
+QAbstractOAuth::ModifyParametersFunction withPkce(const QByteArray& verifier)
+{
+    return [verifier](QAbstractOAuth::Stage stage, QMultiMap<QString, QVariant>* parameters) {
+        if (stage == QAbstractOAuth::Stage::RequestingAuthorization) {
+            parameters->insert(QStringLiteral("code_challenge"), codeChallenge(verifier));
+            parameters->insert(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
+            // A refresh token, so that the user is not asked again every hour.
+            parameters->insert(QStringLiteral("access_type"), QStringLiteral("offline"));
+            parameters->insert(QStringLiteral("prompt"), QStringLiteral("consent"));
+        } else if (stage == QAbstractOAuth::Stage::RequestingAccessToken) {
+            parameters->insert(QStringLiteral("code_verifier"), verifier);
+            // The flow hands the code on still percent-encoded, and the form would encode it again.
+            const QString code = parameters->value(QStringLiteral("code")).toString();
+            parameters->replace(QStringLiteral("code"), QUrl::fromPercentEncoding(code.toUtf8()));
+        }
+    };
+}
+
 // Tokens are never handed on to wherever a redirect points.
 QNetworkRequest serviceRequest(const QUrl& url)
 {
@@ -323,22 +342,7 @@ QString GmailClient::authorize()
     flow_->setClientIdentifierSharedKey(service_.clientSecret);
     flow_->setScope(kScopes);
     flow_->setReplyHandler(listener_);
-    const QByteArray verifier = codeVerifier();
-    flow_->setModifyParametersFunction(
-        [verifier](QAbstractOAuth::Stage stage, QMultiMap<QString, QVariant>* parameters) {
-            if (stage == QAbstractOAuth::Stage::RequestingAuthorization) {
-                parameters->insert(QStringLiteral("code_challenge"), codeChallenge(verifier));
-                parameters->insert(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
-                // A refresh token, so that the user is not asked again every hour.
-                parameters->insert(QStringLiteral("access_type"), QStringLiteral("offline"));
-                parameters->insert(QStringLiteral("prompt"), QStringLiteral("consent"));
-            } else if (stage == QAbstractOAuth::Stage::RequestingAccessToken) {
-                parameters->insert(QStringLiteral("code_verifier"), verifier);
-                // The flow hands the code on still percent-encoded, and the form would encode it again.
-                const QString code = parameters->value(QStringLiteral("code")).toString();
-                parameters->replace(QStringLiteral("code"), QUrl::fromPercentEncoding(code.toUtf8()));
-            }
-        });
+    flow_->setModifyParametersFunction(withPkce(codeVerifier()));
     connect(flow_.get(), &QAbstractOAuth::authorizeWithBrowser, this, [this](const QUrl& url) {
         if (openConsentPage)
             openConsentPage(url);
