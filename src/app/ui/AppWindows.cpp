@@ -31,21 +31,14 @@
 namespace orvane::app::ui {
 
 AppWindows::AppWindows(MainWindow& main, Prompter& prompter, const Clock& clock, vault::KeyStore& keys)
-    : main_(main), prompter_(prompter), clock_(clock), state_(main.state()),
-      cipher_(std::make_unique<vault::PasswordCipher>(keys)), windows_(size_t(WindowId::RenameFavorite) + 1)
+    : state_(main.state()), cipher_(std::make_unique<vault::PasswordCipher>(keys))
 {
-}
-
-QDialog& AppWindows::window(WindowId id) const
-{
-    std::unique_ptr<QDialog>& w = windows_[size_t(id)];
-    if (!w)
-        w = make(id, main_, prompter_, clock_);
-    return *w;
+    for (int i = 0; i <= int(WindowId::RenameFavorite); ++i)
+        windows_.push_back(make(WindowId(i), main, prompter, clock));
 }
 
 std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompter& prompter,
-                                          const Clock& clock) const
+                                          const Clock& clock)
 {
     const auto help = [this](const char* page) {
         return [this, page] { showHelp(QString::fromLatin1(page)); };
@@ -148,7 +141,7 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
     return nullptr;
 }
 
-std::unique_ptr<QDialog> AppWindows::makeMailWindow(MainWindow& main, Prompter& prompter) const
+std::unique_ptr<QDialog> AppWindows::makeMailWindow(MainWindow& main, Prompter& prompter)
 {
     return std::make_unique<mail::ui::MailWindow>(
         state_, prompter, *cipher_, activeMailAccount_,
@@ -222,22 +215,17 @@ favorites::ui::RenameFavoriteDialog& AppWindows::renameFavoriteDialog() const
 QStringList AppWindows::closeTables() const
 {
     QStringList unsaved;
-    std::vector<store::Table*> tables;
-    if (made(WindowId::ListEditor))
-        tables.insert(tables.end(), {&listEditor().lists().listTable, &listEditor().lists().siteTable});
-    if (made(WindowId::Bookmarks))
-        tables.insert(tables.end(), {&bookmarksWindow().bookmarks().folderTable,
-                                     &bookmarksWindow().bookmarks().bookmarkTable});
-    for (store::Table* table : tables) {
+    for (store::Table* table :
+         {&listEditor().lists().listTable, &listEditor().lists().siteTable,
+          &bookmarksWindow().bookmarks().folderTable, &bookmarksWindow().bookmarks().bookmarkTable}) {
         if (!table->close())
             unsaved << table->lastError();
     }
-    if (made(WindowId::Passwords) && !passwordsWindow().passwords().close())
+    if (!passwordsWindow().passwords().close())
         unsaved << passwordsWindow().passwords().table.lastError();
-    if (made(WindowId::Contacts) && !contactsWindow().contacts().close())
+    if (!contactsWindow().contacts().close())
         unsaved << contactsWindow().contacts().lastError();
-    if (made(WindowId::Mail))
-        mailWindow().closeAccounts();
+    mailWindow().closeAccounts();
     return unsaved;
 }
 
