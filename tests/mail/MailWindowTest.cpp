@@ -473,6 +473,7 @@ TEST_F(GmailWindowTest, TheAccountIsAuthorisedListedPageByPageReadAnsweredAndLef
     const ReceivedMessage arrived = parseMessage(standIn.sent[0]);
     EXPECT_EQ(arrived.recipients, QStringList{"Sender 2 <sender2@example.com>"});
     EXPECT_EQ(arrived.subject, "Message 2");
+    EXPECT_EQ(arrived.text, "See the plan.\n") << "the text goes as read, without a line added";
     ASSERT_EQ(arrived.attachments.size(), 1u);
     EXPECT_EQ(arrived.attachments[0].name, "plan.pdf");
     EXPECT_EQ(arrived.attachments[0].bytes, "%PDF-");

@@ -403,13 +403,11 @@ const ReceivedAttachment* MailWindow::receivedAttachment(const QString& entry) c
 // a reply or a forward.
 OutgoingMail MailWindow::composedMail(const QString& from) const
 {
-    OutgoingMail mail{from,
-                      toBox_->text(),
-                      ccBox_->text(),
-                      subjectBox_->text(),
-                      messageText_->toPlainText().split(u'\n'),
-                      {},
-                      {}};
+    // A text that ends with a line break ends with that line, not with one more empty line.
+    QStringList lines = messageText_->toPlainText().split(u'\n');
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    OutgoingMail mail{from, toBox_->text(), ccBox_->text(), subjectBox_->text(), lines, {}, {}};
     for (int i = 0; i < attachmentList_->count(); ++i) {
         const QString entry = attachmentList_->item(i)->text();
         if (const ReceivedAttachment* carried = receivedAttachment(entry))
