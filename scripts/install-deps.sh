@@ -10,7 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libgmime-3.0-dev libzip-dev qt6-networkauth-dev
   python3-aiosmtpd dovecot-pop3d openssl ccache iproute2
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth clang-format clang libclang-rt-14-dev
+  xvfb xauth xdotool clang-format clang libclang-rt-14-dev
 )
 
 missing=()
