@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace orvane::app {
 
 using store::tablePath;
@@ -47,32 +51,53 @@ QStringList createSubFolders(const SharedState& state)
     return failed;
 }
 
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 MainTables::MainTables()
     : options(store::layouts::options()), thumbs(store::layouts::thumbs()),
-      history(store::layouts::history()), toolbar(store::layouts::toolbar())
+      toolbar(store::layouts::toolbar()), history_(store::layouts::history())
 {
+}
+
+void MainTables::report(const store::Table& table, const store::OpenReport& outcome)
+{
+    const QString problem = store::openProblemText(outcome, table.fileName());
+    if (!problem.isEmpty())
+        prompter_->warn(problem);
 }
 
 void MainTables::openAll(SharedState& state, Prompter& prompter)
 {
+    state_ = &state;
+    prompter_ = &prompter;
     const QString& root = state.folders.workingFolder;
     const QString& sep = state.separator;
-    auto report = [&](const store::Table& table, const store::OpenReport& outcome) {
-        const QString problem = store::openProblemText(outcome, table.fileName());
-        if (!problem.isEmpty())
-            prompter.warn(problem);
-    };
     store::setDefaultOptions(state.options);
     report(options, store::openOptions(options, tablePath(root, sep, options.layout()), state.options));
     report(thumbs, quick::openThumbs(thumbs, tablePath(root, sep, thumbs.layout()), storedThumbs));
-    report(history, history::openHistory(history, state));
     report(toolbar, quick::openLinks(toolbar, tablePath(root, sep, toolbar.layout()), storedLinks));
+}
+
+store::Table& MainTables::history()
+{
+    Q_ASSERT_X(state_, "MainTables::history", "the tables are not open");
+    if (!historyRead_) {
+        historyRead_ = true;
+        report(history_, history::openHistory(history_, *state_));
+        releaseFreedMemory();
+    }
+    return history_;
 }
 
 QStringList MainTables::closeAll()
 {
     QStringList failed;
-    for (store::Table* table : {&options, &thumbs, &history, &toolbar}) {
+    for (store::Table* table : {&options, &thumbs, &history_, &toolbar}) {
         if (!table->close())
             failed << table->lastError();
     }

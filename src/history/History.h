@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 namespace orvane::history {
 
 enum HistoryField
@@ -23,6 +25,10 @@ QString timeStamp(const QDateTime& moment);
 
 // Opens History.cds (empty when missing); an existing file is ordered by "DateCreated".
 store::OpenReport openHistory(store::Table& history, const SharedState& state);
+
+// The way to the history table for those who read or record visits: a long history takes a while to read,
+// so the program reads it when it is first asked for rather than before the first page.
+using HistoryAccess = std::function<store::Table&()>;
 
 // Records the current page as visited now and writes the table at once.
 bool recordVisit(store::Table& history, SharedState& state, const QDateTime& now);

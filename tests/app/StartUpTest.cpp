@@ -30,6 +30,7 @@ TEST(StartUp, CreatesTheSubFoldersAndTheMainTableFiles)
     orvane::test::ScriptedPrompter prompter;
     MainTables tables;
     tables.openAll(state, prompter);
+    tables.history();
     EXPECT_TRUE(prompter.warnings.isEmpty());
     EXPECT_TRUE(tables.closeAll().isEmpty());
     for (const char* file : {"Options.cds", "Thumbs.cds", "History.cds", "Toolbar.cds"})
@@ -47,6 +48,8 @@ TEST(StartUp, AnUnreadableTableIsReportedAndKept)
     orvane::test::ScriptedPrompter prompter;
     MainTables tables;
     tables.openAll(state, prompter);
+    EXPECT_TRUE(prompter.warnings.isEmpty()); // the history is read when first asked for
+    tables.history();
     ASSERT_EQ(prompter.warnings.size(), 1);
     EXPECT_TRUE(prompter.warnings[0].contains("History.cds"));
     EXPECT_EQ(QDir(dir.path()).entryList({"History.cds.unreadable-*"}).size(), 1);

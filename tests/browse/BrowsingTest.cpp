@@ -1,4 +1,5 @@
 #include "app/ui/MainWindow.h"
+#include "app/ui/TermSignals.h"
 #include "browse/AddressRules.h"
 #include "browse/ui/BrowserTabs.h"
 #include "history/History.h"
@@ -23,6 +24,8 @@
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace orvane;
 using namespace orvane::app::ui;
@@ -155,6 +158,45 @@ TEST_F(BrowsingTest, AShortcutNamedOnTheCommandLineOpensInsteadOfTheStartPages)
     ASSERT_EQ(w->browserTabWidget()->count(), 1);
     EXPECT_EQ(w->statusLabel()->text(), server.url("/news.htm"));
     EXPECT_NE(QApplication::focusWidget(), w->addressBox()->lineEdit());
+}
+
+// The Favorites panel and its folder scan wait for the first page, then follow its load at once.
+TEST_F(BrowsingTest, TheFirstPageStartsBeforeThePanelsAreFilled)
+{
+    const QString shortcut = dir.filePath("News.url");
+    ASSERT_TRUE(
+        test::writeFile(shortcut, "[InternetShortcut]\r\nURL=" + server.url("/news.htm").toUtf8() + "\r\n"));
+    auto w = start({shortcut});
+    ASSERT_EQ(w->browserTabWidget()->count(), 1);
+    EXPECT_TRUE(w->state().favoriteFolders.isEmpty());
+    ASSERT_TRUE(waitForVisits(1));
+    EXPECT_EQ(w->state().favoriteFolders.value(0), "/");
+    EXPECT_EQ(w->findChild<QLabel*>("FolderLabel")->text(), dir.filePath("Favorites"));
+}
+
+// SIGTERM while the first page is still loading: the window place is saved, no question is asked, and what
+// waited for the page is never started.
+TEST_F(BrowsingTest, ATermSignalDuringStartUpSavesAndLeavesTheRestUndone)
+{
+    server.setStalledAnswer("/slow.htm",
+                            "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html><title>Slow");
+    const QString shortcut = dir.filePath("Slow.url");
+    ASSERT_TRUE(
+        test::writeFile(shortcut, "[InternetShortcut]\r\nURL=" + server.url("/slow.htm").toUtf8() + "\r\n"));
+    auto w = start({shortcut});
+    w->resize(900, 600);
+    app::ui::closeOnTermSignals(w.get());
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 5000));
+    EXPECT_TRUE(prompter.questions.isEmpty());
+    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join("\n").toStdString();
+    QTest::qWait(2500); // past the time the panels would wait for the first page
+    EXPECT_TRUE(w->state().favoriteFolders.isEmpty());
+
+    store::Table options(store::layouts::options());
+    store::RunningOptions stored;
+    store::openOptions(options, dir.filePath("Options.cds"), stored);
+    EXPECT_EQ(QSize(stored.windowWidth, stored.windowHeight), QSize(900, 600));
 }
 
 } // namespace

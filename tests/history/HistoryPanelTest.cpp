@@ -74,8 +74,9 @@ protected:
         app::prepareState(state, dir.path(), PathStyle::linuxStyle());
         writeHistory(state);
         openHistory(history, state);
-        panel = std::make_unique<ui::HistoryPanel>(history, state, prompter,
-                                                   [this](const QString& address) { opened << address; });
+        panel =
+            std::make_unique<ui::HistoryPanel>([this]() -> store::Table& { return history; }, state, prompter,
+                                               [this](const QString& address) { opened << address; });
         panel->resize(350, 500);
         panel->show();
         panel->loadTree("D");

@@ -31,14 +31,26 @@
 namespace orvane::app::ui {
 
 AppWindows::AppWindows(MainWindow& main, Prompter& prompter, const Clock& clock, vault::KeyStore& keys)
-    : state_(main.state()), cipher_(std::make_unique<vault::PasswordCipher>(keys))
+    : main_(main), prompter_(prompter), clock_(clock), state_(main.state()),
+      cipher_(std::make_unique<vault::PasswordCipher>(keys)), windows_(size_t(WindowId::RenameFavorite) + 1)
 {
-    for (int i = 0; i <= int(WindowId::RenameFavorite); ++i)
-        windows_.push_back(make(WindowId(i), main, prompter, clock));
+}
+
+QDialog& AppWindows::window(WindowId id) const
+{
+    // Windows read what others loaded while they were made (the add-page dialog offers the lists the list
+    // editor read): the first window asked for makes them all, in their order.
+    if (!made(id)) {
+        for (size_t i = 0; i < windows_.size(); ++i) {
+            if (!windows_[i])
+                windows_[i] = make(WindowId(i), main_, prompter_, clock_);
+        }
+    }
+    return *windows_[size_t(id)];
 }
 
 std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompter& prompter,
-                                          const Clock& clock)
+                                          const Clock& clock) const
 {
     const auto help = [this](const char* page) {
         return [this, page] { showHelp(QString::fromLatin1(page)); };
@@ -141,7 +153,7 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
     return nullptr;
 }
 
-std::unique_ptr<QDialog> AppWindows::makeMailWindow(MainWindow& main, Prompter& prompter)
+std::unique_ptr<QDialog> AppWindows::makeMailWindow(MainWindow& main, Prompter& prompter) const
 {
     return std::make_unique<mail::ui::MailWindow>(
         state_, prompter, *cipher_, activeMailAccount_,
@@ -215,17 +227,22 @@ favorites::ui::RenameFavoriteDialog& AppWindows::renameFavoriteDialog() const
 QStringList AppWindows::closeTables() const
 {
     QStringList unsaved;
-    for (store::Table* table :
-         {&listEditor().lists().listTable, &listEditor().lists().siteTable,
-          &bookmarksWindow().bookmarks().folderTable, &bookmarksWindow().bookmarks().bookmarkTable}) {
+    std::vector<store::Table*> tables;
+    if (made(WindowId::ListEditor))
+        tables.insert(tables.end(), {&listEditor().lists().listTable, &listEditor().lists().siteTable});
+    if (made(WindowId::Bookmarks))
+        tables.insert(tables.end(), {&bookmarksWindow().bookmarks().folderTable,
+                                     &bookmarksWindow().bookmarks().bookmarkTable});
+    for (store::Table* table : tables) {
         if (!table->close())
             unsaved << table->lastError();
     }
-    if (!passwordsWindow().passwords().close())
+    if (made(WindowId::Passwords) && !passwordsWindow().passwords().close())
         unsaved << passwordsWindow().passwords().table.lastError();
-    if (!contactsWindow().contacts().close())
+    if (made(WindowId::Contacts) && !contactsWindow().contacts().close())
         unsaved << contactsWindow().contacts().lastError();
-    mailWindow().closeAccounts();
+    if (made(WindowId::Mail))
+        mailWindow().closeAccounts();
     return unsaved;
 }
 

@@ -62,8 +62,9 @@ enum class WindowId
     RenameFavorite, // the last
 };
 
-// Creates each window once, after the main window, and keeps it until the program ends; windows are
-// shown and hidden, never destroyed in between.
+// Creates the windows once, in their order, when the first of them is asked for (so the first page need
+// not wait for windows it does not show), and keeps them until the program ends; windows are shown and
+// hidden, never destroyed in between.
 class MainWindow;
 
 class AppWindows
@@ -73,11 +74,13 @@ public:
     AppWindows(MainWindow& main, Prompter& prompter, const Clock& clock, vault::KeyStore& keys);
     ~AppWindows();
 
-    QDialog& window(WindowId id) const { return *windows_[size_t(id)]; }
+    QDialog& window(WindowId id) const; // the windows are made now when they do not exist yet
+    bool made(WindowId id) const { return windows_[size_t(id)] != nullptr; }
     void show(WindowId id) const;      // without blocking the main window
     void showModal(WindowId id) const; // blocks until the window is closed
     void showHelp(const QString& page) const;
-    // Closes the tables the windows keep, writing those that changed; answers what could not be written.
+    // Closes the tables the windows keep, writing those that changed (windows never made never opened
+    // theirs); answers what could not be written.
     QStringList closeTables() const;
 
     browse::ui::SourceWindow& sourceWindow() const;
@@ -93,13 +96,17 @@ public:
     vault::PasswordCipher& passwordCipher() const { return *cipher_; }
 
 private:
+    MainWindow& main_;
+    Prompter& prompter_;
+    const Clock& clock_;
     SharedState& state_;
     std::unique_ptr<vault::PasswordCipher> cipher_;
-    mail::ActiveMailAccount activeMailAccount_; // shared by the mail and setup windows
-    std::unique_ptr<QDialog> makeMailWindow(MainWindow& main, Prompter& prompter);
-    std::unique_ptr<QDialog> make(WindowId id, MainWindow& main, Prompter& prompter, const Clock& clock);
+    mutable mail::ActiveMailAccount activeMailAccount_; // shared by the mail and setup windows
+    std::unique_ptr<QDialog> makeMailWindow(MainWindow& main, Prompter& prompter) const;
+    std::unique_ptr<QDialog> make(WindowId id, MainWindow& main, Prompter& prompter,
+                                  const Clock& clock) const;
 
-    std::vector<std::unique_ptr<QDialog>> windows_;
+    mutable std::vector<std::unique_ptr<QDialog>> windows_; // null until made
 };
 
 } // namespace orvane::app::ui

@@ -51,6 +51,8 @@ namespace {
 constexpr int kToolBarHeight = 40;
 constexpr int kControlHeight = 22;
 constexpr int kPanelWidth = 350;
+// The longest the panels wait for the first page before they are filled anyway.
+constexpr int kFirstPageGraceMs = 2000;
 } // namespace
 
 MainWindow::MainWindow(const StartContext& start, Prompter& prompter, const Clock& clock)
@@ -80,10 +82,9 @@ void MainWindow::create(const StartContext& start)
     for (size_t i = 0; i < tables_.storedLinks.size(); ++i)
         quick::ui::addLinkItem(*linksList_, tables_.storedLinks[i].name, tables_.storedLinks[i].address,
                                int(i));
-    historyPanel_->loadTree(QStringLiteral("D"));
     applyOptions();
     browserTabs_ = std::make_unique<browse::ui::BrowserTabs>(
-        state_, tables_.history,
+        state_, [this]() -> store::Table& { return tables_.history(); },
         browse::ui::BrowserTabs::Controls{*browserTabWidget_, *addressBox_, *statusLabel_,
                                           *backgroundPicture_},
         prompter_, clock_);
@@ -120,16 +121,34 @@ void MainWindow::prepareFirstShow()
     move(place.topLeft());
     resize(place.size() - frame);
     showTime();
-    state_.favoriteFolders = QStringList{state_.separator};
-    favoritesPanel_->loadFavoriteFolders();
     panelTabs_->setCurrentIndex(0);
-    listsPanel_->rebuildTree();
-    if (tethering_)
-        tethering_->start(state_.options.userName);
+    // The first page starts before anything it does not need.
     if (!openCommandLineShortcut()) {
         openStartPages();
         addressBox_->setFocus();
     }
+    if (browserTabWidget_->count() == 0) {
+        finishStartUp();
+        return;
+    }
+    connect(browserTabs_.get(), &browse::ui::BrowserTabs::historyRecorded, this, &MainWindow::finishStartUp,
+            Qt::SingleShotConnection);
+    QTimer::singleShot(kFirstPageGraceMs, this, &MainWindow::finishStartUp);
+}
+
+// The Favorites panel with its folder scan, and the devices on the network: once the first page has
+// loaded, or has had its time.
+void MainWindow::finishStartUp()
+{
+    if (startFinished_ || closed_)
+        return;
+    startFinished_ = true;
+    state_.favoriteFolders = QStringList{state_.separator};
+    connect(favoritesPanel_, &favorites::ui::FavoritesPanel::favoritesScanned, this, &releaseFreedMemory,
+            Qt::SingleShotConnection);
+    favoritesPanel_->loadFavoriteFolders();
+    if (tethering_)
+        tethering_->start(state_.options.userName);
 }
 
 // A shortcut file, a web address or a local page named as the last parameter opens instead of the start
@@ -177,7 +196,17 @@ void MainWindow::openLocalFile()
 void MainWindow::setWindows(AppWindows* windows)
 {
     windows_ = windows;
-    listsPanel_->setLists(&windows->listEditor().lists());
+}
+
+lists::ui::ListsPanel* MainWindow::listsPanel()
+{
+    // The list editor itself calls here while it is made: its lists are not there yet.
+    if (!listsReady_ && windows_ && windows_->made(WindowId::ListEditor)) {
+        listsReady_ = true;
+        listsPanel_->setLists(&windows_->listEditor().lists());
+        listsPanel_->rebuildTree();
+    }
+    return listsPanel_;
 }
 
 void MainWindow::openAddress(const QString& address)
@@ -197,8 +226,14 @@ void MainWindow::panelChanged(int index)
 {
     if (panelTabs_->widget(index) == historyPanel_)
         historyPanel_->loadTree(QStringLiteral("D"));
-    if (panelTabs_->widget(index) == listsPanel_ && state_.listsTreeStale)
-        listsPanel_->rebuildTree();
+    if (panelTabs_->widget(index) == listsPanel_) {
+        if (listsReady_ && state_.listsTreeStale)
+            listsPanel_->rebuildTree();
+        if (windows_) {
+            windows_->listEditor();
+            listsPanel(); // filled when first shown
+        }
+    }
 }
 
 void MainWindow::typeAhead(const QKeyEvent& key)
@@ -324,16 +359,19 @@ void MainWindow::setTethering(std::unique_ptr<exchange::Tethering> tethering)
 
 void MainWindow::receiveFromDevices()
 {
-    receiver_ = std::make_unique<exchange::Receiver>(
-        state_, clock_, prompter_, windows_->passwordCipher(), windows_->bookmarksWindow().bookmarks(),
-        windows_->listEditor().lists(),
-        exchange::ReceiverHooks{[this](const QString& url) { openAddress(url); },
-                                [this] { listsPanel_->rebuildTree(); },
-                                [this](const QString& text) { statusLabel_->setText(text); }});
-    connect(&tethering_->manager(), &exchange::TetheringManager::resourceReceived, this,
-            [this](const exchange::ProfileInfo& from, const QString& description, const QByteArray& bytes) {
-                receiver_->receive(from, description, bytes);
-            });
+    // The receiver reaches the bookmarks and lists through their windows, made when something first arrives.
+    connect(
+        &tethering_->manager(), &exchange::TetheringManager::resourceReceived, this,
+        [this](const exchange::ProfileInfo& from, const QString& description, const QByteArray& bytes) {
+            if (!receiver_)
+                receiver_ = std::make_unique<exchange::Receiver>(
+                    state_, clock_, prompter_, windows_->passwordCipher(),
+                    windows_->bookmarksWindow().bookmarks(), windows_->listEditor().lists(),
+                    exchange::ReceiverHooks{[this](const QString& url) { openAddress(url); },
+                                            [this] { listsPanel()->rebuildTree(); },
+                                            [this](const QString& text) { statusLabel_->setText(text); }});
+            receiver_->receive(from, description, bytes);
+        });
 }
 
 void MainWindow::startCamera()
@@ -352,7 +390,7 @@ void MainWindow::shutDown()
 {
     browserTabs_->releaseAll();
     if (!unattended_)
-        history::offerHistoryTrim(tables_.history, prompter_);
+        history::offerHistoryTrim(tables_.history(), prompter_);
     state_.options.windowLeft = x();
     state_.options.windowTop = y();
     state_.options.windowWidth = width();
@@ -474,8 +512,8 @@ void MainWindow::buildLayout()
     thumbsList_->setWordWrap(true);
     panelTabs_->addTab(thumbsList_, QStringLiteral("Thumbs"));
     historyPanel_ = new history::ui::HistoryPanel(
-        tables_.history, state_, prompter_, [this](const QString& address) { openAddress(address); },
-        panelTabs_);
+        [this]() -> store::Table& { return tables_.history(); }, state_, prompter_,
+        [this](const QString& address) { openAddress(address); }, panelTabs_);
     panelTabs_->addTab(historyPanel_, QStringLiteral("History"));
     connect(panelTabs_, &QTabWidget::currentChanged, this, &MainWindow::panelChanged);
     panelTabs_->setMinimumWidth(20);

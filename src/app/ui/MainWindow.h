@@ -93,7 +93,9 @@ public:
     QWebEngineView* openInNewTab(const QString& address);
     history::ui::HistoryPanel* historyPanel() const { return historyPanel_; }
     favorites::ui::FavoritesPanel* favoritesPanel() const { return favoritesPanel_; }
-    lists::ui::ListsPanel* listsPanel() const { return listsPanel_; }
+    // The Lists panel, given the list editor's lists and its tree on first use once the list editor exists
+    // (or when first shown).
+    lists::ui::ListsPanel* listsPanel();
     quick::ui::QuickList* thumbsList() const { return thumbsList_; } // the thumbnails
     quick::ui::QuickList* linksList() const { return linksList_; }   // the link strip
     void makeThumbnail();                                            // of the page in the active tab
@@ -124,6 +126,7 @@ private:
     void receiveFromDevices();
     void create(const StartContext& start);
     void prepareFirstShow();
+    void finishStartUp();
     void shutDown();
     void applyOptions();
     void buildLayout();
@@ -147,6 +150,8 @@ private:
     AppWindows* windows_ = nullptr;
     bool shown_ = false;
     bool closed_ = false;
+    bool startFinished_ = false;
+    bool listsReady_ = false;
     bool unattended_ = false;
 
     QComboBox* addressBox_ = nullptr;

@@ -21,9 +21,10 @@ namespace orvane::app::ui {
 
 namespace {
 
-// In the order of options::backupTables(). The windows are made after this one, so each is reached when
-// a backup or restore runs.
-std::array<options::HeldTable, options::kBackupTableCount> heldTables(AppWindows& windows, MainWindow& main)
+// In the order of options::backupTables(). Each window is reached through its accessor when a backup or
+// restore runs, which makes the windows if they do not exist yet.
+std::array<options::HeldTable, options::kBackupTableCount> heldTables(const AppWindows& windows,
+                                                                      MainWindow& main)
 {
     const auto editor = [&windows]() -> lists::ui::ListEditor& { return windows.listEditor(); };
     const auto bookmarks = [&windows]() -> favorites::Bookmarks& {
@@ -64,7 +65,7 @@ QStringList checkedEntries(const QListWidget& list)
 }
 
 // Send: the exchange files built from the checked folders and lists, then both sent to the chosen device.
-void sendCollections(AppWindows& windows, MainWindow& main, Prompter& prompter,
+void sendCollections(const AppWindows& windows, MainWindow& main, Prompter& prompter,
                      const options::ui::OptionsWindow& window)
 {
     exchange::Tethering* tethering = main.tethering();
@@ -91,7 +92,7 @@ void sendCollections(AppWindows& windows, MainWindow& main, Prompter& prompter,
 
 } // namespace
 
-std::unique_ptr<QDialog> makeOptionsWindow(AppWindows& windows, MainWindow& main, Prompter& prompter,
+std::unique_ptr<QDialog> makeOptionsWindow(const AppWindows& windows, MainWindow& main, Prompter& prompter,
                                            const Clock& clock)
 {
     // The window is made with its Send hook, which needs the window's check lists.

@@ -71,9 +71,9 @@ void BrowserTab::showProblem(const QString& page)
     problemPage_->show();
 }
 
-BrowserTabs::BrowserTabs(SharedState& state, store::Table& history, Controls controls, Prompter& prompter,
-                         const Clock& clock)
-    : state_(state), history_(history), ui_(controls), prompter_(prompter), clock_(clock)
+BrowserTabs::BrowserTabs(SharedState& state, history::HistoryAccess history, Controls controls,
+                         Prompter& prompter, const Clock& clock)
+    : state_(state), history_(std::move(history)), ui_(controls), prompter_(prompter), clock_(clock)
 {
     connect(&ui_.browserTabWidget, &QTabWidget::currentChanged, this, &BrowserTabs::tabChanged);
 }
@@ -274,10 +274,10 @@ void BrowserTabs::pageLoadFinished()
     BrowserTab* tab = activeTab();
     if (tab && state_.activeTabIndex < ui_.browserTabWidget.count())
         ui_.statusLabel.setText(shownText(tab->browser->url().toString()));
-    if (!history::recordVisit(history_, state_, clock_.now()) && !historyFailureShown_) {
+    store::Table& history = history_();
+    if (!history::recordVisit(history, state_, clock_.now()) && !historyFailureShown_) {
         historyFailureShown_ = true;
-        prompter_.warn(QStringLiteral("The visit could not be saved in the history: ") +
-                       history_.lastError());
+        prompter_.warn(QStringLiteral("The visit could not be saved in the history: ") + history.lastError());
     }
     emit historyRecorded();
 }

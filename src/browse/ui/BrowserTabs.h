@@ -5,6 +5,7 @@
 #include "base/SharedState.h"
 #include "browse/SitePermissions.h"
 #include "browse/TabNumbers.h"
+#include "history/History.h"
 #include "store/Table.h"
 
 #include <QObject>
@@ -56,7 +57,7 @@ public:
         QLabel& statusLabel;
         QWidget& background; // the background picture
     };
-    BrowserTabs(SharedState& state, store::Table& history, Controls controls, Prompter& prompter,
+    BrowserTabs(SharedState& state, history::HistoryAccess history, Controls controls, Prompter& prompter,
                 const Clock& clock);
 
     // Go for an address a panel put into the box: the page keeps the name the panel gave it.
@@ -96,7 +97,7 @@ private:
     BrowserTab* tabAt(int position) const;
 
     SharedState& state_;
-    store::Table& history_;
+    history::HistoryAccess history_;
     Controls ui_;
     Prompter& prompter_;
     const Clock& clock_;

@@ -44,10 +44,10 @@ public:
 
 } // namespace
 
-HistoryPanel::HistoryPanel(store::Table& history, SharedState& state, Prompter& prompter,
+HistoryPanel::HistoryPanel(HistoryAccess history, SharedState& state, Prompter& prompter,
                            std::function<void(const QString&)> open, QWidget* parent)
-    : QWidget(parent), history_(history), state_(state), prompter_(prompter), open_(std::move(open)),
-      model_(new IconHistoryModel(this)), tree_(new QTreeView(this))
+    : QWidget(parent), history_(std::move(history)), state_(state), prompter_(prompter),
+      open_(std::move(open)), model_(new IconHistoryModel(this)), tree_(new QTreeView(this))
 {
     auto* bar = new QWidget(this);
     bar->setFixedHeight(28);
@@ -89,15 +89,23 @@ HistoryPanel::HistoryPanel(store::Table& history, SharedState& state, Prompter& 
     column->addWidget(tree_, 1);
 }
 
-const HistoryTree& HistoryPanel::tree() const
+const HistoryTree& HistoryPanel::tree()
 {
+    loadTreeOnce();
     return model_->tree();
+}
+
+void HistoryPanel::loadTreeOnce()
+{
+    if (!loaded_)
+        loadTree(QStringLiteral("D"));
 }
 
 void HistoryPanel::loadTree(const QString& key)
 {
+    loaded_ = true;
     tree_->setUpdatesEnabled(false);
-    model_->setTree(buildHistoryTree(history_, key));
+    model_->setTree(buildHistoryTree(history_(), key));
     expanded_ = false;
     expandAll();
     tree_->setUpdatesEnabled(true);
@@ -115,12 +123,13 @@ void HistoryPanel::expandAll()
 
 void HistoryPanel::sortBy(const QString& view)
 {
-    history_.setIndexFieldNames(indexForView(view));
+    store::Table& history = history_();
+    history.setIndexFieldNames(indexForView(view));
     // Closing writes pending visits; when that fails the table stays as it is, in its new order.
-    if (!history_.close()) {
-        prompter_.warn(history_.lastError());
+    if (!history.close()) {
+        prompter_.warn(history.lastError());
     } else {
-        const QString problem = store::openProblemText(history_.open(), history_.fileName());
+        const QString problem = store::openProblemText(history.open(), history.fileName());
         if (!problem.isEmpty())
             prompter_.warn(problem);
     }
@@ -131,7 +140,7 @@ void HistoryPanel::deleteAll()
 {
     if (!prompter_.askYesNo(QStringLiteral("Do you want to Delete All History ?")))
         return;
-    history_.emptyTable();
+    history_().emptyTable();
     model_->clear();
 }
 
@@ -156,8 +165,8 @@ void HistoryPanel::keyPressed(int key)
                             QStringLiteral(" from History and others Selected ?")))
         return;
     deleteSelectedVisits();
-    if (!history_.writeToFile())
-        prompter_.warn(history_.lastError());
+    if (!history_().writeToFile())
+        prompter_.warn(history_().lastError());
     loadTree(QStringLiteral("D"));
 }
 
@@ -169,11 +178,12 @@ void HistoryPanel::deleteSelectedVisits()
         if (index.data(HistoryTreeModel::LevelRole).toInt() == 2)
             numbers.insert(index.data(HistoryTreeModel::NumberRole).toInt());
     }
-    for (history_.first(); !history_.eof();) {
-        if (numbers.count(history_.field(ID).toInt()))
-            history_.remove();
+    store::Table& history = history_();
+    for (history.first(); !history.eof();) {
+        if (numbers.count(history.field(ID).toInt()))
+            history.remove();
         else
-            history_.next();
+            history.next();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/SharedState.h"
+#include "history/History.h"
 #include "history/HistoryTree.h"
 #include "store/Table.h"
 
@@ -19,16 +20,19 @@ class HistoryPanel : public QWidget
     Q_OBJECT
 public:
     // `open` puts an address into the address box and runs Go.
-    HistoryPanel(store::Table& history, SharedState& state, Prompter& prompter,
+    HistoryPanel(HistoryAccess history, SharedState& state, Prompter& prompter,
                  std::function<void(const QString&)> open, QWidget* parent = nullptr);
 
     void loadTree(const QString& key);
+    // The day view as loadTree makes it, unless a tree was loaded already: the tree is made when it is
+    // first looked at, not at start-up.
+    void loadTreeOnce();
     void sortBy(const QString& view); // the four view buttons
     void deleteAll();
     void openSelectedVisit();
     void keyPressed(int key);
 
-    const HistoryTree& tree() const;
+    const HistoryTree& tree(); // loaded once first
     void expandAll();
     QTreeView* treeView() const { return tree_; }
 
@@ -38,13 +42,14 @@ protected:
 private:
     void deleteSelectedVisits();
 
-    store::Table& history_;
+    HistoryAccess history_;
     SharedState& state_;
     Prompter& prompter_;
     std::function<void(const QString&)> open_;
     HistoryTreeModel* model_;
     QTreeView* tree_;
     bool expanded_ = false;
+    bool loaded_ = false;
 };
 
 } // namespace orvane::history::ui
