@@ -30,20 +30,16 @@ namespace {
 
 HistoryItem visitUnderGroup(const store::Table& history)
 {
-    const QString name = history.field(URLName).toString();
-    const QString url = history.field(URL).toString();
-    return {kVisitIndent + name + QStringLiteral(" - ") + url,
-            url,
+    return {history.field(URL).toString(),
+            history.field(URLName).toString(),
             history.field(ID).toInt(),
-            name.trimmed(),
             PageIcon,
             {}};
 }
 
 HistoryItem visitInAll(const store::Table& history)
 {
-    const QString search = history.field(SrchUrl).toString();
-    return {kGroupIndent + search, search, history.field(ID).toInt(), {}, AddressIcon, {}};
+    return {history.field(SrchUrl).toString(), {}, history.field(ID).toInt(), AddressIcon, {}};
 }
 
 // The value a view groups by, and the group item made for a new value.
@@ -63,15 +59,29 @@ HistoryItem groupItem(const QString& value, QChar view)
 {
     switch (view.unicode()) {
     case u'N':
-        return {kGroupIndent + value, value, -1, {}, PageIcon, {}};
+        return {value, {}, -1, PageIcon, {}};
     case u'U':
-        return {kGroupIndent + value, value, -1, {}, SiteIcon, {}};
+        return {value, {}, -1, SiteIcon, {}};
     default:
-        return {kGroupIndent + displayDay(value), value, -1, {}, CalendarIcon, {}};
+        return {value, {}, -1, CalendarIcon, {}};
     }
 }
 
 } // namespace
+
+QString HistoryItem::text() const
+{
+    if (icon == CalendarIcon)
+        return kGroupIndent + displayDay(address);
+    if (icon == PageIcon && number >= 0)
+        return kVisitIndent + name + QStringLiteral(" - ") + address;
+    return kGroupIndent + address;
+}
+
+QStringView HistoryItem::pageName() const
+{
+    return QStringView(name).trimmed();
+}
 
 HistoryTree buildHistoryTree(store::Table& history, const QString& view)
 {
@@ -99,7 +109,7 @@ QString matchHistoryName(const HistoryTree& tree, const QString& typed)
     QString found;
     for (const HistoryItem& group : tree.topLevel) {
         for (const HistoryItem& visit : group.children) {
-            const QStringView cut = QStringView(visit.pageName).left(typed.size()).trimmed();
+            const QStringView cut = visit.pageName().left(typed.size()).trimmed();
             if (cut.size() == typed.size() && cut.compare(typed, Qt::CaseInsensitive) == 0) {
                 found = visit.address;
                 break;
@@ -197,13 +207,13 @@ QVariant HistoryTreeModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return shownText(it->text);
+        return shownText(it->text());
     case AddressRole:
         return it->address;
     case NumberRole:
         return it->number;
     case PageNameRole:
-        return it->pageName;
+        return it->pageName().toString();
     case IconRole:
         return it->icon;
     case LevelRole:

@@ -19,14 +19,18 @@ enum HistoryIcon
     AddressIcon = 3
 };
 
+// One item of the tree. A long history makes a hundred thousand of them: an item keeps the two texts it
+// was made from and makes its label when asked.
 struct HistoryItem
 {
-    QString text;     // the label, with its leading blanks
-    QString address;  // the tag text
-    int number = -1;  // the visit's ID; -1 for a group
-    QString pageName; // visits under a group only
+    QString address; // the tag text
+    QString name;    // the page name as stored, for visits under a group
+    int number = -1; // the visit's ID; -1 for a group
     int icon = PageIcon;
     std::vector<HistoryItem> children; // the visits of a group
+
+    QString text() const;         // the label, with its leading blanks
+    QStringView pageName() const; // the page name without blanks around it
 };
 
 // The items of the History panel for one view: "D" day, "N" name, "U" address, "A" all.

@@ -368,7 +368,7 @@ bool Table::post()
         }
         buffer_.key = nextKey_++;
         if (const int autoField = layout_->autoIncField(); autoField >= 0)
-            buffer_.values[autoField] = int(buffer_.key);
+            buffer_.values.set(autoField, int(buffer_.key));
         Record* r = rows_.emplace_back(std::make_unique<Record>(std::move(buffer_))).get();
         upserted_.insert(r->key);
         placeInView(r);
@@ -449,7 +449,7 @@ void Table::setField(int position, const QVariant& value)
     const FieldType type = layout_->fields[size_t(position)].type;
     Q_ASSERT_X(type != FieldType::AutoInc, "Table::setField", "autoincrement fields are read-only");
     if (type != FieldType::AutoInc)
-        buffer_.values[position] = normalised(value, type);
+        buffer_.values.set(position, normalised(value, type));
 }
 
 } // namespace orvane::store

@@ -225,6 +225,17 @@ QVariant columnValue(sqlite3_stmt* stmt, int col, FieldType type)
     return {};
 }
 
+// A text stays the UTF-8 the file holds: it is read as a text when asked for, as columnValue reads it.
+void appendColumn(RecordValues& values, sqlite3_stmt* stmt, int col, FieldType type)
+{
+    if (type == FieldType::Text && sqlite3_column_type(stmt, col) != SQLITE_NULL) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+        values.appendText(QByteArrayView(text, sqlite3_column_bytes(stmt, col)));
+        return;
+    }
+    values.append(columnValue(stmt, col, type));
+}
+
 bool bindRecord(Statement& stmt, const TableLayout& layout, const Record& r)
 {
     int param = 1;
@@ -309,15 +320,17 @@ QString readRecords(Db& db, const TableLayout& layout, TableContent& content)
     if (!select.ok())
         return db.error();
     const int fieldCount = int(layout.fields.size());
+    RecordValues values;
     int rc;
     while ((rc = select.step()) == SQLITE_ROW) {
         auto r = std::make_unique<Record>();
         r->key = sqlite3_column_int64(select.handle(), 0);
         if (r->key < 1 || r->key > kMaxRecordNumber)
             return QStringLiteral("the record number %1 is out of range").arg(r->key);
-        r->values.reserve(fieldCount);
+        values.clear();
         for (int i = 0; i < fieldCount; ++i)
-            r->values.append(columnValue(select.handle(), i + 1, layout.fields[size_t(i)].type));
+            appendColumn(values, select.handle(), i + 1, layout.fields[size_t(i)].type);
+        r->values = values.compacted();
         content.nextKey = std::max(content.nextKey, r->key + 1);
         content.records.push_back(std::move(r));
     }

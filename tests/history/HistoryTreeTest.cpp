@@ -62,8 +62,8 @@ QStringList outline(const HistoryTree& tree)
     for (const HistoryItem& top : tree.topLevel) {
         QStringList visits;
         for (const HistoryItem& v : top.children)
-            visits << v.text;
-        out << top.text + (visits.isEmpty() ? QString() : u'|' + visits.join(u','));
+            visits << v.text();
+        out << top.text() + (visits.isEmpty() ? QString() : u'|' + visits.join(u','));
     }
     return out;
 }
@@ -123,7 +123,7 @@ TEST_F(HistoryTreeTest, ItemsCarryAddressNumberPageNameAndIcon)
     const HistoryItem& visit = day.children[1];
     EXPECT_EQ(visit.address, "https://www.news.com/");
     EXPECT_EQ(visit.number, 2);
-    EXPECT_EQ(visit.pageName, "News");
+    EXPECT_EQ(visit.pageName(), u"News");
     EXPECT_EQ(visit.icon, PageIcon);
 
     const HistoryTree all = tree("ID", "A");

@@ -85,9 +85,9 @@ protected:
                      int secretField = -1, const QString& secret = {})
     {
         store::Record record{1, QVariantList(qsizetype(layout.fields.size()))};
-        record.values[1] = text;
+        record.values.set(1, text);
         if (secretField >= 0)
-            record.values[secretField] = secret;
+            record.values.set(secretField, secret);
         ASSERT_TRUE(store::tablefile::writeWhole(path, layout, {&record}, 2).isEmpty()) << path.toStdString();
     }
 

@@ -31,7 +31,7 @@ void writeTable(const QString& path, const store::TableLayout& layout, const std
 {
     store::Record record{1, QVariantList(qsizetype(layout.fields.size()))};
     for (const auto& [field, value] : values)
-        record.values[field] = value;
+        record.values.set(field, value);
     ASSERT_TRUE(store::tablefile::writeWhole(path, layout, {&record}, 2).isEmpty()) << path.toStdString();
 }
 

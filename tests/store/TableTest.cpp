@@ -1,6 +1,8 @@
 #include "store/Table.h"
+#include "store/Record.h"
 
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +191,40 @@ TEST(Table, AutoincrementNumbersAreNeverReused)
     t.append();
     t.post();
     EXPECT_EQ(t.field(0).toInt(), 4);
+}
+
+// A record keeps its values packed: each kind comes back as it was given, the awkward ones too (a text
+// that is not whole UTF-16, an empty text beside a null, bytes holding NULs, a moment with its offset).
+TEST(RecordValues, EveryKindOfValueComesBackAsItWasGiven)
+{
+    const QDateTime moment(QDate(2026, 12, 2), QTime(9, 30, 5, 250), QTimeZone(3600));
+    const QVariantList values{QVariant(),
+                              QString("ünïcödé 'x'"),
+                              QString(),
+                              QString(QChar(0xD800)) + "tail",
+                              42,
+                              -7,
+                              true,
+                              false,
+                              QByteArray("a\0b", 3),
+                              moment,
+                              QString(300, u'x')};
+    RecordValues packed(values);
+    ASSERT_EQ(packed.size(), values.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(packed.value(i), values[i]) << i;
+        EXPECT_EQ(packed.value(i).typeId(), values[i].typeId()) << i;
+    }
+    EXPECT_EQ(packed.value(3).toString(), values[3].toString());
+    EXPECT_EQ(packed.value(9).toDateTime().offsetFromUtc(), 3600);
+    EXPECT_FALSE(packed.value(values.size()).isValid());
+
+    // A value changed in the middle leaves its neighbours as they were, in a compact copy too.
+    packed.set(3, QString("a much longer text than the one before"));
+    const RecordValues copy = packed.compacted();
+    EXPECT_EQ(copy.value(3).toString(), "a much longer text than the one before");
+    for (qsizetype i : {2, 4, 8, 10})
+        EXPECT_EQ(copy.value(i), values[i]) << i;
 }
 
 } // namespace
