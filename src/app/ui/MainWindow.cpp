@@ -359,19 +359,23 @@ void MainWindow::setTethering(std::unique_ptr<exchange::Tethering> tethering)
 
 void MainWindow::receiveFromDevices()
 {
-    // The receiver reaches the bookmarks and lists through their windows, made when something first arrives.
-    connect(
-        &tethering_->manager(), &exchange::TetheringManager::resourceReceived, this,
-        [this](const exchange::ProfileInfo& from, const QString& description, const QByteArray& bytes) {
-            if (!receiver_)
-                receiver_ = std::make_unique<exchange::Receiver>(
-                    state_, clock_, prompter_, windows_->passwordCipher(),
-                    windows_->bookmarksWindow().bookmarks(), windows_->listEditor().lists(),
-                    exchange::ReceiverHooks{[this](const QString& url) { openAddress(url); },
-                                            [this] { listsPanel()->rebuildTree(); },
-                                            [this](const QString& text) { statusLabel_->setText(text); }});
-            receiver_->receive(from, description, bytes);
-        });
+    connect(&tethering_->manager(), &exchange::TetheringManager::resourceReceived, this,
+            [this](const exchange::ProfileInfo& from, const QString& description, const QByteArray& bytes) {
+                receiver().receive(from, description, bytes);
+            });
+}
+
+// The receiver reaches the bookmarks and lists through their windows, which need not exist before.
+exchange::Receiver& MainWindow::receiver()
+{
+    if (!receiver_)
+        receiver_ = std::make_unique<exchange::Receiver>(
+            state_, clock_, prompter_, windows_->passwordCipher(), windows_->bookmarksWindow().bookmarks(),
+            windows_->listEditor().lists(),
+            exchange::ReceiverHooks{[this](const QString& url) { openAddress(url); },
+                                    [this] { listsPanel()->rebuildTree(); },
+                                    [this](const QString& text) { statusLabel_->setText(text); }});
+    return *receiver_;
 }
 
 void MainWindow::startCamera()

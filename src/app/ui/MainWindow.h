@@ -124,6 +124,7 @@ protected:
 private:
     // Pages, collections and accounts that paired devices send are taken (or refused) here.
     void receiveFromDevices();
+    exchange::Receiver& receiver(); // made when something first arrives
     void create(const StartContext& start);
     void prepareFirstShow();
     void finishStartUp();

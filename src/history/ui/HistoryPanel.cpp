@@ -91,14 +91,9 @@ HistoryPanel::HistoryPanel(HistoryAccess history, SharedState& state, Prompter& 
 
 const HistoryTree& HistoryPanel::tree()
 {
-    loadTreeOnce();
-    return model_->tree();
-}
-
-void HistoryPanel::loadTreeOnce()
-{
     if (!loaded_)
         loadTree(QStringLiteral("D"));
+    return model_->tree();
 }
 
 void HistoryPanel::loadTree(const QString& key)

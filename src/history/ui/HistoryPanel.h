@@ -24,15 +24,14 @@ public:
                  std::function<void(const QString&)> open, QWidget* parent = nullptr);
 
     void loadTree(const QString& key);
-    // The day view as loadTree makes it, unless a tree was loaded already: the tree is made when it is
-    // first looked at, not at start-up.
-    void loadTreeOnce();
     void sortBy(const QString& view); // the four view buttons
     void deleteAll();
     void openSelectedVisit();
     void keyPressed(int key);
 
-    const HistoryTree& tree(); // loaded once first
+    // The tree shown, the day view when none was loaded yet: it is made when first looked at, not at
+    // start-up.
+    const HistoryTree& tree();
     void expandAll();
     QTreeView* treeView() const { return tree_; }
 
