@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 using namespace orvane;
 
 namespace {
@@ -42,8 +44,34 @@ void TypeAheadKey(benchmark::State& bench)
     }
 }
 
+size_t heapInUse()
+{
+    malloc_trim(0);
+    return mallinfo2().uordblks;
+}
+
+// What a history read whole costs in memory, per visit, held as the table and as the History panel's tree.
+void HistoryBytesPerVisit(benchmark::State& bench)
+{
+    const auto visits = double(bench.range(0));
+    QTemporaryDir dir;
+    SharedState state;
+    app::prepareState(state, dir.path(), PathStyle::linuxStyle());
+    bench::writeHistoryFixture(state, int(bench.range(0)));
+    for (auto _ : bench) {
+        const size_t empty = heapInUse();
+        store::Table table(store::layouts::history());
+        history::openHistory(table, state);
+        const size_t read = heapInUse();
+        const history::HistoryTree tree = history::buildHistoryTree(table, QStringLiteral("D"));
+        bench.counters["table_bytes_per_visit"] = double(read - empty) / visits;
+        bench.counters["tree_bytes_per_visit"] = double(heapInUse() - read) / visits;
+    }
+}
+
 } // namespace
 
+BENCHMARK(HistoryBytesPerVisit)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BuildHistoryTree)
     ->Arg(1000)
     ->Arg(100000)
