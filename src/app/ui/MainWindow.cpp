@@ -78,7 +78,6 @@ void MainWindow::create(const StartContext& start)
     if (newStylesFolder)
         store::installBundledStyles(state_.folders.stylesFolder);
     tables_.openAll(state_, prompter_);
-    loadThumbs();
     for (size_t i = 0; i < tables_.storedLinks.size(); ++i)
         quick::ui::addLinkItem(*linksList_, tables_.storedLinks[i].name, tables_.storedLinks[i].address,
                                int(i));
@@ -226,6 +225,8 @@ void MainWindow::panelChanged(int index)
 {
     if (panelTabs_->widget(index) == historyPanel_)
         historyPanel_->loadTree(QStringLiteral("D"));
+    if (panelTabs_->widget(index) == thumbsList_)
+        thumbsList();
     if (panelTabs_->widget(index) == listsPanel_) {
         if (listsReady_ && state_.listsTreeStale)
             listsPanel_->rebuildTree();
@@ -247,8 +248,16 @@ void MainWindow::typeAhead(const QKeyEvent& key)
     addressBox_->setEditText(*text);
 }
 
+quick::ui::QuickList* MainWindow::thumbsList()
+{
+    if (!thumbsLoaded_)
+        loadThumbs();
+    return thumbsList_;
+}
+
 void MainWindow::loadThumbs()
 {
+    thumbsLoaded_ = true;
     for (size_t i = 0; i < tables_.storedThumbs.size(); ++i) {
         const quick::QuickItem& thumb = tables_.storedThumbs[i];
         quick::ui::addThumbItem(*thumbsList_, thumb.name, thumb.address, int(i), thumb.number,
@@ -312,7 +321,7 @@ void MainWindow::storeThumbnail(const browse::ui::BrowserTab& tab, const QImage&
         quick::addThumbRecord(tables_.thumbs, tab.address, tab.address, png.data(), clock_.now());
     if (number < 0)
         prompter_.warn(tables_.thumbs.lastError());
-    quick::ui::addThumbItem(*thumbsList_, tab.address, tab.address, state_.thumbCount, std::max(number, 0),
+    quick::ui::addThumbItem(*thumbsList(), tab.address, tab.address, state_.thumbCount, std::max(number, 0),
                             picture, state_.thumbCount);
     panelTabs_->setCurrentWidget(thumbsList_);
 }

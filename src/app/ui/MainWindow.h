@@ -96,9 +96,9 @@ public:
     // The Lists panel, given the list editor's lists and its tree on first use once the list editor exists
     // (or when first shown).
     lists::ui::ListsPanel* listsPanel();
-    quick::ui::QuickList* thumbsList() const { return thumbsList_; } // the thumbnails
-    quick::ui::QuickList* linksList() const { return linksList_; }   // the link strip
-    void makeThumbnail();                                            // of the page in the active tab
+    quick::ui::QuickList* thumbsList(); // the thumbnails, their pictures made when first needed or shown
+    quick::ui::QuickList* linksList() const { return linksList_; } // the link strip
+    void makeThumbnail();                                          // of the page in the active tab
     void makeCameraThumbnail();      // a camera picture, taken while the user waits
     QString addCurrentPageToLinks(); // the current page as a link of the strip, which is then shown
     void setCamera(std::unique_ptr<quick::ui::VideoCapture> camera);
@@ -153,6 +153,7 @@ private:
     bool closed_ = false;
     bool startFinished_ = false;
     bool listsReady_ = false;
+    bool thumbsLoaded_ = false;
     bool unattended_ = false;
 
     QComboBox* addressBox_ = nullptr;
