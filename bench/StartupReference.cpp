@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QTabWidget tabs;
     tabs.resize(1175, 646);
-    openFrom(tabs, QApplication::arguments().mid(1));
     tabs.show();
+    openFrom(tabs, QApplication::arguments().mid(1));
     return app.exec();
 }

@@ -113,14 +113,28 @@ def write_shortcut(path, address):
         f.write(f"[InternetShortcut]\r\nURL={address}\r\n")
 
 
+def group_alive(pgid):
+    try:
+        os.killpg(pgid, 0)
+        return True
+    except ProcessLookupError:
+        return False
+
+
 def stop(process):
-    # SIGTERM closes the program as a logout does, saving its tables.
+    # SIGTERM closes the program as a logout does, saving its tables; the next launch waits until the
+    # engine's processes are gone too, so it does not share the machine with them.
     process.send_signal(signal.SIGTERM)
     try:
         process.wait(timeout=20)
     except subprocess.TimeoutExpired:
         os.killpg(process.pid, signal.SIGKILL)
         process.wait()
+    deadline = time.monotonic() + 10
+    while group_alive(process.pid) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    if group_alive(process.pid):
+        os.killpg(process.pid, signal.SIGKILL)
 
 
 class Launcher:
