@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QWebEngineProfile>
 
 using namespace orvane;
 using namespace orvane::app;
@@ -20,6 +21,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
+    // The engine starts first: its helper processes get going on the other cores while the windows are
+    // built, and the first page waits for nothing else.
+    QWebEngineProfile::defaultProfile();
 
     widgets::MessageBoxPrompter prompter;
     SystemClock clock;
@@ -32,7 +36,8 @@ int main(int argc, char* argv[])
     mainWindow.state().settingsFile = configFolder + QStringLiteral("/Orvane.ini");
     ui::AppWindows windows(mainWindow, prompter, clock, *keys);
     mainWindow.setWindows(&windows);
-    mainWindow.setTethering(exchange::userTethering(mainWindow.state().settingsFile, windows.passwordCipher(), clock));
+    mainWindow.setTethering(
+        exchange::userTethering(mainWindow.state().settingsFile, windows.passwordCipher(), clock));
     ui::closeOnTermSignals(&mainWindow);
     mainWindow.show();
     return app.exec();
