@@ -488,12 +488,14 @@ TEST_F(GmailWindowTest, TheAccountIsAuthorisedListedPageByPageReadAnsweredAndLef
     EXPECT_EQ(text(*window, "To EMail:"), "");
     EXPECT_EQ(text(*window, "Mode"), " - Forward Message - ");
 
-    // Picking an account in the list leaves the web-mail account.
+    // Picking an account in the list leaves the web-mail account, and its messages leave the list: a row
+    // left there would stand for another message of the POP3 mailbox.
     auto* accounts = window->findChild<QComboBox*>("AccountList");
     accounts->setFocus();
     test::pressKey(accounts, Qt::Key_Down);
     EXPECT_FALSE(window->isUsingGmail());
     EXPECT_EQ(buttonColour(*window), "background-color: #f5f5dc");
+    EXPECT_EQ(grid->rowCount(), 0);
 }
 
 } // namespace

@@ -647,9 +647,14 @@ void MailWindow::showGmailButton()
                                             : QStringLiteral("background-color: #f5f5dc"));
 }
 
+// The list's rows stand for the messages of the mailbox that listed them: another mailbox starts without
+// them, so no click or Delete reaches a message of the other one.
 void MailWindow::leaveGmail()
 {
+    if (!usingGmail_)
+        return;
     usingGmail_ = false;
+    messageGrid_->setRowCount(0);
     showGmailButton();
 }
 
@@ -699,6 +704,8 @@ void MailWindow::chooseGmailAccount()
         return;
     }
     gmail().setService(service);
+    if (!usingGmail_)
+        messageGrid_->setRowCount(0);
     usingGmail_ = true;
     showGmailButton();
     setStatus(QStringLiteral("GMail Account Selected."));
@@ -708,6 +715,10 @@ void MailWindow::chooseGmailAccount()
 // Titles in row 0, message i in row i + 1; the first message is shown at once.
 void MailWindow::listGmailPage(const QString& error)
 {
+    if (!usingGmail_) { // the user chose another account meanwhile
+        endReceive();
+        return;
+    }
     const std::vector<GmailHeader>& page = gmail().page();
     messageGrid_->clearContents();
     messageGrid_->setRowCount(int(page.size()) + 1);
