@@ -43,9 +43,12 @@ QString safeAttachmentName(const QString& fromMessage)
     if (std::any_of(fromMessage.cbegin(), fromMessage.cend(), isControlOrFormat))
         return {};
     const qsizetype folderEnd = std::max(fromMessage.lastIndexOf(u'/'), fromMessage.lastIndexOf(u'\\'));
-    const QString name = fromMessage.mid(folderEnd + 1);
+    QString name = fromMessage.mid(folderEnd + 1);
     if (name == QStringLiteral(".") || name == QStringLiteral(".."))
         return {};
+    // "plan.pdf. " would hide its real ending, and a name of blanks alone shows as nothing.
+    while (name.endsWith(u' ') || name.endsWith(u'.'))
+        name.chop(1);
     return name;
 }
 

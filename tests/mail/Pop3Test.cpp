@@ -528,16 +528,16 @@ TEST_P(HostileAttachmentNameTest, StaysInsideTheFolderOrIsRefused)
               QStringList({"b"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, HostileAttachmentNameTest,
-                         ::testing::Values(HostileName{"report.pdf", "report.pdf"},
-                                           HostileName{"../../x", "x"}, HostileName{"/etc/passwd", "passwd"},
-                                           HostileName{"..\\..\\evil.dll", "evil.dll"},
-                                           HostileName{"a\x01"
-                                                       "b",
-                                                       ""},
-                                           HostileName{"..", ""}, HostileName{"../..", ""},
-                                           HostileName{".", ""}, HostileName{"folder/", ""},
-                                           HostileName{"invoice\u202Efdp.exe", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, HostileAttachmentNameTest,
+    ::testing::Values(HostileName{"report.pdf", "report.pdf"}, HostileName{"../../x", "x"},
+                      HostileName{"/etc/passwd", "passwd"}, HostileName{"..\\..\\evil.dll", "evil.dll"},
+                      HostileName{"a\x01"
+                                  "b",
+                                  ""},
+                      HostileName{"..", ""}, HostileName{"../..", ""}, HostileName{".", ""},
+                      HostileName{"folder/", ""}, HostileName{"invoice\u202Efdp.exe", ""},
+                      HostileName{"plan.pdf. ", "plan.pdf"}, HostileName{"   ", ""}, HostileName{"...", ""}));
 
 TEST(AttachmentNamesTest, TheSameNameAgainIsNumberedAndNothingIsOverwritten)
 {
