@@ -175,7 +175,7 @@ bool writeMessagePage(const QString& text, const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write("\xEF\xBB\xBF<meta http-equiv=\"Content-Security-Policy\" "
-               "content=\"script-src 'none'; object-src 'none'; base-uri 'none'\">\r\n");
+               "content=\"script-src 'none'; object-src 'none'; frame-src 'none'; base-uri 'none'\">\r\n");
     for (const QString& line : linesOf(text))
         file.write(line.toUtf8() + "\r\n");
     return file.commit();

@@ -397,6 +397,20 @@ TEST_F(PageCommandsTest, PermissionsAreRefusedUnlessTheUserAllowsAndTheAnswerHol
     EXPECT_EQ(prompter.questions.size(), 2);
 }
 
+// A received message shown as a page must not lead on, by itself, to a saved attachment's page.
+TEST_F(PageCommandsTest, ALocalPageDoesNotSendItsTabOnToAnotherLocalPage)
+{
+    const QString message = dir.filePath("a.htm");
+    ASSERT_TRUE(
+        test::writeFile(message, page("Message", "<meta http-equiv='refresh' content='0; url=saved.htm'>")));
+    ASSERT_TRUE(test::writeFile(dir.filePath("saved.htm"), page("Saved")));
+    auto w = start({message});
+    QWebEngineView* browser = activeTab(*w)->browser;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser->title() == "Message"; }, kWait));
+    QTest::qWait(1500); // the refresh asks at once
+    EXPECT_EQ(browser->url().toString(), QUrl::fromLocalFile(message).toString());
+}
+
 TEST_F(PageCommandsTest, ASiteWithAnUntrustedCertificateIsRefusedWithAPageNamingTheProblem)
 {
     const test::TestCertificates certificates = test::makeTestCertificates(dir.filePath("certificates"));

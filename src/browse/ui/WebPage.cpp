@@ -61,6 +61,11 @@ WebPage::WebPage(SitePermissions& permissions, Prompter& prompter, QObject* pare
     connect(this, &QWebEnginePage::loadingChanged, this, &WebPage::loadingChangedTo);
 }
 
+bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool)
+{
+    return !(type == NavigationTypeRedirect && url.isLocalFile() && this->url().isLocalFile());
+}
+
 void WebPage::answerPermission(const QUrl& origin, Feature feature)
 {
     const std::optional<SiteFeature> asked = siteFeature(feature);

@@ -19,6 +19,12 @@ class WebPage : public QWebEnginePage
 public:
     WebPage(SitePermissions& permissions, Prompter& prompter, QObject* parent = nullptr);
 
+protected:
+    // A local page never sends its tab on to another local page by itself (a refresh): a received message
+    // shown as a page could otherwise lead on to a saved attachment whose scripts may read local files.
+    // Links the user clicks still go.
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+
 signals:
     // A page's certificate was refused, so the tab shows what was wrong instead of the page.
     void certificateRefused(const QUrl& address, const QString& problem);
