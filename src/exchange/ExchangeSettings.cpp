@@ -14,12 +14,32 @@ const QString kGroupKey = QStringLiteral("Discovery/MulticastGroup");
 const QString kInterfacesKey = QStringLiteral("Discovery/Interfaces");
 const QString kPeersKey = QStringLiteral("Discovery/PeerAddresses");
 
+// Replaces a password typed into the file by its encrypted form; answers why it stays in clear, empty when
+// not.
+QString sealTypedPassword(QSettings& file, vault::PasswordCipher& cipher, const QString& password)
+{
+    const vault::Concealed concealed = cipher.encryptPassword(password);
+    if (concealed.error.isEmpty())
+        file.setValue(kPasswordKey, concealed.stored);
+    file.sync();
+    if (!concealed.error.isEmpty() || file.status() != QSettings::NoError)
+        return QStringLiteral("The pairing password typed into %1 could not be stored encrypted: %2")
+            .arg(file.fileName(),
+                 concealed.error.isEmpty() ? QStringLiteral("the file cannot be written") : concealed.error);
+    return {};
+}
+
 // Reads the value of `key` when it is there; answers why it is not used, empty when it is.
-QString readPassword(const QSettings& file, vault::PasswordCipher& cipher, QString& password)
+QString readPassword(QSettings& file, vault::PasswordCipher& cipher, QString& password)
 {
     if (!file.contains(kPasswordKey))
         return {};
-    const vault::Revealed revealed = cipher.decryptPassword(file.value(kPasswordKey).toString());
+    const QString stored = file.value(kPasswordKey).toString();
+    if (!vault::isEncryptedPassword(stored)) { // typed into the file by the user
+        password = stored;
+        return sealTypedPassword(file, cipher, password);
+    }
+    const vault::Revealed revealed = cipher.decryptPassword(stored);
     if (!revealed.error.isEmpty())
         return QStringLiteral("The pairing password cannot be read: ") + revealed.error;
     password = revealed.password;
@@ -73,7 +93,7 @@ std::optional<std::pair<QHostAddress, quint16>> parsePeerAddress(const QString& 
 SettingsRead readExchangeSettings(const QString& path, vault::PasswordCipher& cipher)
 {
     SettingsRead read;
-    const QSettings file(path, QSettings::IniFormat);
+    QSettings file(path, QSettings::IniFormat);
     const QString passwordError = readPassword(file, cipher, read.settings.pairingPassword);
     const QString discoveryError = readDiscovery(file, read.settings);
     read.error = (passwordError + u' ' + discoveryError).trimmed();

@@ -45,7 +45,8 @@ struct SettingsRead
 
 // The settings in the program's settings file `path` (an INI file in the user's configuration folder,
 // groups "Pairing" and "Discovery"); missing values keep their defaults. The pairing password is stored
-// encrypted by `cipher`, never in clear.
+// encrypted by `cipher`; one the user typed into the file in clear is used and replaced by its encrypted
+// form.
 SettingsRead readExchangeSettings(const QString& path, vault::PasswordCipher& cipher);
 // Writes the settings; answers why they could not be written, empty on success.
 QString writeExchangeSettings(const QString& path, const ExchangeSettings& settings,

@@ -50,6 +50,11 @@ QByteArray sealedBytes(const QString& stored)
 
 } // namespace
 
+bool isEncryptedPassword(const QString& stored)
+{
+    return stored.startsWith(QLatin1String(kVersion));
+}
+
 PasswordCipher::PasswordCipher(KeyStore& keys) : keys_(keys) {}
 
 const SecretKey* PasswordCipher::key(QString& error)

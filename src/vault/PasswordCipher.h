@@ -20,6 +20,9 @@ struct Revealed
     QString error;    // why the stored value cannot be read
 };
 
+// Whether a stored value has the encrypted form below (a value a person typed into a file has not).
+bool isEncryptedPassword(const QString& stored);
+
 // Encrypts the site and mail passwords for storing, and decrypts them again.
 //
 // Stored form: "v1:" followed by base64 (RFC 4648, with padding) of nonce (24 bytes), ciphertext and tag

@@ -49,11 +49,24 @@ TEST_F(ExchangeSettingsTest, ThePasswordIsStoredEncryptedAndReadBack)
     EXPECT_EQ(read.settings.peerAddresses, settings.peerAddresses);
 }
 
+TEST_F(ExchangeSettingsTest, APasswordTypedIntoTheFileIsUsedAndStoredEncryptedInItsPlace)
+{
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.setValue(QStringLiteral("Pairing/Password"), QStringLiteral("our own word"));
+    }
+    EXPECT_EQ(readExchangeSettings(path, cipher).settings.pairingPassword, QStringLiteral("our own word"));
+    EXPECT_FALSE(test::readFile(path).contains("our own word"));
+    const SettingsRead again = readExchangeSettings(path, cipher);
+    EXPECT_TRUE(again.error.isEmpty()) << again.error.toStdString();
+    EXPECT_EQ(again.settings.pairingPassword, QStringLiteral("our own word"));
+}
+
 TEST_F(ExchangeSettingsTest, UnreadableValuesAreReportedAndKeepTheirDefaults)
 {
     {
         QSettings file(path, QSettings::IniFormat);
-        file.setValue(QStringLiteral("Pairing/Password"), QStringLiteral("9416")); // in clear: not accepted
+        file.setValue(QStringLiteral("Pairing/Password"), QStringLiteral("v1:AAAA")); // damaged
         file.setValue(QStringLiteral("Discovery/Port"), QStringLiteral("port"));
         file.setValue(QStringLiteral("Discovery/MulticastGroup"), QStringLiteral("10.0.0.1"));
     }
