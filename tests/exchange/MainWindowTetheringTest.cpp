@@ -52,6 +52,12 @@ TEST(MainWindowTetheringTest, SendFollowsTheDeviceListFromTheFirstShowToAPeersEn
     EXPECT_EQ(shownStatus, QStringLiteral("Sucessfully Connected to Mobile Device"));
     EXPECT_TRUE(window.tethering()->manager().profileText().startsWith(QStringLiteral("OrvaneApp1:")));
 
+    // A send the device does not take is said, not passed over in silence.
+    peer->manager().setProfileEnabled(false);
+    test::click(&window, QStringLiteral("Send"));
+    EXPECT_TRUE(waitFor([&] { return window.statusLabel()->text().startsWith("Not sent to the device: "); }))
+        << window.statusLabel()->text().toStdString();
+
     peer.reset();
     EXPECT_TRUE(waitFor([&] { return !send->isEnabled(); }));
     window.closeUnattended();

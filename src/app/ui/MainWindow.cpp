@@ -362,6 +362,12 @@ void MainWindow::setTethering(std::unique_ptr<exchange::Tethering> tethering)
                 clockLabel_->setText(text);
                 clockLabel_->show();
             });
+    // A send is not waited for; one that did not arrive is said in the status bar.
+    connect(&tethering_->manager(), &exchange::TetheringManager::streamSent, statusLabel_,
+            [this](quint64, bool delivered, const QString& problem) {
+                if (!delivered)
+                    statusLabel_->setText(QStringLiteral("Not sent to the device: ") + problem);
+            });
     if (windows_)
         receiveFromDevices();
 }
