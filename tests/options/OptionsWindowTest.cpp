@@ -70,7 +70,11 @@ protected:
                                  },
                                  [this](bool shown) { linkStrip = shown; },
                                  [this](const QString& file) { backgrounds << file; },
-                                 [this] { return chosenFile; }, [this] { return chosenFolder; },
+                                 [this] { return chosenFile; },
+                                 [this](const QString& caption) {
+                                     folderCaptions << caption;
+                                     return chosenFolder;
+                                 },
                                  [this] { ++helpShown; }},
             exchangeHooks);
     }
@@ -148,6 +152,7 @@ protected:
     QStringList backgrounds;
     QString chosenFile;
     QString chosenFolder;
+    QStringList folderCaptions;
     OptionsWindow::ExchangeHooks exchangeHooks;
 };
 
@@ -316,15 +321,21 @@ TEST_F(OptionsWindowTest, TheCheckListsOfferTheCollectionsAndSelectAllTicksTheFo
     EXPECT_EQ(texts(window->folderChecks(), Qt::Checked), QStringList{});
 }
 
-TEST_F(OptionsWindowTest, DoubleClickingAFileBoxPicksAFileAndHelpAsksForItsPage)
+// Downloads go into the download folder, so its box takes a folder; the picture box takes a file.
+TEST_F(OptionsWindowTest, DoubleClickingTheBoxesPicksAFolderAndAFileAndHelpAsksForItsPage)
 {
     auto window = open();
-    chosenFile = "/home/ann/Downloads/x.bin";
+    chosenFolder = "/home/ann/Downloads";
+    chosenFile = "/home/ann/Pictures/sea.jpg";
     QTest::mouseDClick(window->downloadFolderBox(), Qt::LeftButton);
-    EXPECT_EQ(window->downloadFolderBox()->text(), chosenFile);
+    EXPECT_EQ(window->downloadFolderBox()->text(), chosenFolder);
+    EXPECT_EQ(folderCaptions, QStringList{"DownLoad Folder"});
+    QTest::mouseDClick(window->pictureBox(), Qt::LeftButton);
+    EXPECT_EQ(window->pictureBox()->text(), chosenFile);
     chosenFile.clear();
     QTest::mouseDClick(window->pictureBox(), Qt::LeftButton);
-    EXPECT_EQ(window->pictureBox()->text(), "");
+    EXPECT_EQ(window->pictureBox()->text(), "/home/ann/Pictures/sea.jpg")
+        << "a cancelled choice changes nothing";
     test::click(window.get(), "Help");
     EXPECT_EQ(helpShown, 1);
 }

@@ -108,10 +108,7 @@ std::unique_ptr<QDialog> makeOptionsWindow(const AppWindows& windows, MainWindow
             [&main](bool shown) { main.linkStrip()->setVisible(shown); },
             [&main](const QString& file) { main.background()->setPixmap(QPixmap(file)); },
             [] { return QFileDialog::getOpenFileName(); },
-            [] {
-                return QFileDialog::getExistingDirectory(nullptr,
-                                                         QStringLiteral("Backup or Restore All Files"));
-            },
+            [](const QString& caption) { return QFileDialog::getExistingDirectory(nullptr, caption); },
             [&windows] { windows.showHelp(QStringLiteral("set_orvane_option.htm")); }},
         options::ui::OptionsWindow::ExchangeHooks{
             [&main] { return main.tethering(); },

@@ -394,7 +394,8 @@ void OptionsWindow::save()
 
 void OptionsWindow::backupOrRestore()
 {
-    const QString folder = hooks_.chooseFolder ? hooks_.chooseFolder() : QString();
+    const QString folder =
+        hooks_.chooseFolder ? hooks_.chooseFolder(QStringLiteral("Backup or Restore All Files")) : QString();
     if (folder.isEmpty())
         return;
     lastFolder_ = folder;
@@ -420,12 +421,26 @@ void OptionsWindow::chooseFileInto(QLineEdit* box)
         box->setText(file);
 }
 
-// A double click on the download folder or the picture box opens the file dialog.
+// Downloads go into this folder, so the box takes a folder, never a file.
+void OptionsWindow::chooseDownloadFolder()
+{
+    const QString folder =
+        hooks_.chooseFolder ? hooks_.chooseFolder(QStringLiteral("DownLoad Folder")) : QString();
+    if (!folder.isEmpty())
+        downloadFolderBox_->setText(folder);
+}
+
+// A double click on the download folder box opens the folder dialog, on the picture box the file dialog.
 bool OptionsWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == downloadFolderBox_ || watched == pictureBox_) &&
-        event->type() == QEvent::MouseButtonDblClick) {
-        chooseFileInto(static_cast<QLineEdit*>(watched));
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return QDialog::eventFilter(watched, event);
+    if (watched == downloadFolderBox_) {
+        chooseDownloadFolder();
+        return true;
+    }
+    if (watched == pictureBox_) {
+        chooseFileInto(pictureBox_);
         return true;
     }
     return QDialog::eventFilter(watched, event);

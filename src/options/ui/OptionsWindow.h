@@ -48,7 +48,9 @@ public:
         std::function<void(bool)> showLinkStrip;
         std::function<void(const QString&)> showBackground; // the main window's picture, from this file
         std::function<QString()> chooseFile;                // the file-open dialog; empty when cancelled
-        std::function<QString()> chooseFolder; // where backups go or come from; empty when cancelled
+        // The folder dialog under a caption: where backups go or come from, the download folder; empty
+        // when cancelled.
+        std::function<QString(const QString& caption)> chooseFolder;
         std::function<void()> showHelp;
     };
     // What the LAN exchange puts behind the device list and Send. The device list and Connect stay off
@@ -111,6 +113,7 @@ private:
     void fillCheckLists();
     void checkAllFolders(bool checked);
     void chooseFileInto(QLineEdit* box);
+    void chooseDownloadFolder();
 
     SharedState& state_;
     Prompter& prompter_;
