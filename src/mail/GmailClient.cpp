@@ -263,9 +263,8 @@ void GmailClient::withAccess(const AccessReady& ready)
 {
     if (tokens_.accessUsable(QDateTime::currentDateTimeUtc())) {
         ready({});
-    } else if (isAuthorizing()) {
-        ready(kAwaitingConsent);
-    } else if (tokens_.refresh.isEmpty()) {
+    } else if (isAuthorizing() || tokens_.refresh.isEmpty()) {
+        // A consent page still unanswered may have been closed: the user is given a new one.
         const QString problem = authorize();
         ready(problem.isEmpty() ? kAwaitingConsent : problem);
     } else {

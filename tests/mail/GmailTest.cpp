@@ -169,6 +169,22 @@ TEST_F(GmailTest, AnExpiredTokenIsRenewedAndAWithdrawnGrantAsksTheUserOnce)
     EXPECT_EQ(listPage(), subjects(11, 13)) << error.toStdString();
 }
 
+// The user closed the consent page without answering: asking again offers a new one, and that one counts.
+TEST_F(GmailTest, AConsentPageLeftUnansweredGivesWayToANewOne)
+{
+    QList<QUrl> offered;
+    client.openConsentPage = [&](const QUrl& url) { offered << url; };
+    EXPECT_FALSE(listPage());
+    EXPECT_EQ(error, "The web-mail account is waiting for your authorisation in the browser.");
+    client.openConsentPage = [&](const QUrl& url) {
+        offered << url;
+        browser.get(QNetworkRequest(url));
+    };
+    ASSERT_TRUE(authorise());
+    EXPECT_EQ(offered.size(), 2);
+    EXPECT_EQ(listPage(), subjects(1, 10)) << error.toStdString();
+}
+
 TEST_F(GmailTest, WhatStopsTheAuthorisationIsToldToTheUser)
 {
     // The service refuses the program's credentials: the user hears why, once.
