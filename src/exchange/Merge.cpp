@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "exchange/Payloads.h"
 #include "favorites/Bookmarks.h"
+#include "history/History.h"
 #include "lists/Lists.h"
 #include "mail/MailAccounts.h"
 #include "store/TableFile.h"
@@ -83,7 +84,7 @@ QString mergeBookMarks(const QString& exchangePath, favorites::Bookmarks& bookma
         marks.setField(favorites::BookmarkFolder, folder);
         marks.setField(favorites::BookmarkName, text(*row, layout, u"URLName"));
         marks.setField(favorites::BookmarkURL, url);
-        marks.setField(favorites::BookmarkDate, dateTimeText(clock.now()));
+        marks.setField(favorites::BookmarkDate, history::timeStamp(clock.now())); // as imported ones
         marks.post();
         if (trimmedText(parent) == previousParent && trimmedText(folder) == previousFolder)
             continue;

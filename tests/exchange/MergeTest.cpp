@@ -2,6 +2,7 @@
 
 #include "CollectionsFixture.h"
 #include "exchange/Payloads.h"
+#include "history/History.h"
 #include "mail/MailAccounts.h"
 
 #include <QDir>
@@ -54,7 +55,7 @@ TEST_F(MergeTest, TwiceRenewsTheBookmarksAndCreatesEachFolderAndListOnce)
     const QList<QStringList> marks = receiver.rows(store::layouts::favDetl());
     ASSERT_EQ(marks.size(), 3);
     for (const QStringList& row : marks)
-        EXPECT_EQ(row[4], dateTimeText(receiver.clock.moment)) << row.join('|').toStdString();
+        EXPECT_EQ(row[4], history::timeStamp(receiver.clock.moment)) << row.join('|').toStdString();
     EXPECT_EQ(marks[0][2], "Scores"); // the existing bookmark was changed, not doubled
     QStringList folders;
     for (const QStringList& row : receiver.rows(store::layouts::favFolders()))
