@@ -1,3 +1,4 @@
+#include "app/SingleCopy.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/TermSignals.h"
@@ -21,6 +22,10 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
+    SingleCopy singleCopy(SingleCopy::socketName(QDir::currentPath()));
+    if (singleCopy.handToRunningCopy(QApplication::arguments().mid(1)))
+        return 0;
+    singleCopy.listen();
     // The engine starts first: its helper processes get going on the other cores while the windows are
     // built, and the first page waits for nothing else.
     QWebEngineProfile::defaultProfile();
@@ -38,6 +43,8 @@ int main(int argc, char* argv[])
     mainWindow.setWindows(&windows);
     mainWindow.setTethering(
         exchange::userTethering(mainWindow.state().settingsFile, windows.passwordCipher(), clock));
+    QObject::connect(&singleCopy, &SingleCopy::argumentsArrived, &mainWindow,
+                     &ui::MainWindow::openHandedOver);
     ui::closeOnTermSignals(&mainWindow);
     mainWindow.show();
     return app.exec();

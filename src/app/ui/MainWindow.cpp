@@ -208,6 +208,19 @@ lists::ui::ListsPanel* MainWindow::listsPanel()
     return listsPanel_;
 }
 
+void MainWindow::openHandedOver(const QStringList& arguments)
+{
+    // Both copies start in the working folder, so a relative path names the same file here.
+    if (!arguments.isEmpty()) {
+        state_.commandLineFile = arguments.last();
+        openCommandLineShortcut();
+    }
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::openAddress(const QString& address)
 {
     addressBox_->setEditText(address);

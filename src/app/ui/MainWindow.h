@@ -88,6 +88,9 @@ public:
     void panelChanged(int index);
     // Puts an address into the address box and runs Go: how panels open pages.
     void openAddress(const QString& address);
+    // What a later start of the program was asked to open (its last parameter, if any); the window comes to
+    // the front.
+    void openHandedOver(const QStringList& arguments);
     // Opens an address in a tab of its own, even when it is open already; answers its browser (null when
     // no tab could be opened).
     QWebEngineView* openInNewTab(const QString& address);
