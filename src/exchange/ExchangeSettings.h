@@ -23,7 +23,7 @@ struct ExchangeSettings
     QString pairingPassword = QStringLiteral("9416");
     // The UDP port of discovery (0: any free port, for tests that name their peers by address).
     quint16 discoveryPort = 47683;
-    // An organisation-local group (RFC 2365), so announcements stay on the site.
+    // A group of the local scope (239.255/16, RFC 2365), so announcements stay on the site.
     QHostAddress multicastGroup{QStringLiteral("239.255.76.79")};
     // The interfaces discovery speaks on by name; empty: every interface that is up and can multicast.
     QStringList interfaces;
