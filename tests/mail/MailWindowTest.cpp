@@ -495,6 +495,7 @@ TEST_F(GmailWindowTest, TheAccountIsAuthorisedListedPageByPageReadAnsweredAndLef
     test::pressKey(accounts, Qt::Key_Down);
     EXPECT_FALSE(window->isUsingGmail());
     EXPECT_EQ(buttonColour(*window), "background-color: #f5f5dc");
+    EXPECT_EQ(text(*window, "Status"), "Account: " + accounts->currentText() + " Selected.");
     EXPECT_EQ(grid->rowCount(), 0);
 }
 

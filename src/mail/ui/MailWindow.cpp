@@ -126,7 +126,10 @@ QWidget* MailWindow::buildToolBar()
         accounts_.selectAccount(name);
         fromBox_->setText(state_.options.fromAddress);
     });
-    connect(accountList_, &QComboBox::activated, this, [this] { leaveGmail(); });
+    connect(accountList_, &QComboBox::activated, this, [this] {
+        leaveGmail();
+        setStatus(QStringLiteral("Account: ") + accountList_->currentText() + QStringLiteral(" Selected."));
+    });
     const auto button = [&](const char* name, const char* caption, const char* hint, auto handler) {
         QToolButton* b = widgets::toolButton(bar, name, caption, hint);
         connect(b, &QToolButton::clicked, this, handler);
