@@ -364,6 +364,12 @@ TEST_F(OptionsWindowTest, TheDeviceListShowsThePairedCopiesAndConnectLooksAgain)
 
     peer.reset();
     EXPECT_TRUE(test::waitFor([&] { return window->deviceBox()->count() == 0; }));
+
+    // Why no device is listed is told under the list, and only while none is.
+    EXPECT_FALSE(window->devicesProblem()->isVisible());
+    tethering.noteProblem("Pairing with 10.0.0.5 failed: the pairing passwords differ");
+    EXPECT_TRUE(window->devicesProblem()->isVisible());
+    EXPECT_EQ(window->devicesProblem()->text(), "Pairing with 10.0.0.5 failed: the pairing passwords differ");
 }
 
 TEST_F(OptionsWindowTest, TheBackupPageCopiesAwayAndBackAndSaysHowItWent)

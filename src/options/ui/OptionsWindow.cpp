@@ -170,6 +170,11 @@ QWidget* OptionsWindow::buildSendBox()
     sendButton_ = widgets::toolButton(box, "SendBtn", "Send", "Send Favorites to User on the LAN");
     sendButton_->setEnabled(false);
     grid->addWidget(sendButton_, 4, 2);
+    devicesProblem_ = new QLabel;
+    devicesProblem_->setObjectName(QStringLiteral("DevicesProblem"));
+    devicesProblem_->setWordWrap(true);
+    devicesProblem_->hide();
+    grid->addWidget(devicesProblem_, 5, 0, 1, 3);
     grid->setRowStretch(3, 1);
 
     connect(connectButton_, &QToolButton::clicked, this, [this] {
@@ -299,6 +304,7 @@ void OptionsWindow::followDevices()
         return;
     tethering_ = tethering;
     connect(tethering, &exchange::Tethering::devicesChanged, this, &OptionsWindow::showDevices);
+    connect(tethering, &exchange::Tethering::problemChanged, this, &OptionsWindow::showDevicesProblem);
     const auto followSend = [this](bool enabled) {
         sendButton_->setEnabled(enabled && exchange_.sendCollections);
     };
@@ -314,6 +320,16 @@ void OptionsWindow::showDevices(const QStringList& texts)
     deviceBox_->clear();
     deviceBox_->addItems(texts);
     deviceBox_->setCurrentIndex(tethering_ ? tethering_->selectedIndex() : -1);
+    showDevicesProblem();
+}
+
+// The search for devices says nothing while it runs; when none is listed, what went wrong is told here.
+void OptionsWindow::showDevicesProblem()
+{
+    const QString problem = tethering_ && deviceBox_->count() == 0 ? tethering_->problem() : QString();
+    devicesProblem_->setText(problem);
+    devicesProblem_->setAccessibleName(problem);
+    devicesProblem_->setVisible(!problem.isEmpty());
 }
 
 void OptionsWindow::fillCheckLists()

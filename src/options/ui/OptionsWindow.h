@@ -86,6 +86,7 @@ public:
     QListWidget* listChecks() const { return listChecks_; }
     QCheckBox* selectAllCheck() const { return selectAllCheck_; }
     QToolButton* sendButton() const { return sendButton_; }
+    QLabel* devicesProblem() const { return devicesProblem_; }
     QRadioButton* backupChoice() const { return backupChoice_; }
     QRadioButton* restoreChoice() const { return restoreChoice_; }
     QPushButton* backupRestoreButton() const { return backupRestoreButton_; }
@@ -110,6 +111,7 @@ private:
     QString selectedStyle() const;
     void followDevices();
     void showDevices(const QStringList& texts);
+    void showDevicesProblem();
     void fillCheckLists();
     void checkAllFolders(bool checked);
     void chooseFileInto(QLineEdit* box);
@@ -137,6 +139,7 @@ private:
     QListWidget* listChecks_ = nullptr;
     QCheckBox* selectAllCheck_ = nullptr;
     QToolButton* sendButton_ = nullptr;
+    QLabel* devicesProblem_ = nullptr; // why no device is listed, when something went wrong
     QLineEdit* fromBox_ = nullptr;
     std::array<QLineEdit*, 10> toBoxes_{};
     QCheckBox* autoFillCheck_ = nullptr;
