@@ -62,6 +62,7 @@ void Tethering::findList()
 {
     devices_.clear();
     selected_ = -1;
+    setSendEnabled(false); // nothing to send to until a device is listed again
     emit devicesChanged({});
     const QList<ManagerInfo> paired = manager_->pairedManagers();
     for (auto manager = paired.rbegin(); manager != paired.rend(); ++manager)

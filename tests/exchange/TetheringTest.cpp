@@ -116,7 +116,9 @@ TEST_F(TwoCopiesTest, ConnectEmptiesTheListAtOnceAndFillsItAgain)
     ann.tethering->connectDevices();
     EXPECT_TRUE(ann.tethering->devices().isEmpty());
     EXPECT_FALSE(ann.tethering->selectedDevice().has_value());
+    EXPECT_FALSE(ann.tethering->sendEnabled()) << "Send waits for the list";
     ASSERT_TRUE(waitFor([&] { return ann.tethering->devices().size() == 1; }));
+    EXPECT_TRUE(ann.tethering->sendEnabled());
     // After the new pairing both still reach each other.
     bool delivered = false;
     QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, [&] { delivered = true; });
