@@ -135,16 +135,15 @@ void collectParts(GMimeObject* part, ReceivedMessage& out)
         {name.isEmpty() ? QStringLiteral("attachment") : name, contentOf(GMIME_PART(part))});
 }
 
-// The message text's lines, as a text box holds them: a final line break ends the last line.
-QStringList linesOf(const QString& text)
+} // namespace
+
+QStringList messageLines(const QString& text)
 {
     QStringList lines = text.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
+    if (lines.size() > 1 && lines.last().isEmpty())
         lines.removeLast();
     return lines;
 }
-
-} // namespace
 
 ReceivedMessage parseMessage(const QByteArray& raw)
 {
@@ -176,7 +175,7 @@ bool writeMessagePage(const QString& text, const QString& path)
         return false;
     file.write("\xEF\xBB\xBF<meta http-equiv=\"Content-Security-Policy\" "
                "content=\"script-src 'none'; object-src 'none'; frame-src 'none'; base-uri 'none'\">\r\n");
-    for (const QString& line : linesOf(text))
+    for (const QString& line : messageLines(text))
         file.write(line.toUtf8() + "\r\n");
     return file.commit();
 }

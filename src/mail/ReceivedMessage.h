@@ -36,6 +36,10 @@ struct ReceivedMessage
 // for the date, the sender and the subject. Text of any declared charset comes out as Unicode.
 ReceivedMessage parseMessage(const QByteArray& raw);
 
+// The lines of a message text as a text box holds it: a final line break ends the last line rather than
+// starting an empty one, so a reply does not grow a line each time it goes out.
+QStringList messageLines(const QString& text);
+
 // A date as the message list and the read message show it: "dd MMM yyyy hh:mm:ss" in local time, with the
 // user's short month name ("05 Mar 2026 14:07:09"); empty for an invalid date.
 QString listDate(const QDateTime& date);

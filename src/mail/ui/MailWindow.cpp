@@ -406,11 +406,13 @@ const ReceivedAttachment* MailWindow::receivedAttachment(const QString& entry) c
 // a reply or a forward.
 OutgoingMail MailWindow::composedMail(const QString& from) const
 {
-    // A text that ends with a line break ends with that line, not with one more empty line.
-    QStringList lines = messageText_->toPlainText().split(u'\n');
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
-    OutgoingMail mail{from, toBox_->text(), ccBox_->text(), subjectBox_->text(), lines, {}, {}};
+    OutgoingMail mail{from,
+                      toBox_->text(),
+                      ccBox_->text(),
+                      subjectBox_->text(),
+                      messageLines(messageText_->toPlainText()),
+                      {},
+                      {}};
     for (int i = 0; i < attachmentList_->count(); ++i) {
         const QString entry = attachmentList_->item(i)->text();
         if (const ReceivedAttachment* carried = receivedAttachment(entry))
@@ -536,9 +538,14 @@ void MailWindow::receiveMail()
 void MailWindow::listHeader(int number, const QString& date, const QString& sender, const QString& subject)
 {
     messageGrid_->setRowCount(number + 1);
+    writeListRow(number - 1, date, sender, subject);
+}
+
+void MailWindow::writeListRow(int row, const QString& date, const QString& sender, const QString& subject)
+{
     const QString texts[] = {date, sender, subject};
     for (int column = 0; column < 3; ++column)
-        messageGrid_->setItem(number - 1, column, new QTableWidgetItem(texts[column]));
+        messageGrid_->setItem(row, column, new QTableWidgetItem(texts[column]));
 }
 
 void MailWindow::endReceive()
@@ -725,14 +732,9 @@ void MailWindow::listGmailPage(const QString& error)
     const std::vector<GmailHeader>& page = gmail().page();
     messageGrid_->clearContents();
     messageGrid_->setRowCount(int(page.size()) + 1);
-    const auto write = [this](int row, const QString& date, const QString& sender, const QString& subject) {
-        const QString texts[] = {date, sender, subject};
-        for (int column = 0; column < 3; ++column)
-            messageGrid_->setItem(row, column, new QTableWidgetItem(texts[column]));
-    };
-    write(0, QStringLiteral("Date"), QStringLiteral("Subject"), QStringLiteral("Message"));
+    writeListRow(0, QStringLiteral("Date"), QStringLiteral("Subject"), QStringLiteral("Message"));
     for (size_t i = 0; i < page.size(); ++i)
-        write(int(i) + 1, page[i].date, page[i].sender, page[i].subject);
+        writeListRow(int(i) + 1, page[i].date, page[i].sender, page[i].subject);
     if (!error.isEmpty())
         setStatus(error);
     endReceive();

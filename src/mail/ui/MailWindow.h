@@ -112,6 +112,7 @@ private:
     QWidget* buildMessageList();
     void connectMailbox();
     void listHeader(int number, const QString& date, const QString& sender, const QString& subject);
+    void writeListRow(int row, const QString& date, const QString& sender, const QString& subject);
     void endReceive();
     void showMessage(const ReceivedMessage& message);
     QString savedAttachment(const QString& name);
