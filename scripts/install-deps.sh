@@ -11,6 +11,7 @@ PACKAGES=(
   python3-aiosmtpd dovecot-pop3d openssl ccache iproute2
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool clang-format clang libclang-rt-14-dev
+  dbus-daemon gnome-keyring
 )
 
 missing=()

@@ -37,7 +37,8 @@ int main(int argc, char* argv[])
     prompter.setParent(&mainWindow);
     // The key of the stored passwords lives in the user's keyring or config folder, never beside the tables.
     const QString configFolder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    const std::unique_ptr<vault::KeyStore> keys = vault::userKeyStore(configFolder);
+    const std::unique_ptr<vault::KeyStore> keys =
+        vault::userKeyStore(configFolder, [&prompter](const QString& text) { prompter.warn(text); });
     mainWindow.state().settingsFile = configFolder + QStringLiteral("/Orvane.ini");
     ui::AppWindows windows(mainWindow, prompter, clock, *keys);
     mainWindow.setWindows(&windows);

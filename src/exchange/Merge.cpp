@@ -150,8 +150,55 @@ QString payloadAccountName(const QStringList& lines)
     return lines.size() > 1 ? trimmedText(lines[1]) : QString();
 }
 
-QString addEMailAccount(const QString& path, const QStringList& lines, vault::PasswordCipher& cipher,
-                        const Clock& clock)
+namespace {
+
+// The table's own user (the setup window) keeps its place: the account it showed is shown again.
+QString storeAccountRow(store::Table& accounts, const QString& name,
+                        const std::vector<std::pair<int, QVariant>>& values, const Clock& clock)
+{
+    const QString shown = accounts.recordCount() > 0 ? accounts.field(mail::AccountNameField).toString()
+                                                     : QString();
+    if (!accounts.locate(QStringLiteral("AccountName"), {name}) || !accounts.edit()) {
+        accounts.append();
+        accounts.setField(mail::PopPortField, mail::kPlainPopPort);
+        accounts.setField(mail::SmtpPortField, mail::kPlainSmtpPort);
+        accounts.setField(mail::SmtpTypeField, mail::smtpAuthNames().last());
+    }
+    accounts.setField(mail::AccountNameField, name);
+    for (const auto& [field, value] : values)
+        accounts.setField(field, value);
+    accounts.setField(mail::LastUpdatedField, dateTimeText(clock.now()));
+    const bool stored = accounts.post() && accounts.writeToFile();
+    if (!shown.isEmpty())
+        accounts.locate(QStringLiteral("AccountName"), {shown});
+    return stored ? QString() : accounts.lastError();
+}
+
+// The program holds one table object of the file: an account arriving while the mail windows show the
+// table goes into that object, so nothing they write later replaces it.
+QString storeAccount(store::Table& accounts, const QString& path, const QString& name,
+                     const std::vector<std::pair<int, QVariant>>& values, const Clock& clock)
+{
+    if (accounts.isEditing())
+        return QStringLiteral("The EMail Account sent was not stored: an account is being edited in EMail "
+                              "Setup. Save or cancel it, and have the account sent again.");
+    const bool wasOpen = accounts.isActive();
+    if (!wasOpen) {
+        const store::OpenReport report =
+            store::openTable(accounts, path, QStringLiteral("AccountName"), store::IndexWhen::Always);
+        if (report.outcome == store::OpenReport::Outcome::Failed)
+            return store::openProblemText(report, path);
+    }
+    const QString error = storeAccountRow(accounts, name, values, clock);
+    if (!wasOpen && !accounts.close() && error.isEmpty())
+        return accounts.lastError();
+    return error;
+}
+
+} // namespace
+
+QString addEMailAccount(store::Table& accounts, const QString& path, const QStringList& lines,
+                        vault::PasswordCipher& cipher, const Clock& clock)
 {
     if (lines.size() < kAccountLines)
         return QStringLiteral("The EMail Account sent holds %1 lines instead of %2.")
@@ -179,32 +226,14 @@ QString addEMailAccount(const QString& path, const QStringList& lines, vault::Pa
             values.emplace_back(field, lines[line]);
         }
     }
-    const QString name = payloadAccountName(lines);
-    store::Table accounts(store::layouts::emailCfg());
-    const store::OpenReport report =
-        store::openTable(accounts, path, QStringLiteral("AccountName"), store::IndexWhen::Always);
-    if (report.outcome == store::OpenReport::Outcome::Failed)
-        return store::openProblemText(report, path);
-    if (!accounts.locate(QStringLiteral("AccountName"), {name}) || !accounts.edit()) {
-        accounts.append();
-        accounts.setField(mail::PopPortField, mail::kPlainPopPort);
-        accounts.setField(mail::SmtpPortField, mail::kPlainSmtpPort);
-        accounts.setField(mail::SmtpTypeField, mail::smtpAuthNames().last());
-    }
-    accounts.setField(mail::AccountNameField, name);
-    for (const auto& [field, value] : values)
-        accounts.setField(field, value);
-    accounts.setField(mail::LastUpdatedField, dateTimeText(clock.now()));
-    if (!accounts.post() || !accounts.close())
-        return accounts.lastError();
-    return {};
+    return storeAccount(accounts, path, payloadAccountName(lines), values, clock);
 }
 
 Receiver::Receiver(const SharedState& state, const Clock& clock, Prompter& prompter,
                    vault::PasswordCipher& cipher, favorites::Bookmarks& bookmarks, lists::Lists& lists,
-                   ReceiverHooks hooks)
+                   store::Table& mailAccounts, ReceiverHooks hooks)
     : state_(state), clock_(clock), prompter_(prompter), cipher_(cipher), bookmarks_(bookmarks),
-      lists_(lists), hooks_(std::move(hooks))
+      lists_(lists), mailAccounts_(mailAccounts), hooks_(std::move(hooks))
 {
 }
 
@@ -281,7 +310,7 @@ void Receiver::receiveAccount(const ProfileInfo& from, const QByteArray& bytes)
                                 .arg(from.profileText, name)))
         return;
     const QString error =
-        addEMailAccount(exchangeFilePath(state_, store::layouts::emailCfg()), lines, cipher_, clock_);
+        addEMailAccount(mailAccounts_, exchangeFilePath(state_, store::layouts::emailCfg()), lines, cipher_, clock_);
     if (!error.isEmpty()) {
         prompter_.warn(error);
         return;

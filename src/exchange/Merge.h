@@ -34,11 +34,12 @@ QString mergeBookMarks(const QString& exchangePath, favorites::Bookmarks& bookma
 // other added, and a missing list created once with the description it travelled with.
 QString mergeLists(const QString& exchangePath, lists::Lists& lists, const Clock& clock);
 
-// Stores a received account (the twelve payload lines) in EMailCfg.cds at `path`: the row of that name
-// is changed, or one added, and only fields whose line is not blank are taken. The passwords are
-// encrypted with this machine's key. Answers an error text, empty on success; nothing is written then.
-QString addEMailAccount(const QString& path, const QStringList& lines, vault::PasswordCipher& cipher,
-                        const Clock& clock);
+// Stores a received account (the twelve payload lines) in EMailCfg.cds at `path` through `accounts`, the
+// program's table object of that file (opened and closed here when nothing holds it open): the row of
+// that name is changed, or one added, and only fields whose line is not blank are taken. The passwords
+// are encrypted with this machine's key. Answers an error text, empty on success; nothing is written then.
+QString addEMailAccount(store::Table& accounts, const QString& path, const QStringList& lines,
+                        vault::PasswordCipher& cipher, const Clock& clock);
 // The account name a payload carries (line 1, trimmed); empty when it has no such line.
 QString payloadAccountName(const QStringList& lines);
 
@@ -56,7 +57,8 @@ class Receiver
 {
 public:
     Receiver(const SharedState& state, const Clock& clock, Prompter& prompter, vault::PasswordCipher& cipher,
-             favorites::Bookmarks& bookmarks, lists::Lists& lists, ReceiverHooks hooks);
+             favorites::Bookmarks& bookmarks, lists::Lists& lists, store::Table& mailAccounts,
+             ReceiverHooks hooks);
 
     void receive(const ProfileInfo& from, const QString& description, const QByteArray& bytes);
     int receivedFiles() const { return receivedFiles_; }
@@ -73,6 +75,7 @@ private:
     vault::PasswordCipher& cipher_;
     favorites::Bookmarks& bookmarks_;
     lists::Lists& lists_;
+    store::Table& mailAccounts_;
     ReceiverHooks hooks_;
     int receivedFiles_ = 0;
 };

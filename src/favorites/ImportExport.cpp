@@ -118,9 +118,10 @@ QString existingFolderName(const QString& base, const QString& name)
 
 QString exportBookmarks(Bookmarks& bookmarks, const SharedState& state, const Progress& progress)
 {
-    store::Table copy(store::layouts::favFolders()); // folderTableCopy
-    store::openTable(copy, bookmarks.folderTable.fileName(), QStringLiteral("ParentFldr;Folder"),
-                     store::IndexWhen::Always);
+    // The folders are walked in an order of their own while the bookmark tables move through them.
+    store::Table copy(store::layouts::favFolders());
+    copy.copyOf(bookmarks.folderTable);
+    copy.setIndexFieldNames(QStringLiteral("ParentFldr;Folder"));
     const QString& sep = state.separator;
     for (copy.first(); !copy.eof(); copy.next()) {
         const QString parent = copy.field(FolderParent).toString();

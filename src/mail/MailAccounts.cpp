@@ -132,8 +132,8 @@ QStringList accountPayload(const AccountForm& account)
 }
 
 MailAccounts::MailAccounts(const SharedState& state, const Clock& clock, vault::PasswordCipher& cipher,
-                           ActiveMailAccount& active)
-    : state_(state), clock_(clock), cipher_(cipher), active_(active)
+                           ActiveMailAccount& active, store::Table& table)
+    : table(table), state_(state), clock_(clock), cipher_(cipher), active_(active)
 {
 }
 
@@ -292,8 +292,9 @@ void MailAccounts::storeChangedBoxes(const AccountForm& shown)
     }
 }
 
-AccountList::AccountList(SharedState& state, vault::PasswordCipher& cipher, ActiveMailAccount& active)
-    : state_(state), cipher_(cipher), active_(active)
+AccountList::AccountList(SharedState& state, vault::PasswordCipher& cipher, ActiveMailAccount& active,
+                         store::Table& table)
+    : table(table), state_(state), cipher_(cipher), active_(active)
 {
 }
 

@@ -123,12 +123,14 @@ void acceptForm(const AccountForm& form, ActiveMailAccount& active);
 // with its own key before storing.
 QStringList accountPayload(const AccountForm& account);
 
-// The setup window's copy of EMailCfg.cds, in AccountName order; the current row is the one it shows.
+// The setup window's view of EMailCfg.cds, in AccountName order; the current row is the one it shows.
+// `table` is the program's one table object of that file, which the mail window and the reception of
+// accounts from other devices use too.
 class MailAccounts
 {
 public:
     MailAccounts(const SharedState& state, const Clock& clock, vault::PasswordCipher& cipher,
-                 ActiveMailAccount& active);
+                 ActiveMailAccount& active, store::Table& table);
 
     // Opens EMailCfg.cds (empty when missing) at its first row; a table without rows starts a new one.
     store::OpenReport open();
@@ -153,7 +155,7 @@ public:
 
     const QString& lastError() const { return lastError_; }
 
-    store::Table table{store::layouts::emailCfg()};
+    store::Table& table;
 
 private:
     void takeBoundBoxes(const AccountForm& form);
@@ -166,12 +168,13 @@ private:
     QString lastError_;
 };
 
-// The mail window's read-only copy of EMailCfg.cds: its account list and the choice of the account in
-// effect.
+// The mail window's read-only view of EMailCfg.cds (the program's one table object of that file): its
+// account list and the choice of the account in effect.
 class AccountList
 {
 public:
-    AccountList(SharedState& state, vault::PasswordCipher& cipher, ActiveMailAccount& active);
+    AccountList(SharedState& state, vault::PasswordCipher& cipher, ActiveMailAccount& active,
+                store::Table& table);
 
     // The account names in name order, the first made the account in effect; nothing when the table holds
     // no row (the list keeps what it showed).
@@ -179,11 +182,11 @@ public:
     // Makes the named account (exact name) the account in effect and its address the From address. An
     // unknown name changes only the authentication, which becomes simple login. False when not found.
     bool selectAccount(const QString& name);
-    void close() { table.close(); }
+    bool close() { return table.close(); }
     // Why a stored password could not be read by the last selection; empty when all went well.
     const QString& lastError() const { return lastError_; }
 
-    store::Table table{store::layouts::emailCfg()};
+    store::Table& table;
 
 private:
     void revealInto(AccountField field, QString& password);

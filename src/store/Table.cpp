@@ -3,12 +3,54 @@
 #include "store/FieldValue.h"
 #include "store/TableFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
+#include <mutex>
 
 namespace orvane::store {
+
+namespace {
+
+// The table files held open in this program, each by the one table object bound to it. A second object
+// on the same file would keep a copy of its own and write it over what the first wrote.
+class OpenFiles
+{
+public:
+    bool claim(const QString& path, const Table* table)
+    {
+        const std::scoped_lock lock(mutex_);
+        const Table*& holder = holders_[key(path)];
+        if (holder && holder != table)
+            return false;
+        holder = table;
+        return true;
+    }
+    void release(const QString& path, const Table* table)
+    {
+        const std::scoped_lock lock(mutex_);
+        const auto it = holders_.constFind(key(path));
+        if (it != holders_.cend() && it.value() == table)
+            holders_.erase(it);
+    }
+
+private:
+    static QString key(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+    std::mutex mutex_;
+    QHash<QString, const Table*> holders_;
+};
+
+OpenFiles& openFiles()
+{
+    static OpenFiles files;
+    return files;
+}
+
+} // namespace
 
 Table::Table(const TableLayout& layout) : layout_(&layout) {}
 
@@ -16,6 +58,14 @@ Table::~Table()
 {
     if (active_)
         close();
+    releaseFile();
+}
+
+void Table::releaseFile()
+{
+    if (!claimedFile_.isEmpty())
+        openFiles().release(claimedFile_, this);
+    claimedFile_.clear();
 }
 
 void Table::reset()
@@ -46,6 +96,11 @@ OpenReport Table::open()
         report.error = lastError_;
         return report;
     }
+    if (!openFiles().claim(fileName_, this)) {
+        report.error = lastError_ = QStringLiteral("%1 is already open in this program").arg(fileName_);
+        return report;
+    }
+    claimedFile_ = fileName_;
     if (!QFileInfo::exists(fileName_)) {
         create();
         report.outcome = OpenReport::Outcome::Created;
@@ -64,6 +119,7 @@ OpenReport Table::open()
     report.keptAsidePath = tablefile::keepAside(fileName_);
     if (report.keptAsidePath.isEmpty()) {
         lastError_ = QStringLiteral("%1 could not be read (%2) nor moved aside").arg(fileName_, read.error);
+        releaseFile();
         return report;
     }
     create();
@@ -78,6 +134,19 @@ void Table::create()
     rebuildView();
 }
 
+void Table::copyOf(const Table& other)
+{
+    if (active_)
+        close();
+    fileName_.clear();
+    reset();
+    rows_.reserve(other.rows_.size());
+    for (const auto& r : other.rows_)
+        rows_.push_back(std::make_unique<Record>(*r));
+    nextKey_ = other.nextKey_;
+    rebuildView();
+}
+
 bool Table::isChanged() const
 {
     return rewriteWhole_ || !upserted_.empty() || !deleted_.empty();
@@ -88,10 +157,14 @@ bool Table::close()
     if (!active_)
         return true;
     checkBrowseMode();
-    if ((isChanged() || fileMissing_ || !QFileInfo::exists(fileName_)) && !writeToFile())
+    // Unchanged content is written only to make a missing file; a file that appeared meanwhile was written
+    // by someone else and is not replaced by this table's old copy. A table bound to no file writes nothing.
+    const bool write = !fileName_.isEmpty() && (isChanged() || !QFileInfo::exists(fileName_));
+    if (write && !writeToFile())
         return false;
     reset();
     active_ = false;
+    releaseFile();
     return true;
 }
 

@@ -50,11 +50,17 @@ public:
     void setFileName(const QString& path) { fileName_ = path; }
     const QString& fileName() const { return fileName_; }
 
+    // Reads the file bound by setFileName, or starts empty when there is none. Fails when another table
+    // object of this program holds the file open.
     OpenReport open();
     void create();
     bool close(); // writes first when changed or when the file is missing; false when that failed
     bool isActive() const { return active_; }
     bool isChanged() const;
+
+    // Becomes a copy of `other`'s records, bound to no file: something to walk in an order of its own
+    // while `other` is in use. It never writes.
+    void copyOf(const Table& other);
 
     bool writeToFile();
     bool writeToFile(const QString& path);
@@ -115,12 +121,14 @@ private:
     void clampCursor();
     std::vector<const Record*> recordsInKeyOrder() const;
     bool fail(const QString& error);
+    void releaseFile();
 
     const TableLayout* layout_;
     QString fileName_;
     QString lastError_;
     bool active_ = false;
     bool fileMissing_ = false;
+    QString claimedFile_; // the file this object holds open, empty when none
 
     std::vector<std::unique_ptr<Record>> rows_; // by key, which is the order in which records were added
     qint64 nextKey_ = 1;

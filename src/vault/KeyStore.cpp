@@ -82,14 +82,15 @@ const QString kKeyringMarker = QStringLiteral("passwords-key-in-keyring");
 // 1. a key file exists: the file (whatever the keyring holds);
 // 2. the keyring holds the key: the keyring;
 // 3. the keyring answers that it holds none: a new key in the keyring, and the marker file beside it;
-// 4. no keyring answers: the key file, created when missing, unless the marker says the key is in the
-//    keyring; then an error, so no second key is ever made.
-// A keyring that answers with a refusal or a damaged key gives its error, and is asked again next time.
+// 4. the keyring cannot keep one (no default keyring, locked, its question dismissed or unanswered) or no
+//    keyring answers: the key file, created when missing.
+// Whenever the marker says the key is in the keyring, a keyring that cannot give it gives its error
+// instead, and is asked again next time: no second key is ever made.
 class UserKeyStore final : public KeyStore
 {
 public:
-    explicit UserKeyStore(const QString& configFolder)
-        : file_(configFolder), markerPath_(QDir(configFolder).filePath(kKeyringMarker))
+    UserKeyStore(const QString& configFolder, std::function<void(const QString&)> tell)
+        : file_(configFolder), markerPath_(QDir(configFolder).filePath(kKeyringMarker)), tell_(std::move(tell))
     {
     }
 
@@ -99,7 +100,21 @@ public:
             return chosen_->key();
         if (file_.exists())
             return use(file_);
-        KeychainKeyStore::Lookup lookup = keyring_.lookUp();
+        // The keyring's questions keep the windows working, so a second save may come meanwhile.
+        if (asking_)
+            return {{}, QStringLiteral("The system keyring is waiting for an answer. Save again when it has "
+                                       "been given.")};
+        asking_ = true;
+        KeyResult result = choose();
+        asking_ = false;
+        return result;
+    }
+
+private:
+    KeyResult choose()
+    {
+        const bool inKeyring = QFileInfo::exists(markerPath_);
+        KeychainKeyStore::Lookup lookup = keyring_.lookUp(inKeyring);
         switch (lookup.status) {
         case KeychainKeyStore::Status::Found:
             chosen_ = &keyring_;
@@ -107,20 +122,34 @@ public:
         case KeychainKeyStore::Status::Missing:
             return createInKeyring();
         case KeychainKeyStore::Status::Failed:
-            return lookup.result;
+            break;
         case KeychainKeyStore::Status::Unavailable:
+            if (!inKeyring)
+                return use(file_);
             break;
         }
-        if (QFileInfo::exists(markerPath_))
+        if (inKeyring)
             return {{}, lookup.result.error + QStringLiteral(" The passwords key is kept there.")};
-        return use(file_);
+        return useFileInstead(lookup.result.error);
     }
 
-private:
     KeyResult use(KeyStore& store)
     {
         chosen_ = &store;
         return store.key();
+    }
+
+    // The keyring answered but cannot keep the key: the key file does, and the user learns so once (from
+    // then on the file exists and is used first).
+    KeyResult useFileInstead(const QString& why)
+    {
+        KeyResult result = use(file_);
+        if (result.key && tell_)
+            tell_(QStringLiteral("%1\nThe key of the stored passwords is kept in %2 instead, readable by you "
+                                 "alone. Keep it with your backups: without it the stored passwords cannot be "
+                                 "read.")
+                      .arg(why, QDir::toNativeSeparators(file_.path())));
+        return result;
     }
 
     // The marker goes first: a key in the keyring is never left without it.
@@ -131,17 +160,20 @@ private:
         if (!problem.isEmpty())
             return {{}, problem};
         KeyResult created = keyring_.create();
-        if (created.key)
+        if (created.key) {
             chosen_ = &keyring_;
-        else
-            QFile::remove(markerPath_);
-        return created;
+            return created;
+        }
+        QFile::remove(markerPath_);
+        return useFileInstead(created.error);
     }
 
     KeyFileStore file_;
     KeychainKeyStore keyring_;
     QString markerPath_;
+    std::function<void(const QString&)> tell_;
     KeyStore* chosen_ = nullptr;
+    bool asking_ = false;
 };
 
 } // namespace
@@ -203,9 +235,9 @@ KeyResult KeyFileStore::create() const
     return {key, {}};
 }
 
-std::unique_ptr<KeyStore> userKeyStore(const QString& configFolder)
+std::unique_ptr<KeyStore> userKeyStore(const QString& configFolder, std::function<void(const QString&)> tell)
 {
-    return std::make_unique<UserKeyStore>(configFolder);
+    return std::make_unique<UserKeyStore>(configFolder, std::move(tell));
 }
 
 } // namespace orvane::vault

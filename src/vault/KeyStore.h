@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -70,8 +71,10 @@ private:
     QString path_;
 };
 
-// The key store of the user: the system keyring where one answers, otherwise the key file in
-// `configFolder`. Nothing is asked or read until the key is first needed.
-std::unique_ptr<KeyStore> userKeyStore(const QString& configFolder);
+// The key store of the user: the system keyring where it keeps the key, otherwise the key file in
+// `configFolder`. Nothing is asked or read until the key is first needed. `tell` hears, once, why a
+// keyring that answered could not keep the key and where the key is kept instead.
+std::unique_ptr<KeyStore> userKeyStore(const QString& configFolder,
+                                       std::function<void(const QString&)> tell = {});
 
 } // namespace orvane::vault

@@ -60,7 +60,10 @@ bool meansNoKeyring(QKeychain::Error error)
 
 } // namespace
 
-KeychainKeyStore::KeychainKeyStore(std::chrono::milliseconds timeout) : timeout_(timeout) {}
+KeychainKeyStore::KeychainKeyStore(std::chrono::milliseconds timeout, std::chrono::milliseconds promptTimeout)
+    : timeout_(timeout), promptTimeout_(promptTimeout)
+{
+}
 
 KeyResult KeychainKeyStore::key()
 {
@@ -68,9 +71,10 @@ KeyResult KeychainKeyStore::key()
     return lookup.status == Status::Missing ? create() : lookup.result;
 }
 
-KeychainKeyStore::Lookup KeychainKeyStore::lookUp() const
+KeychainKeyStore::Lookup KeychainKeyStore::lookUp(bool mayAsk) const
 {
-    const auto job = finishedInTime(std::make_unique<QKeychain::ReadPasswordJob>(kService), timeout_);
+    const auto job = finishedInTime(std::make_unique<QKeychain::ReadPasswordJob>(kService),
+                                    mayAsk ? promptTimeout_ : timeout_);
     if (!job)
         return {Status::Unavailable, {{}, unavailableText(QStringLiteral("no answer in time"))}};
     if (job->error() == QKeychain::EntryNotFound)
@@ -100,7 +104,7 @@ KeyResult KeychainKeyStore::create() const
     const SecretKey key = SecretKey::random();
     auto job = std::make_unique<QKeychain::WritePasswordJob>(kService);
     job->setBinaryData(QByteArray(reinterpret_cast<const char*>(key.data()), qsizetype(SecretKey::kSize)));
-    const auto finished = finishedInTime(std::move(job), timeout_);
+    const auto finished = finishedInTime(std::move(job), promptTimeout_);
     if (!finished)
         return {{}, unavailableText(QStringLiteral("no answer in time"))};
     if (finished->error() != QKeychain::NoError)

@@ -64,6 +64,7 @@ struct Collections
     vault::PasswordCipher cipher{keys};
     favorites::Bookmarks bookmarks{state, clock};
     lists::Lists lists{state, clock};
+    store::Table mailAccounts{store::layouts::emailCfg()}; // the program's one object of EMailCfg.cds
 };
 
 } // namespace orvane::test

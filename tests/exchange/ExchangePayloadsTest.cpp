@@ -64,6 +64,7 @@ protected:
                       bobData.cipher,
                       bobData.bookmarks,
                       bobData.lists,
+                      bobData.mailAccounts,
                       {[this](const QString& url) { opened << url; }, [] {},
                        [this](const QString& text) { statuses << text; }}};
 };

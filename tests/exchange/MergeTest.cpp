@@ -4,6 +4,7 @@
 #include "exchange/Payloads.h"
 #include "history/History.h"
 #include "mail/MailAccounts.h"
+#include "store/TableOpening.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,7 +105,8 @@ class AccountTest : public ::testing::Test
 protected:
     QString add(const QStringList& lines)
     {
-        return addEMailAccount(copy.path(store::layouts::emailCfg()), lines, copy.cipher, copy.clock);
+        return addEMailAccount(copy.mailAccounts, copy.path(store::layouts::emailCfg()), lines, copy.cipher,
+                               copy.clock);
     }
     QVariant field(int at) const
     {
@@ -146,6 +148,33 @@ TEST_F(AccountTest, AMalformedAccountIsRefusedBeforeAnythingIsWritten)
     }
 }
 
+// The mail windows hold the program's table object of the accounts open: an account that arrives
+// meanwhile goes into that object, keeps the row the setup window shows, and is in the file when the
+// windows close it; while an account is being typed in, nothing is changed and the user is told.
+TEST_F(AccountTest, AnAccountArrivingWhileTheWindowsHoldTheTableIsKeptWhenTheyClose)
+{
+    store::Table& held = copy.mailAccounts;
+    ASSERT_EQ(add(account("Work", "pop.work.org", "995", "w")), QString());
+    ASSERT_NE(store::openTable(held, copy.path(store::layouts::emailCfg()), "AccountName",
+                               store::IndexWhen::Always)
+                  .outcome,
+              store::OpenReport::Outcome::Failed);
+    ASSERT_TRUE(held.locate("AccountName", {"Work"}));
+
+    ASSERT_EQ(add(account("Home", "pop.example.org", "110", "h")), QString());
+    EXPECT_EQ(held.field(mail::AccountNameField), "Work");
+    held.append();
+    EXPECT_NE(add(account("Later", "pop.later.org", "110", "l")), QString());
+    held.cancel();
+    ASSERT_TRUE(held.close());
+
+    QStringList names;
+    const auto read = store::tablefile::read(copy.path(store::layouts::emailCfg()), store::layouts::emailCfg());
+    for (const auto& record : read.content.records)
+        names << record->values[mail::AccountNameField].toString();
+    EXPECT_EQ(names, (QStringList{"Work", "Home"}));
+}
+
 // The receiving side alone: what a paired device hands over, and what it may not.
 class ReceiverTest : public MergeTest
 {
@@ -170,6 +199,7 @@ protected:
                   receiver.cipher,
                   receiver.bookmarks,
                   receiver.lists,
+                  receiver.mailAccounts,
                   {[this](const QString& url) { opened << url; }, [this] { ++treeRebuilt; },
                    [this](const QString& text) { statuses << text; }}};
 };

@@ -161,7 +161,7 @@ protected:
     // Stores `form` as a new account through a fresh copy of the table, as the setup window's Save does.
     void storeAccount(const AccountForm& form)
     {
-        MailAccounts accounts(state, clock, cipher, active);
+        MailAccounts accounts(state, clock, cipher, active, accountTable);
         accounts.open();
         QString error;
         if (!accounts.current(error).accountName.isEmpty())
@@ -176,11 +176,12 @@ protected:
     test::MemoryKeyStore keys;
     vault::PasswordCipher cipher{keys};
     ActiveMailAccount active;
+    store::Table accountTable{store::layouts::emailCfg()}; // the program's one object of EMailCfg.cds
 };
 
 TEST_F(MailAccountsTest, ANewAccountStartsWithThePlainPortsAndSimpleLogin)
 {
-    MailAccounts accounts(state, clock, cipher, active);
+    MailAccounts accounts(state, clock, cipher, active, accountTable);
     accounts.open();
     QString error;
     const AccountForm shown = accounts.current(error);
@@ -201,7 +202,7 @@ TEST_F(MailAccountsTest, PasswordsAreStoredEncryptedAndABlankBoxKeepsTheStoredOn
     EXPECT_FALSE(bytes.contains("secret"));
     EXPECT_FALSE(bytes.contains(kSmtpPassword.toUtf8()));
 
-    MailAccounts accounts(state, clock, cipher, active);
+    MailAccounts accounts(state, clock, cipher, active, accountTable);
     accounts.open();
     QString error;
     AccountForm shown = accounts.current(error);
@@ -228,7 +229,7 @@ TEST_F(MailAccountsTest, PasswordsAreStoredEncryptedAndABlankBoxKeepsTheStoredOn
 TEST_F(MailAccountsTest, NothingIsStoredWhenThePasswordCannotBeEncrypted)
 {
     keys.failure = QStringLiteral("no keyring");
-    MailAccounts accounts(state, clock, cipher, active);
+    MailAccounts accounts(state, clock, cipher, active, accountTable);
     accounts.open();
     EXPECT_FALSE(accounts.save(sampleAccount()));
     EXPECT_TRUE(accounts.lastError().contains("no keyring"));
@@ -243,7 +244,7 @@ TEST_F(MailAccountsTest, MovingStoresChangedBoundBoxesButNotUserNames)
     storeAccount(sampleAccount());
     storeAccount(second);
 
-    MailAccounts accounts(state, clock, cipher, active);
+    MailAccounts accounts(state, clock, cipher, active, accountTable);
     accounts.open();
     QString error;
     AccountForm shown = accounts.current(error);
@@ -261,7 +262,7 @@ TEST_F(MailAccountsTest, MovingStoresChangedBoundBoxesButNotUserNames)
 TEST_F(MailAccountsTest, SendCarriesTheStoredLoginsInPlain)
 {
     storeAccount(sampleAccount());
-    MailAccounts accounts(state, clock, cipher, active);
+    MailAccounts accounts(state, clock, cipher, active, accountTable);
     accounts.open();
     QString error;
     AccountForm shown = accounts.current(error);
@@ -279,7 +280,7 @@ TEST_F(MailAccountsTest, SendCarriesTheStoredLoginsInPlain)
 TEST_F(MailAccountsTest, DeletingTheLastAccountStartsANewOne)
 {
     storeAccount(sampleAccount());
-    MailAccounts accounts(state, clock, cipher, active);
+    MailAccounts accounts(state, clock, cipher, active, accountTable);
     accounts.open();
     accounts.deleteCurrent();
     QString error;
@@ -291,7 +292,7 @@ TEST_F(MailAccountsTest, DeletingTheLastAccountStartsANewOne)
 
 TEST_F(MailAccountsTest, TheAccountListSelectsTheFirstNameAndAnUnknownNameChangesOnlyTheLogin)
 {
-    AccountList list(state, cipher, active);
+    AccountList list(state, cipher, active, accountTable);
     EXPECT_EQ(list.load(), std::nullopt);
     list.close();
 
@@ -335,13 +336,13 @@ TEST_F(MailAccountsTest, HighPortsSurviveTheSmallIntegerField)
     form.smtpPort = "65535";
     storeAccount(form);
 
-    MailAccounts accounts(state, clock, cipher, active);
+    MailAccounts accounts(state, clock, cipher, active, accountTable);
     accounts.open();
     QString error;
     EXPECT_EQ(accounts.current(error).popPort, "50110");
     EXPECT_EQ(accounts.current(error).smtpPort, "65535");
     accounts.close();
-    AccountList list(state, cipher, active);
+    AccountList list(state, cipher, active, accountTable);
     list.load();
     EXPECT_EQ(active.popPort, 50110);
     EXPECT_EQ(active.smtpPort, 65535);

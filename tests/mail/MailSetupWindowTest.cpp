@@ -41,7 +41,7 @@ protected:
     std::unique_ptr<ui::MailSetupWindow> open()
     {
         auto window = std::make_unique<ui::MailSetupWindow>(
-            state, prompter, clock, cipher, active,
+            state, prompter, clock, cipher, active, accountTable,
             ui::MailSetupWindow::Hooks{[this] { ++helpShown; }, [] { return false; },
                                        [](const QStringList&) {}});
         window->show();
@@ -74,6 +74,7 @@ protected:
     test::MemoryKeyStore keys;
     vault::PasswordCipher cipher{keys};
     ActiveMailAccount active;
+    store::Table accountTable{store::layouts::emailCfg()}; // the program's one object of EMailCfg.cds
     int helpShown = 0;
 };
 

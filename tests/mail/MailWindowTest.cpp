@@ -44,7 +44,7 @@ protected:
     // An account stored the way the setup window stores one.
     void storeAccount(const QString& name, const QString& address, int smtpPort = 25, int popPort = 110)
     {
-        MailAccounts accounts(state, clock, cipher, active);
+        MailAccounts accounts(state, clock, cipher, active, accountTable);
         accounts.open();
         accounts.addRow();
         AccountForm form{name,
@@ -65,7 +65,7 @@ protected:
     std::unique_ptr<ui::MailWindow> open()
     {
         auto window = std::make_unique<ui::MailWindow>(
-            state, prompter, cipher, active,
+            state, prompter, cipher, active, accountTable,
             ui::MailWindow::Hooks{[this] { ++helpShown; }, [this] { ++setupShown; },
                                   [this] { ++contactsShown; }, [this] { return chosenFile; },
                                   [this] { return chosenZip; },
@@ -126,6 +126,7 @@ protected:
     test::MemoryKeyStore keys;
     vault::PasswordCipher cipher{keys};
     ActiveMailAccount active;
+    store::Table accountTable{store::layouts::emailCfg()}; // the program's one object of EMailCfg.cds
     QString chosenFile;
     QString chosenZip;
     QStringList openedAddresses;

@@ -1,5 +1,6 @@
 #include "store/Table.h"
 #include "store/Record.h"
+#include "store/TableFile.h"
 
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -191,6 +192,32 @@ TEST(Table, AutoincrementNumbersAreNeverReused)
     t.append();
     t.post();
     EXPECT_EQ(t.field(0).toInt(), 4);
+}
+
+// One file, one table object: a second object of this program cannot open a file another holds, and a
+// table that started without a file and changed nothing never writes its empty copy over the file that
+// someone else wrote meanwhile.
+TEST(Table, AFileIsHeldByOneObjectAndAnUnchangedCopyNeverReplacesIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("EMailCfg.cds");
+    Table first(layouts::emailCfg());
+    first.setFileName(path);
+    ASSERT_EQ(first.open().outcome, OpenReport::Outcome::Created);
+    Table second(layouts::emailCfg());
+    second.setFileName(dir.path() + "/./EMailCfg.cds");
+    const OpenReport refused = second.open();
+    EXPECT_EQ(refused.outcome, OpenReport::Outcome::Failed);
+    EXPECT_TRUE(refused.error.contains("already open")) << refused.error.toStdString();
+
+    Record written{1, QVariantList(qsizetype(layouts::emailCfg().fields.size()))};
+    written.values.set(0, QStringLiteral("Home"));
+    ASSERT_TRUE(tablefile::writeWhole(path, layouts::emailCfg(), {&written}, 2).isEmpty());
+    ASSERT_TRUE(first.close());
+    EXPECT_EQ(tablefile::read(path, layouts::emailCfg()).content.records.size(), 1u);
+
+    ASSERT_EQ(second.open().outcome, OpenReport::Outcome::Opened); // free once the first closed
+    EXPECT_EQ(second.recordCount(), 1);
 }
 
 // A record keeps its values packed: each kind comes back as it was given, the awkward ones too (a text

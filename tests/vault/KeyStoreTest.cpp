@@ -8,12 +8,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
+
+#include <csignal>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -167,6 +172,99 @@ TEST_F(UserKeyStoreTest, AKeyKeptInTheKeyringIsNeverReplacedByANewKeyFile)
     const KeyResult result = keyWithin(*store);
     EXPECT_FALSE(result.key);
     EXPECT_TRUE(result.error.contains(QStringLiteral("keyring"))) << result.error.toStdString();
+    EXPECT_FALSE(QFile::exists(keyPath));
+}
+
+// The desktop's own keyring daemon on a session bus of the test's own, started on demand by the bus as a
+// desktop starts it: either never set up (no login keyring, as on an account that never unlocked it) or
+// with a login keyring made and unlocked.
+class RealKeyringTest : public UserKeyStoreTest
+{
+protected:
+    enum class Keyring
+    {
+        NeverSetUp,
+        Unlocked
+    };
+
+    void start(Keyring keyring)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
+            const QString path = session_.filePath(QString::fromLatin1(name));
+            ASSERT_TRUE(QDir().mkpath(path));
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            env.insert(QString::fromLatin1(name), path);
+        }
+        env.remove(QStringLiteral("DISPLAY"));
+        const QString address = run(env, QStringLiteral("dbus-daemon"),
+                                    {"--session", "--fork", "--print-address=1", "--print-pid=1"});
+        const QStringList lines = address.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2) << address.toStdString();
+        busPid_ = lines[1].toLongLong();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), lines[0]);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", lines[0].toUtf8());
+        if (keyring == Keyring::Unlocked)
+            run(env, QStringLiteral("gnome-keyring-daemon"), {"--unlock", "--components=secrets", "--daemonize"},
+                "login password");
+    }
+
+    void TearDown() override
+    {
+        if (busPid_ > 0)
+            ::kill(pid_t(busPid_), SIGTERM); // the keyring daemon ends with its bus
+        UserKeyStoreTest::TearDown();
+    }
+
+    QString run(const QProcessEnvironment& env, const QString& program, const QStringList& arguments,
+                const QByteArray& input = {})
+    {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(program, arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(10000)) << program.toStdString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    QStringList told;
+    std::unique_ptr<KeyStore> store = userKeyStore(folder, [this](const QString& text) { told << text; });
+
+private:
+    QTemporaryDir session_;
+    qint64 busPid_ = 0;
+};
+
+// A keyring that answers but has no keyring to keep the key in: the key file keeps it, the user is told
+// once where, and every later start uses that one key.
+TEST_F(RealKeyringTest, AKeyringNeverSetUpLeavesTheKeyToTheKeyFileAndSaysSoOnce)
+{
+    start(Keyring::NeverSetUp);
+    const KeyResult result = keyWithin(*store, 30000);
+    ASSERT_TRUE(result.key) << result.error.toStdString();
+    EXPECT_EQ(modeOf(keyPath), 0600);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(keyPath)) << told.first().toStdString();
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/passwords-key-in-keyring")));
+
+    QStringList toldLater;
+    const auto later = userKeyStore(folder, [&](const QString& text) { toldLater << text; });
+    EXPECT_TRUE(sameKey(*store, *later));
+    EXPECT_TRUE(toldLater.isEmpty());
+}
+
+// An unlocked login keyring keeps the key: no key file is made, and the next start finds the same key.
+TEST_F(RealKeyringTest, AWorkingKeyringKeepsTheKeyAndGivesItBack)
+{
+    start(Keyring::Unlocked);
+    const KeyResult result = keyWithin(*store, 30000);
+    ASSERT_TRUE(result.key) << result.error.toStdString();
+    EXPECT_FALSE(QFile::exists(keyPath));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/passwords-key-in-keyring")));
+    EXPECT_TRUE(told.isEmpty());
+    const auto later = userKeyStore(folder);
+    EXPECT_TRUE(sameKey(*store, *later));
     EXPECT_FALSE(QFile::exists(keyPath));
 }
 

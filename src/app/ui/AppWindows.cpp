@@ -115,7 +115,7 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
         return makeMailWindow(main, prompter);
     case WindowId::MailSetup:
         return std::make_unique<mail::ui::MailSetupWindow>(
-            state_, prompter, clock, *cipher_, activeMailAccount_,
+            state_, prompter, clock, *cipher_, activeMailAccount_, mailAccountTable_,
             mail::ui::MailSetupWindow::Hooks{
                 help("email_configuration.htm"),
                 [&main] { return main.tethering() && !main.tethering()->devices().isEmpty(); },
@@ -156,7 +156,7 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
 std::unique_ptr<QDialog> AppWindows::makeMailWindow(MainWindow& main, Prompter& prompter) const
 {
     return std::make_unique<mail::ui::MailWindow>(
-        state_, prompter, *cipher_, activeMailAccount_,
+        state_, prompter, *cipher_, activeMailAccount_, mailAccountTable_,
         mail::ui::MailWindow::Hooks{
             [this] { showHelp(QStringLiteral("receiving_pictures_by_email.htm")); },
             [this] { showModal(WindowId::MailSetup); }, [this] { show(WindowId::Contacts); },
@@ -233,6 +233,7 @@ QStringList AppWindows::closeTables() const
     if (made(WindowId::Bookmarks))
         tables.insert(tables.end(), {&bookmarksWindow().bookmarks().folderTable,
                                      &bookmarksWindow().bookmarks().bookmarkTable});
+    tables.push_back(&mailAccountTable_);
     for (store::Table* table : tables) {
         if (!table->close())
             unsaved << table->lastError();
@@ -241,8 +242,6 @@ QStringList AppWindows::closeTables() const
         unsaved << passwordsWindow().passwords().table.lastError();
     if (made(WindowId::Contacts) && !contactsWindow().contacts().close())
         unsaved << contactsWindow().contacts().lastError();
-    if (made(WindowId::Mail))
-        mailWindow().closeAccounts();
     return unsaved;
 }
 

@@ -94,6 +94,9 @@ public:
     mail::ui::MailWindow& mailWindow() const;
     options::ui::OptionsWindow& optionsWindow() const;
     vault::PasswordCipher& passwordCipher() const { return *cipher_; }
+    // The program's one table object of EMailCfg.cds: the mail and setup windows show it, and accounts
+    // received from other devices are stored through it.
+    store::Table& mailAccountTable() const { return mailAccountTable_; }
 
 private:
     MainWindow& main_;
@@ -102,6 +105,7 @@ private:
     SharedState& state_;
     std::unique_ptr<vault::PasswordCipher> cipher_;
     mutable mail::ActiveMailAccount activeMailAccount_; // shared by the mail and setup windows
+    mutable store::Table mailAccountTable_{store::layouts::emailCfg()};
     std::unique_ptr<QDialog> makeMailWindow(MainWindow& main, Prompter& prompter) const;
     std::unique_ptr<QDialog> make(WindowId id, MainWindow& main, Prompter& prompter,
                                   const Clock& clock) const;

@@ -399,7 +399,7 @@ exchange::Receiver& MainWindow::receiver()
     if (!receiver_)
         receiver_ = std::make_unique<exchange::Receiver>(
             state_, clock_, prompter_, windows_->passwordCipher(), windows_->bookmarksWindow().bookmarks(),
-            windows_->listEditor().lists(),
+            windows_->listEditor().lists(), windows_->mailAccountTable(),
             exchange::ReceiverHooks{[this](const QString& url) { openAddress(url); },
                                     [this] { listsPanel()->rebuildTree(); },
                                     [this](const QString& text) { statusLabel_->setText(text); }});

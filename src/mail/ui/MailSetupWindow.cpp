@@ -47,10 +47,10 @@ QToolButton* rowButton(QGridLayout* form, const char* name, const char* caption,
 } // namespace
 
 MailSetupWindow::MailSetupWindow(SharedState& state, Prompter& prompter, const Clock& clock,
-                                 vault::PasswordCipher& cipher, ActiveMailAccount& active, Hooks hooks,
-                                 QWidget* parent)
+                                 vault::PasswordCipher& cipher, ActiveMailAccount& active,
+                                 store::Table& accountTable, Hooks hooks, QWidget* parent)
     : QDialog(parent), state_(state), prompter_(prompter), hooks_(std::move(hooks)), active_(active),
-      accounts_(state, clock, cipher, active_)
+      accounts_(state, clock, cipher, active_, accountTable)
 {
     setObjectName(QStringLiteral("MailSetupWindow"));
     setWindowTitle(QStringLiteral("EMail Setup"));

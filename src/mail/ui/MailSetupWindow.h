@@ -35,8 +35,10 @@ public:
         std::function<void(const QStringList&)> sendAccount; // the account's lines to that device
     };
     // `active` is the account sending and receiving use, shared with the mail window's account list.
+    // `accountTable` is the program's table object of EMailCfg.cds, shared with the mail window.
     MailSetupWindow(SharedState& state, Prompter& prompter, const Clock& clock, vault::PasswordCipher& cipher,
-                    ActiveMailAccount& active, Hooks hooks, QWidget* parent = nullptr);
+                    ActiveMailAccount& active, store::Table& accountTable, Hooks hooks,
+                    QWidget* parent = nullptr);
 
     void accept() override; // OK: only the page shown is checked; the first blank box takes the focus
     void done(int result) override;

@@ -50,9 +50,9 @@ template <typename Control> Control* named(Control* control, const char* name, c
 } // namespace
 
 MailWindow::MailWindow(SharedState& state, Prompter& prompter, vault::PasswordCipher& cipher,
-                       ActiveMailAccount& active, Hooks hooks, QWidget* parent)
+                       ActiveMailAccount& active, store::Table& accountTable, Hooks hooks, QWidget* parent)
     : QDialog(parent, Qt::Window), state_(state), prompter_(prompter), cipher_(cipher),
-      hooks_(std::move(hooks)), active_(active), accounts_(state, cipher, active)
+      hooks_(std::move(hooks)), active_(active), accounts_(state, cipher, active, accountTable)
 {
     setObjectName(QStringLiteral("MailWindow"));
     setWindowTitle(QStringLiteral("EMail"));
@@ -248,13 +248,9 @@ void MailWindow::showEvent(QShowEvent* event)
 
 void MailWindow::closeEvent(QCloseEvent* event)
 {
-    closeAccounts();
+    if (!accounts_.close())
+        prompter_.warn(accounts_.table.lastError());
     QDialog::closeEvent(event);
-}
-
-void MailWindow::closeAccounts()
-{
-    accounts_.close();
 }
 
 // Double-clicking the zip box opens the dialog that names the archive; the Delete key in the message list

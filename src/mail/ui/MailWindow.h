@@ -51,16 +51,15 @@ public:
         std::function<void(const QString&)> openFile;     // the desktop's "open" action
         std::function<void(const QUrl&)> openConsentPage; // the web-mail account's, in the user's browser
     };
+    // `accountTable` is the program's table object of EMailCfg.cds, shared with the setup window.
     MailWindow(SharedState& state, Prompter& prompter, vault::PasswordCipher& cipher,
-               ActiveMailAccount& active, Hooks hooks, QWidget* parent = nullptr);
+               ActiveMailAccount& active, store::Table& accountTable, Hooks hooks, QWidget* parent = nullptr);
     ~MailWindow() override;
 
     // The page source handed over for sending: a forward with the text as its message.
     void forwardText(const QString& text);
     // A contact's address added to the To box, one ";" between addresses.
     void addToAddress(const QString& address);
-    // Closes the window's copy of the accounts table.
-    void closeAccounts();
 
     void sendClicked();
     void replyClicked();
