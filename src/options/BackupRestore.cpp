@@ -34,6 +34,13 @@ store::Table* heldOpen(const HeldTable& held)
     return table && table->isActive() ? table : nullptr;
 }
 
+// Whether the working table has something a restore would replace: its file, or rows a table object holds.
+bool holdsData(const QString& workingPath, const HeldTable& held)
+{
+    const store::Table* open = heldOpen(held);
+    return QFileInfo::exists(workingPath) || (open && open->recordCount() > 0);
+}
+
 QString listLine(const char* label, const QStringList& names)
 {
     return names.isEmpty() ? QString() : QString::fromLatin1(label) + names.join(QStringLiteral(", "));
@@ -81,12 +88,19 @@ void RunReport::record(const QString& name, const QString& error)
 
 QString RunReport::resultText() const
 {
-    if (completed())
-        return direction == Direction::Backup ? QStringLiteral(" Files Copied.")
-                                              : QStringLiteral(" Files Restored.");
-    return (direction == Direction::Backup ? QStringLiteral(" Backup stopped at ")
-                                           : QStringLiteral(" Restore stopped at ")) +
-           notDone.value(0) + u'.';
+    const bool backup = direction == Direction::Backup;
+    if (!completed())
+        return (backup ? QStringLiteral(" Backup stopped at ") : QStringLiteral(" Restore stopped at ")) +
+               notDone.value(0) + u'.';
+    QString text = done.size() == 1
+                       ? (backup ? QStringLiteral("1 File Copied.") : QStringLiteral("1 File Restored."))
+                       : (done.isEmpty() ? QStringLiteral("No") : QString::number(done.size())) +
+                             (backup ? QStringLiteral(" Files Copied.") : QStringLiteral(" Files Restored."));
+    if (!skipped.isEmpty())
+        text += QStringLiteral(" %1 without a backup file.").arg(skipped.size());
+    if (!declined.isEmpty())
+        text += QStringLiteral(" %1 kept (answered No).").arg(declined.size());
+    return text;
 }
 
 QString RunReport::details() const
@@ -100,7 +114,7 @@ QString RunReport::details() const
         lines << listLine(backup ? "Copied: " : "Restored: ", done);
         lines << listLine(backup ? "Old backups kept (answered No): " : "Working files kept (answered No): ",
                           declined);
-        lines << listLine("Skipped (no backup file, or no working file to replace): ", skipped);
+        lines << listLine("Skipped (no backup file): ", skipped);
         lines << listLine(backup ? "Not copied: " : "Not restored: ", notDone);
     }
     lines << notes;
@@ -182,12 +196,15 @@ RunReport BackupRestore::restoreFiles(const QString& folder)
                      [&](const BackupTable& table, const HeldTable& held, RunReport& report) {
                          const QString name = table.layout->fileName;
                          const QString source = fileInFolder(folder, name);
-                         const QString working = workingPath(table);
-                         if (source.isEmpty() || !QFileInfo::exists(working)) {
+                         if (source.isEmpty()) {
                              report.skipped << name;
                              return;
                          }
-                         if (!prompter_.askYesNo(question(QFileInfo(working).path(), table.restoreName))) {
+                         // Where nothing would be replaced (a new computer, a table never used), nothing is
+                         // asked.
+                         const QString working = workingPath(table);
+                         if (holdsData(working, held) &&
+                             !prompter_.askYesNo(question(QFileInfo(working).path(), table.restoreName))) {
                              report.declined << name;
                              return;
                          }

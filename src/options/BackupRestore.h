@@ -53,7 +53,7 @@ struct RunReport
     Direction direction = Direction::Backup;
     QStringList done;
     QStringList declined; // answered No
-    QStringList skipped;  // restore: no backup file, or no working file to replace
+    QStringList skipped;  // restore: no backup file
     QStringList notDone;  // the table the run stopped at and those after it
     QString failure;      // why the run stopped; empty when it went through
     QStringList notes;    // what the user must know although the run went through
@@ -61,7 +61,8 @@ struct RunReport
     bool completed() const { return failure.isEmpty(); }
     // The outcome of one table: done, or the run stops there with `error`.
     void record(const QString& name, const QString& error);
-    // " Files Copied." or " Files Restored." when the run went through; otherwise where it stopped.
+    // When the run went through, how many tables were done (" Files Copied.", " Files Restored.", "No"
+    // when none), skipped and kept; otherwise where it stopped.
     QString resultText() const;
     // The whole account for a message box: why it stopped, what was done and what was not, and the
     // notes; empty when the run went through without notes.

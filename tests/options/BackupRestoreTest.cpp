@@ -123,7 +123,7 @@ TEST_F(BackupRestoreTest, BackupIntoAnEmptyFolderWritesTheEightTablesAsTheyAreNo
 
     EXPECT_TRUE(prompter.questions.isEmpty());
     EXPECT_TRUE(report.completed());
-    EXPECT_EQ(report.resultText(), " Files Copied.");
+    EXPECT_EQ(report.resultText(), "8 Files Copied.");
     EXPECT_TRUE(report.details().isEmpty());
     EXPECT_EQ(report.done, workingNames());
     EXPECT_EQ(filesIn(backup.path()), sorted(workingNames()));
@@ -159,7 +159,7 @@ TEST_F(BackupRestoreTest, BackupIntoAFolderHoldingABackupAsksForEachFileAndNoKee
             expected << "File: " + full.path() + "/" + table.backupName +
                             " AlreadyExists. Do you want to Replace the File ?";
         EXPECT_EQ(prompter.questions, expected);
-        EXPECT_EQ(report.resultText(), " Files Copied.");
+        EXPECT_EQ(report.resultText(), "7 Files Copied. 1 kept (answered No).");
         EXPECT_EQ(report.declined, QStringList{workingNames()[kept]});
         for (int i = 0; i < kBackupTableCount; ++i) {
             const store::TableLayout& layout = *backupTables()[size_t(i)].layout;
@@ -207,7 +207,7 @@ TEST_F(BackupRestoreTest, RestoringFromAFolderHoldingOnlyThumbsAsksOnceAndRestor
     EXPECT_EQ(
         prompter.questions,
         QStringList{"File: " + work.path() + "/Thumbs.CDS AlreadyExists. Do you want to Replace the File ?"});
-    EXPECT_EQ(report.resultText(), " Files Restored.");
+    EXPECT_EQ(report.resultText(), "1 File Restored. 7 without a backup file.");
     EXPECT_TRUE(report.details().isEmpty());
     EXPECT_EQ(report.done, QStringList{"Thumbs.cds"});
     EXPECT_EQ(firstText(workingPath(kThumbs), store::layouts::thumbs()), "backed up thumbnail");
@@ -218,19 +218,29 @@ TEST_F(BackupRestoreTest, RestoringFromAFolderHoldingOnlyThumbsAsksOnceAndRestor
     EXPECT_EQ(heldText(kPasswords), "working Passwords");
 }
 
-TEST_F(BackupRestoreTest, RestoringSkipsATableWhoseWorkingFileIsMissing)
+// A new computer has no working files yet: the backup is restored without a question, since nothing is
+// replaced; a folder without backups restores nothing and says so.
+TEST_F(BackupRestoreTest, TablesWithoutWorkingFilesAreRestoredWithoutAQuestion)
 {
     for (const BackupTable& table : backupTables())
         seed(backup.filePath(table.layout->fileName), *table.layout, QStringLiteral("backed up"));
-    ASSERT_TRUE(QFile::remove(work.filePath("FavDetl.cds")));
+    for (const auto& table : tables) {
+        if (table)
+            table->close();
+    }
+    for (const QString& name : QDir(work.path()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::remove(work.filePath(name)));
 
     const RunReport report = make().restoreFiles(backup.path());
 
-    EXPECT_EQ(prompter.questions.size(), kBackupTableCount - 1);
-    EXPECT_FALSE(prompter.questions.join('\n').contains("FavDetl"));
-    EXPECT_EQ(report.skipped, QStringList{"FavDetl.cds"});
-    EXPECT_FALSE(QFileInfo::exists(work.filePath("FavDetl.cds")));
-    EXPECT_EQ(firstText(workingPath(kMailAccounts), store::layouts::emailCfg()), "backed up");
+    EXPECT_TRUE(prompter.questions.isEmpty()) << prompter.questions.join('\n').toStdString();
+    EXPECT_EQ(report.resultText(), "8 Files Restored.");
+    for (int i = 0; i < kBackupTableCount; ++i)
+        EXPECT_EQ(firstText(workingPath(i), *backupTables()[size_t(i)].layout), "backed up") << i;
+
+    QTemporaryDir empty;
+    const RunReport none = make().restoreFiles(empty.path());
+    EXPECT_EQ(none.resultText(), "No Files Restored. 8 without a backup file.");
 }
 
 TEST_F(BackupRestoreTest, ADamagedBackupIsRefusedAndTheWorkingTableKeepsItsContent)
@@ -309,7 +319,7 @@ TEST_F(BackupRestoreTest, PasswordsStayEncryptedAndAnotherKeyAsksForThemAgain)
     test::MemoryKeyStore otherKeys;
     vault::PasswordCipher otherCipher(otherKeys);
     const RunReport other = BackupRestore(state, prompter, otherCipher, held).restoreFiles(backup.path());
-    EXPECT_EQ(other.resultText(), " Files Restored.");
+    EXPECT_EQ(other.resultText(), "8 Files Restored.");
     ASSERT_EQ(other.notes.size(), 2);
     EXPECT_EQ(other.notes[0],
               "Passwords.cds was restored, but 1 of its passwords cannot be read on this "

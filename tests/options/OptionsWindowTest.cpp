@@ -387,7 +387,7 @@ TEST_F(OptionsWindowTest, TheBackupPageCopiesAwayAndBackAndSaysHowItWent)
     chosenFolder = folder.path();
     test::click(window.get(), "Backup");
     EXPECT_TRUE(window->resultPanel()->isVisible());
-    EXPECT_EQ(window->resultLabel()->text(), " Files Copied.");
+    EXPECT_EQ(window->resultLabel()->text(), "8 Files Copied.");
     EXPECT_EQ(window->lastFolder(), folder.path());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), options::kBackupTableCount);
     EXPECT_TRUE(prompter.warnings.isEmpty());

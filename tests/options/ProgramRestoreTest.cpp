@@ -84,7 +84,7 @@ TEST(ProgramRestoreTest, RestoredTablesAreInUseAtOnceAndSurviveTheEnd)
     pickFolderWhenAsked(backup.path());
     test::click(&optionsWindow, "Restore");
 
-    EXPECT_EQ(optionsWindow.resultLabel()->text(), " Files Restored.");
+    EXPECT_EQ(optionsWindow.resultLabel()->text(), "4 Files Restored. 4 without a backup file.");
     EXPECT_EQ(prompter.questions.size(), 4) << prompter.questions.join('\n').toStdString();
     EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
     EXPECT_EQ(main.state().listNames, QStringList{"Travel"});
