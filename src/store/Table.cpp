@@ -15,8 +15,9 @@ namespace orvane::store {
 
 namespace {
 
-// The table files held open in this program, each by the one table object bound to it. A second object
-// on the same file would keep a copy of its own and write it over what the first wrote.
+// The table files held open in this program, each by the one table object that may write it. A second
+// object on the same file may read it, but would keep a copy of its own and write it over what the first
+// wrote, so it may not write while the first holds the file.
 class OpenFiles
 {
 public:
@@ -61,6 +62,17 @@ Table::~Table()
     releaseFile();
 }
 
+bool Table::claimFile()
+{
+    if (claimedFile_ == fileName_)
+        return true;
+    releaseFile();
+    if (!openFiles().claim(fileName_, this))
+        return false;
+    claimedFile_ = fileName_;
+    return true;
+}
+
 void Table::releaseFile()
 {
     if (!claimedFile_.isEmpty())
@@ -96,11 +108,7 @@ OpenReport Table::open()
         report.error = lastError_;
         return report;
     }
-    if (!openFiles().claim(fileName_, this)) {
-        report.error = lastError_ = QStringLiteral("%1 is already open in this program").arg(fileName_);
-        return report;
-    }
-    claimedFile_ = fileName_;
+    claimFile();
     if (!QFileInfo::exists(fileName_)) {
         create();
         report.outcome = OpenReport::Outcome::Created;
@@ -194,6 +202,10 @@ bool Table::writeToFile()
     if (!active_)
         return fail(QStringLiteral("%1 is not open").arg(fileName_));
     checkBrowseMode();
+    if (!claimFile())
+        return fail(QStringLiteral("%1 is held open by another table of this program; the changes were not "
+                                   "written")
+                        .arg(fileName_));
     bool whole = rewriteWhole_ || fileMissing_;
     if (!whole) {
         TableChanges changes{{}, {deleted_.begin(), deleted_.end()}, nextKey_};

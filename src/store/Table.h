@@ -50,8 +50,8 @@ public:
     void setFileName(const QString& path) { fileName_ = path; }
     const QString& fileName() const { return fileName_; }
 
-    // Reads the file bound by setFileName, or starts empty when there is none. Fails when another table
-    // object of this program holds the file open.
+    // Reads the file bound by setFileName, or starts empty when there is none. The first table object of
+    // this program to open a file holds it: another one may read it, but not write it while it is held.
     OpenReport open();
     void create();
     bool close(); // writes first when changed or when the file is missing; false when that failed
@@ -121,6 +121,7 @@ private:
     void clampCursor();
     std::vector<const Record*> recordsInKeyOrder() const;
     bool fail(const QString& error);
+    bool claimFile(); // false when another table object holds the file
     void releaseFile();
 
     const TableLayout* layout_;

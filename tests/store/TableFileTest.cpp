@@ -34,12 +34,14 @@ class TableFileTest : public ::testing::Test
 protected:
     QString path(const char* name = "History.cds") const { return dir.filePath(QString::fromLatin1(name)); }
 
-    // Writes a history file holding `count` visits named "page 0", "page 1", ...
+    // Writes a history file holding `count` visits named "page 0", "page 1", ..., as another program would
+    // (made aside and moved into place, so a table of this one holding the file does not stop it).
     void writeHistory(int count, const QString& prefix = "page ")
     {
-        QFile::remove(path());
+        const QString aside = path("Aside.cds");
+        QFile::remove(aside);
         Table t(layouts::history());
-        t.setFileName(path());
+        t.setFileName(aside);
         t.create();
         for (int i = 0; i < count; ++i) {
             t.append();
@@ -48,6 +50,8 @@ protected:
             t.post();
         }
         ASSERT_TRUE(t.close()) << t.lastError().toStdString();
+        QFile::remove(path());
+        ASSERT_TRUE(QFile::rename(aside, path()));
     }
 
     QStringList names(const QString& file)

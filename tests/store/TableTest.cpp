@@ -194,30 +194,42 @@ TEST(Table, AutoincrementNumbersAreNeverReused)
     EXPECT_EQ(t.field(0).toInt(), 4);
 }
 
-// One file, one table object: a second object of this program cannot open a file another holds, and a
-// table that started without a file and changed nothing never writes its empty copy over the file that
-// someone else wrote meanwhile.
-TEST(Table, AFileIsHeldByOneObjectAndAnUnchangedCopyNeverReplacesIt)
+// One file, one writer: a second table object of this program may read a file another holds but not
+// write it, and a table that started without a file and changed nothing never writes its empty copy over
+// the file that someone else wrote meanwhile.
+TEST(Table, AFileIsWrittenByOneObjectAndAnUnchangedCopyNeverReplacesIt)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("EMailCfg.cds");
+    const auto bound = [&](Table& table, const QString& file) {
+        table.setFileName(file);
+        return table.open().outcome;
+    };
     Table first(layouts::emailCfg());
-    first.setFileName(path);
-    ASSERT_EQ(first.open().outcome, OpenReport::Outcome::Created);
-    Table second(layouts::emailCfg());
-    second.setFileName(dir.path() + "/./EMailCfg.cds");
-    const OpenReport refused = second.open();
-    EXPECT_EQ(refused.outcome, OpenReport::Outcome::Failed);
-    EXPECT_TRUE(refused.error.contains("already open")) << refused.error.toStdString();
+    ASSERT_EQ(bound(first, path), OpenReport::Outcome::Created);
+    Table reader(layouts::emailCfg());
+    ASSERT_EQ(bound(reader, dir.path() + "/./EMailCfg.cds"), OpenReport::Outcome::Created);
+    {
+        Table stale(layouts::emailCfg());
+        ASSERT_EQ(bound(stale, path), OpenReport::Outcome::Created);
+        stale.append();
+        stale.post();
+        EXPECT_FALSE(stale.writeToFile());
+        EXPECT_TRUE(stale.lastError().contains("held open")) << stale.lastError().toStdString();
+    }
 
     Record written{1, QVariantList(qsizetype(layouts::emailCfg().fields.size()))};
     written.values.set(0, QStringLiteral("Home"));
     ASSERT_TRUE(tablefile::writeWhole(path, layouts::emailCfg(), {&written}, 2).isEmpty());
     ASSERT_TRUE(first.close());
+    ASSERT_TRUE(reader.close());
     EXPECT_EQ(tablefile::read(path, layouts::emailCfg()).content.records.size(), 1u);
 
-    ASSERT_EQ(second.open().outcome, OpenReport::Outcome::Opened); // free once the first closed
-    EXPECT_EQ(second.recordCount(), 1);
+    Table next(layouts::emailCfg()); // the file is free again once its holder closed
+    ASSERT_EQ(bound(next, path), OpenReport::Outcome::Opened);
+    next.append();
+    next.post();
+    EXPECT_TRUE(next.writeToFile()) << next.lastError().toStdString();
 }
 
 // A record keeps its values packed: each kind comes back as it was given, the awkward ones too (a text
