@@ -41,8 +41,10 @@ protected:
         state.settingsFile = dir.filePath(QStringLiteral("Orvane.ini"));
     }
 
-    // An account stored the way the setup window stores one.
-    void storeAccount(const QString& name, const QString& address, int smtpPort = 25, int popPort = 110)
+    // An account stored the way the setup window stores one; mail goes out unencrypted and, unless
+    // `smtpLogin`, without a login.
+    void storeAccount(const QString& name, const QString& address, int smtpPort = 25, int popPort = 110,
+                      bool smtpLogin = false)
     {
         MailAccounts accounts(state, clock, cipher, active);
         accounts.open();
@@ -55,9 +57,11 @@ protected:
                          "secret",
                          QStringLiteral("127.0.0.1"),
                          QString::number(smtpPort),
-                         "None",
+                         smtpLogin ? "Simple Login" : "None",
                          "ann",
-                         "secret"};
+                         "secret",
+                         "STARTTLS",
+                         "None"};
         ASSERT_TRUE(accounts.save(form)) << accounts.lastError().toStdString();
         accounts.close();
     }
@@ -247,6 +251,39 @@ TEST_F(MailWindowTest, ASentMessageArrivesAndTheModesMoveOn)
     EXPECT_TRUE(send(*window));
     ASSERT_EQ(server.received().size(), 2u);
     EXPECT_FALSE(server.received()[1].raw.contains("photo.jpg"));
+}
+
+TEST_F(MailWindowTest, APasswordGoesOutUnencryptedOnlyOnceTheUserAgreedForThatAccount)
+{
+    test::SmtpTestServer server(dir.filePath(QStringLiteral("server")));
+    QString error;
+    test::SmtpServerSetup setup;
+    setup.user = "ann";
+    setup.password = "secret";
+    ASSERT_TRUE(server.start(setup, error)) << error.toStdString();
+    storeAccount("Home", "ann@home.example", server.port(), 110, true);
+    auto window = open();
+
+    compose(*window, "bob@example.org", {});
+    prompter.answers = {false};
+    test::click(window.get(), "Send");
+    EXPECT_FALSE(window->isSending());
+    ASSERT_EQ(prompter.questions.size(), 1);
+    EXPECT_TRUE(prompter.questions[0].contains("127.0.0.1")) << prompter.questions[0].toStdString();
+    EXPECT_EQ(text(*window, "Status"), "The password was not sent.");
+    EXPECT_TRUE(server.authCommandsUnderTls().empty());
+
+    prompter.answers = {true};
+    EXPECT_TRUE(send(*window)) << prompter.warnings.join('\n').toStdString();
+    EXPECT_EQ(prompter.questions.size(), 2);
+    ASSERT_EQ(server.received().size(), 1u);
+    EXPECT_EQ(server.received()[0].login, "ann");
+
+    test::click(window.get(), "Send"); // back to reading
+    compose(*window, "bob@example.org", {});
+    EXPECT_TRUE(send(*window));
+    EXPECT_EQ(prompter.questions.size(), 2) << "asked once per account";
+    EXPECT_EQ(server.received().size(), 2u);
 }
 
 TEST_F(MailWindowTest, AServerRefusalIsShownAndTheMessageCanBeSentAgain)

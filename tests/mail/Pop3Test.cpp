@@ -21,6 +21,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace orvane;
 using namespace orvane::mail;
@@ -198,11 +199,20 @@ protected:
         account.popPort = port;
         account.popAccount = QLatin1String(DovecotServer::kUser);
         account.popPassword = password;
+        account.popSecurity = securityFor(MailProtocol::Pop3, port);
         return account;
     }
     ConnectRoute routeTo(const DovecotServer& server, int accountPort) const
     {
         return {QStringLiteral("127.0.0.1"), accountPort == 995 ? server.tlsPort() : server.plainPort()};
+    }
+    // The line dovecot logged for the login; empty when nobody logged in.
+    static QString loginLine(const DovecotServer& server)
+    {
+        const QDeadlineTimer deadline(5000);
+        while (!server.log().contains(QStringLiteral("Login: user=<ann>")) && !deadline.hasExpired())
+            QThread::msleep(20);
+        return server.log().section(QStringLiteral("Login: user=<ann>"), 1).section(u'\n', 0, 0);
     }
     TlsTrust trust() const { return {certificates_->caFile}; }
 
@@ -396,11 +406,7 @@ TEST_P(Pop3PortTest, TheLoginHappensWhileConnectingAndOnlyUnderTls)
     ASSERT_TRUE(connect(session, port));
     QString error;
     EXPECT_EQ(session.stat(error), 0) << error.toStdString();
-    const QDeadlineTimer deadline(5000);
-    while (!server_.log().contains(QStringLiteral("Login: user=<ann>")) && !deadline.hasExpired())
-        QThread::msleep(20);
-    const QString login = server_.log().section(QStringLiteral("Login: user=<ann>"), 1).section(u'\n', 0, 0);
-    EXPECT_TRUE(login.contains(QStringLiteral(", TLS"))) << server_.log().toStdString();
+    EXPECT_TRUE(loginLine(server_).contains(QStringLiteral(", TLS"))) << server_.log().toStdString();
 
     EXPECT_FALSE(
         session.connect(account(port, QStringLiteral("wrong")), trust(), error, routeTo(server_, port)));
@@ -423,6 +429,49 @@ TEST_P(Pop3PortTest, ACertificateForAnotherHostIsRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(ImplicitTlsAndStls, Pop3PortTest, ::testing::Values(995, 110));
+
+TEST_F(Pop3Test, TheChosenSecurityDecidesAndAPasswordGoesOutInClearOnlyWhenConfirmed)
+{
+    QTemporaryDir folder;
+    DovecotServer clearOnly(folder.filePath(QStringLiteral("dovecot")));
+    ASSERT_TRUE(startServer(clearOnly, {}, {}));
+    struct Case
+    {
+        const char* name;
+        TransportSecurity security;
+        DovecotServer* server;
+        bool confirmed;
+        const char* error; // empty when the login goes through
+        bool underTls;
+    };
+    const std::vector<Case> cases{
+        {"SSL/TLS", TransportSecurity::ImplicitTls, &server_, false, "", true},
+        {"STARTTLS offered", TransportSecurity::StartTls, &server_, false, "", true},
+        {"STARTTLS not offered", TransportSecurity::StartTls, &clearOnly, true, kEncryptionNotOffered, false},
+        {"None unconfirmed", TransportSecurity::None, &clearOnly, false, kClearLoginNotConfirmed, false},
+        {"None confirmed", TransportSecurity::None, &clearOnly, true, "", false},
+    };
+    for (const Case& c : cases) {
+        ActiveMailAccount account = Pop3Test::account(110);
+        account.popSecurity = c.security;
+        account.clearLoginConfirmed = c.confirmed;
+        const int port =
+            c.security == TransportSecurity::ImplicitTls ? c.server->tlsPort() : c.server->plainPort();
+        Pop3Session session;
+        QString error;
+        const bool connected =
+            session.connect(account, trust(), error, ConnectRoute{QStringLiteral("127.0.0.1"), port});
+        EXPECT_EQ(error, QLatin1String(c.error)) << c.name;
+        EXPECT_EQ(connected, *c.error == '\0') << c.name;
+        if (connected) {
+            EXPECT_EQ(session.stat(error), 0) << c.name;
+            EXPECT_EQ(loginLine(*c.server).contains(QStringLiteral(", TLS")), c.underTls) << c.name;
+        } else {
+            EXPECT_FALSE(c.server->log().contains(QStringLiteral("Login:"))) << c.name;
+        }
+        session.quit();
+    }
+}
 
 // ---- reading ----
 

@@ -306,7 +306,7 @@ void MailWindow::sendClicked()
     case MailModes::SendAction::Send:
         if (usingGmail_)
             sendThroughGmail();
-        else
+        else if (clearLoginAllowed(MailProtocol::Smtp))
             startSending();
         break;
     case MailModes::SendAction::BackToReading:
@@ -445,6 +445,23 @@ void MailWindow::setBusy(bool busy)
     busyIndicator_->setVisible(busy);
 }
 
+// A password goes out unencrypted only when the user agrees, once per account: nothing is sent otherwise.
+bool MailWindow::clearLoginAllowed(MailProtocol protocol)
+{
+    if (!sendsPasswordInClear(active_, protocol) || active_.clearLoginConfirmed)
+        return true;
+    const QString server = protocol == MailProtocol::Pop3 ? active_.popServer : active_.smtpServer;
+    if (!prompter_.askYesNo(QStringLiteral("The connection to %1 is not encrypted: the password would cross "
+                                           "the network in clear, where anyone on the way can read it. "
+                                           "Send it anyway?")
+                                .arg(server))) {
+        setStatus(QStringLiteral("The password was not sent."));
+        return false;
+    }
+    accounts_.confirmClearLogin();
+    return true;
+}
+
 // The zip archive and the send run on a thread of their own; the window stays usable meanwhile.
 void MailWindow::startSending()
 {
@@ -517,7 +534,7 @@ void MailWindow::connectMailbox()
 
 void MailWindow::receiveMail()
 {
-    if (receiving_)
+    if (receiving_ || (!usingGmail_ && !clearLoginAllowed(MailProtocol::Pop3)))
         return;
     for (QToolButton* b : {addAttachmentButton_, deleteAttachmentButton_, saveAttachmentButton_})
         b->setEnabled(false);

@@ -103,6 +103,7 @@ private:
     void showModes();
     void startNewMessage();
     void backToReading();
+    bool clearLoginAllowed(MailProtocol protocol);
     void startSending();
     void finishSending(const ZippedSendResult& outcome);
     void setBusy(bool busy);
