@@ -408,6 +408,56 @@ TEST_F(MailboxWindowTest, ReceiveListsReadsSavesViewsAndDeletes)
     EXPECT_EQ(rowTexts(grid), (QStringList{"note 2", "note 3", ""}));
 }
 
+// A received part named like a file of this computer is still the received part: Forward sends what
+// arrived, a double click opens the saved copy, and reading another message takes the entry away.
+TEST_F(MailboxWindowTest, AnAttachmentNamedLikeALocalFileIsNeverReadFromDisk)
+{
+    const QString local = dir.filePath(QStringLiteral("id_ed25519"));
+    ASSERT_TRUE(test::writeFile(local, "the local secret"));
+    ASSERT_TRUE(server.deliver("From: Eve <eve@example.org>\r\nTo: ann@home.example\r\nSubject: keys\r\n"
+                               "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
+                               "--b\r\nContent-Type: text/plain\r\n\r\nhere\r\n--b\r\n"
+                               "Content-Type: application/octet-stream\r\nContent-Disposition: attachment; "
+                               "filename=\"" +
+                               local.toUtf8() + "\"\r\n\r\nwhat was sent\r\n--b--\r\n"));
+    test::SmtpTestServer smtp(dir.filePath(QStringLiteral("smtp")));
+    QString error;
+    ASSERT_TRUE(smtp.start({}, error)) << error.toStdString();
+    auto window = open();
+    active.smtpPort = smtp.port();
+    auto* grid = qobject_cast<QTableWidget*>(test::findByAccessibleName(window.get(), "Messages"));
+    auto* list = qobject_cast<QListWidget*>(test::findByAccessibleName(window.get(), "Attachments:"));
+    receive(*window);
+    const auto readRowAt = [&](int row) {
+        QSignalSpy read(window.get(), &ui::MailWindow::readFinished);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(row, 2)).center());
+        return read.wait(30000);
+    };
+    ASSERT_TRUE(readRowAt(3));
+    ASSERT_EQ(entries(*window), QStringList{local});
+
+    // A double click as the mouse sends it: a click, then the second press that makes it double.
+    const QPoint entry = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, entry);
+    ASSERT_EQ(openedFiles.size(), 1) << prompter.warnings.join('\n').toStdString();
+    EXPECT_TRUE(openedFiles[0].startsWith(state.folders.attachmentsFolder)) << openedFiles[0].toStdString();
+    EXPECT_EQ(test::readFile(openedFiles[0]), "what was sent");
+
+    test::click(window.get(), "Forward");
+    ASSERT_TRUE(send(*window)) << prompter.warnings.join('\n').toStdString();
+    ASSERT_EQ(smtp.received().size(), 1u);
+    const ReceivedMessage forwarded = parseMessage(smtp.received()[0].raw);
+    ASSERT_EQ(forwarded.attachments.size(), 1u);
+    EXPECT_EQ(forwarded.attachments[0].bytes, "what was sent");
+    EXPECT_FALSE(smtp.received()[0].raw.contains("the local secret"));
+
+    test::click(window.get(), "Send"); // back to reading
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 2)).center());
+    EXPECT_TRUE(entries(*window).isEmpty()) << "the list goes as soon as another message is read";
+}
+
 // The web-mail account, served by a stand-in for the service.
 class GmailWindowTest : public MailWindowTest
 {

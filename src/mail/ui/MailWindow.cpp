@@ -36,6 +36,11 @@ namespace orvane::mail::ui {
 
 namespace {
 
+// What an attachment entry stands for, whatever its text says: a part of the message read (its position
+// there), or a file the user listed (its path).
+constexpr int kReceivedPartRole = Qt::UserRole;
+constexpr int kLocalFileRole = Qt::UserRole + 1;
+
 constexpr char kZipFolderMissing[] =
     "Could Not Create Zip File - Invalid Folder Location - Double Click to Locate";
 
@@ -378,8 +383,10 @@ void MailWindow::addToAddress(const QString& address)
 void MailWindow::addAttachment()
 {
     const QString path = hooks_.chooseAttachment();
-    if (!path.isEmpty())
-        attachmentList_->addItem(QFileInfo(path).absoluteFilePath());
+    if (path.isEmpty())
+        return;
+    auto* entry = new QListWidgetItem(QFileInfo(path).absoluteFilePath(), attachmentList_);
+    entry->setData(kLocalFileRole, entry->text());
 }
 
 void MailWindow::deleteAttachment()
@@ -394,16 +401,18 @@ void MailWindow::chooseZipPath()
         zipPathBox_->setText(zipBoxPath(chosen));
 }
 
-// The attachment of the message read that a listed entry names; null for a file the user listed.
-const ReceivedAttachment* MailWindow::receivedAttachment(const QString& entry) const
+// The attachment of the message read that a listed entry stands for; null for a file the user listed.
+const ReceivedAttachment* MailWindow::receivedAttachment(const QListWidgetItem* entry) const
 {
-    const auto found = std::find_if(readMessage_.attachments.cbegin(), readMessage_.attachments.cend(),
-                                    [&](const ReceivedAttachment& a) { return a.name == entry; });
-    return found != readMessage_.attachments.cend() ? &*found : nullptr;
+    bool isPart = false;
+    const int part = entry->data(kReceivedPartRole).toInt(&isPart);
+    return isPart && part >= 0 && size_t(part) < readMessage_.attachments.size()
+               ? &readMessage_.attachments[size_t(part)]
+               : nullptr;
 }
 
 // The message as the form holds it; the attachments of the message read that are still listed go on with
-// a reply or a forward.
+// a reply or a forward. Only files the user listed are read from disk, whatever a received name says.
 OutgoingMail MailWindow::composedMail(const QString& from) const
 {
     OutgoingMail mail{from,
@@ -414,11 +423,11 @@ OutgoingMail MailWindow::composedMail(const QString& from) const
                       {},
                       {}};
     for (int i = 0; i < attachmentList_->count(); ++i) {
-        const QString entry = attachmentList_->item(i)->text();
+        const QListWidgetItem* entry = attachmentList_->item(i);
         if (const ReceivedAttachment* carried = receivedAttachment(entry))
             mail.carriedAttachments.push_back(*carried);
-        else
-            mail.attachmentPaths << entry;
+        else if (const QVariant path = entry->data(kLocalFileRole); path.isValid())
+            mail.attachmentPaths << path.toString();
     }
     return mail;
 }
@@ -579,7 +588,9 @@ void MailWindow::readRow(int row)
     // In the web-mail list, row 0 holds the titles and row r message r - 1.
     if (usingGmail_ && (row < 1 || messageGrid_->rowCount() <= 1))
         return;
+    // The list goes with the message it belonged to: no entry outlives the message it came from.
     readMessage_ = {};
+    attachmentList_->clear();
     savedAttachments_.clear();
     saveAttachmentButton_->setEnabled(false);
     setCursor(Qt::BusyCursor);
@@ -595,8 +606,10 @@ void MailWindow::showMessage(const ReceivedMessage& message)
     messageText_->setPlainText(message.text);
     ccBox_->setText(message.copies.join(u';'));
     attachmentList_->clear();
-    for (const ReceivedAttachment& attachment : message.attachments)
-        attachmentList_->addItem(attachment.name);
+    for (size_t part = 0; part < message.attachments.size(); ++part) {
+        auto* entry = new QListWidgetItem(message.attachments[part].name, attachmentList_);
+        entry->setData(kReceivedPartRole, int(part));
+    }
     saveAttachmentButton_->setEnabled(!message.attachments.empty());
     fromBox_->setText(message.sender);
     toBox_->setText(message.recipients.join(u';'));
@@ -634,7 +647,8 @@ QString MailWindow::savedAttachment(const QString& name)
 
 void MailWindow::saveAttachment()
 {
-    if (const QListWidgetItem* item = attachmentList_->currentItem())
+    const QListWidgetItem* item = attachmentList_->currentItem();
+    if (item != nullptr && receivedAttachment(item) != nullptr)
         savedAttachment(item->text());
 }
 
@@ -644,9 +658,9 @@ void MailWindow::openAttachment()
     const QListWidgetItem* item = attachmentList_->currentItem();
     if (item == nullptr)
         return;
-    const QString entry = item->text();
     // A received name may hold folders of its own: it is never taken for a path here.
-    const QString path = receivedAttachment(entry) != nullptr ? savedAttachment(entry) : entry;
+    const QString path = receivedAttachment(item) != nullptr ? savedAttachment(item->text())
+                                                             : item->data(kLocalFileRole).toString();
     if (!path.isEmpty())
         hooks_.openFile(path);
 }

@@ -22,6 +22,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QProgressBar;
 class QThread;
@@ -107,7 +108,7 @@ private:
     void startSending();
     void finishSending(const ZippedSendResult& outcome);
     void setBusy(bool busy);
-    const ReceivedAttachment* receivedAttachment(const QString& entry) const;
+    const ReceivedAttachment* receivedAttachment(const QListWidgetItem* entry) const;
     OutgoingMail composedMail(const QString& from) const;
     TlsTrust tlsTrust() const;
     QWidget* buildMessageList();
