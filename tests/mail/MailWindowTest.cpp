@@ -11,6 +11,7 @@
 #include "mail/TestCertificates.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -161,6 +163,28 @@ TEST_F(MailWindowTest, ShowingListsTheAccountsAndFillsFromAndTo)
     EXPECT_EQ(accounts->currentText(), "Work");
     EXPECT_EQ(text(*window, "From EMail:"), "ann@work.example");
     EXPECT_EQ(active.smtpServer, "127.0.0.1");
+}
+
+TEST_F(MailWindowTest, NoTextMakesTheWindowWiderThanTheScreen)
+{
+    const QString longName = QString(400, u'x');
+    storeAccount("Home", "ann@home.example");
+    storeAccount(longName, "ann@long.example");
+    auto window = open();
+    const int screenWidth = window->screen()->availableGeometry().width();
+    const int widthBefore = window->width();
+    EXPECT_LE(widthBefore, screenWidth) << "the window opens no wider than the screen";
+
+    auto* accounts = window->findChild<QComboBox*>(QStringLiteral("AccountList"));
+    test::pressKey(accounts, Qt::Key_Down);
+    ASSERT_EQ(accounts->currentText(), longName);
+    QCoreApplication::processEvents();
+    auto* status = qobject_cast<QLabel*>(test::findByAccessibleName(window.get(), "Status"));
+    const QString expected = "Account: " + longName + " Selected.";
+    EXPECT_EQ(status->text(), expected);
+    EXPECT_EQ(status->toolTip(), expected);
+    EXPECT_EQ(window->width(), widthBefore);
+    EXPECT_LE(window->minimumSizeHint().width(), screenWidth);
 }
 
 TEST_F(MailWindowTest, NewStartsAnEmptyMessageAndTheAttachmentButtonsWork)

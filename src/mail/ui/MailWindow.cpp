@@ -1,5 +1,6 @@
 #include "mail/ui/MailWindow.h"
 
+#include "base/ui/ElidedLabel.h"
 #include "base/ui/Forms.h"
 #include "base/ui/GridColors.h"
 #include "base/ui/ToolButton.h"
@@ -22,6 +23,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QTableWidget>
@@ -62,6 +64,9 @@ MailWindow::MailWindow(SharedState& state, Prompter& prompter, vault::PasswordCi
     setObjectName(QStringLiteral("MailWindow"));
     setWindowTitle(QStringLiteral("EMail"));
     resize(1100, 640);
+    // A smaller screen gets a window that fits it.
+    if (const QScreen* shownOn = screen())
+        resize(size().boundedTo(shownOn->availableSize()));
     mailbox_ = std::make_unique<Pop3Worker>();
     connectMailbox();
     auto* panes = new QSplitter;
@@ -124,6 +129,8 @@ QWidget* MailWindow::buildToolBar()
     auto* bar = new QToolBar(this);
     accountList_ = named(new QComboBox, "AccountList", "Account");
     accountList_->setMinimumWidth(180);
+    // However long an account's name, the list does not widen the window.
+    accountList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     bar->addWidget(accountList_);
     connect(accountList_, &QComboBox::currentTextChanged, this, [this](const QString& name) {
         if (fillingAccounts_)
@@ -228,8 +235,8 @@ QWidget* MailWindow::buildStatusRow()
     busyIndicator_->setRange(0, 0);
     busyIndicator_->setMaximumWidth(120);
     busyIndicator_->hide();
-    statusLabel_ = named(new QLabel, "StatusLabel", "Status");
-    statusLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A status may name every file saved: it is cut to the line, whole in its tool tip.
+    statusLabel_ = named(new widgets::ElidedLabel, "StatusLabel", "Status");
     line->addWidget(modeLabel_);
     line->addWidget(dateLabel_);
     line->addWidget(busyIndicator_);
@@ -675,7 +682,7 @@ void MailWindow::viewAsPage()
 
 void MailWindow::setStatus(const QString& text, const char* colour)
 {
-    statusLabel_->setText(text);
+    statusLabel_->setWholeText(text);
     statusLabel_->setStyleSheet(colour != nullptr ? QStringLiteral("color: %1").arg(QLatin1String(colour))
                                                   : QString());
 }

@@ -32,6 +32,9 @@ class QToolButton;
 namespace orvane::vault {
 class PasswordCipher;
 }
+namespace orvane::widgets {
+class ElidedLabel;
+}
 
 namespace orvane::mail::ui {
 
@@ -163,7 +166,7 @@ private:
     QLabel* modeLabel_ = nullptr;
     QLabel* dateLabel_ = nullptr;
     QProgressBar* busyIndicator_ = nullptr;
-    QLabel* statusLabel_ = nullptr;
+    widgets::ElidedLabel* statusLabel_ = nullptr;
 };
 
 } // namespace orvane::mail::ui
