@@ -630,6 +630,58 @@ TEST(AttachmentNamesTest, ALinkInTheFolderIsNotWrittenThrough)
     EXPECT_FALSE(QFile::exists(outside));
 }
 
+// ---- text as it was sent ----
+
+// Messages written for this test, each with what a reader must see of it.
+TEST(ReceivedMessageTest, EveryByteOfTheTextAndEveryNameReachTheReader)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray raw;
+        QString text;
+        QString sender;
+        QString subject;
+    };
+    const QByteArray from = "From: Ann <ann@example.org>\r\nSubject: s\r\n";
+    const std::vector<Case> cases{
+        {"8-bit Latin under us-ascii",
+         from + "Content-Type: text/plain; charset=us-ascii\r\n\r\nDrachenk\xf6pfe\r\n", "Drachenköpfe\n",
+         "Ann <ann@example.org>", "s"},
+        {"UTF-8 maths without a charset",
+         from + "Content-Type: text/plain\r\n\r\n\xe2\x88\x91 \xe2\x89\xa4 \xe2\x88\x9e\r\n", "∑ ≤ ∞\n",
+         "Ann <ann@example.org>", "s"},
+        {"Windows-1252 marks under ascii",
+         from + "Content-Type: text/plain; charset=ASCII\r\n\r\n\x80 5 \x93quoted\x94 \x81\r\n",
+         QStringLiteral("€ 5 “quoted” \u0081\n"), "Ann <ann@example.org>", "s"},
+        {"quoted-printable 8-bit under us-ascii",
+         from + "Content-Type: text/plain; charset=us-ascii\r\nContent-Transfer-Encoding: "
+                "quoted-printable\r\n\r\n"
+                "caf=E9\r\n",
+         "café\n", "Ann <ann@example.org>", "s"},
+        {"a boundary that is never found",
+         from + "Content-Type: multipart/mixed; boundary=\"zzz\"\r\n\r\nThe text itself\r\n--yyy\r\nmore\r\n",
+         "The text itself\n--yyy\nmore\n", "Ann <ann@example.org>", "s"},
+        {"a multipart without boundary", from + "Content-Type: multipart/mixed\r\n\r\nJust words\r\n",
+         "Just words\n", "Ann <ann@example.org>", "s"},
+        {"no blank line after the headers", from + "Hello there\r\nsecond line\r\n",
+         "Hello there\nsecond line\n", "Ann <ann@example.org>", "s"},
+        {"a null sender with a name", "From: MAILER DAEMON <>\r\nSubject: Undelivered\r\n\r\nbounced\r\n",
+         "bounced\n", "MAILER DAEMON <>", "Undelivered"},
+        {"line breaks in encoded headers",
+         "From: =?UTF-8?Q?Ann=0D=0ASmith?= <ann@example.org>\r\nSubject: "
+         "=?UTF-8?Q?one=0D=0Atwo=0Athree?=\r\n\r\nx\r\n",
+         "x\n", "Ann Smith <ann@example.org>", "one two three"},
+        {"headers only, as TOP n 0 gives them", from, "", "Ann <ann@example.org>", "s"},
+    };
+    for (const Case& c : cases) {
+        const ReceivedMessage message = parseMessage(c.raw);
+        EXPECT_EQ(message.text, c.text) << c.name;
+        EXPECT_EQ(QString(message.sender).remove(u'"'), c.sender) << c.name; // quoted or not
+        EXPECT_EQ(message.subject, c.subject) << c.name;
+    }
+}
+
 // ---- showing ----
 
 TEST(ReceivedMessageTest, TheListDateHasTwoDigitDaysTheMonthNameAndTwentyFourHours)
