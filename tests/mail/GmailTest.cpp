@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -169,8 +170,9 @@ TEST_F(GmailTest, AnExpiredTokenIsRenewedAndAWithdrawnGrantAsksTheUserOnce)
     EXPECT_EQ(listPage(), subjects(11, 13)) << error.toStdString();
 }
 
-// The user closed the consent page without answering: asking again offers a new one, and that one counts.
-TEST_F(GmailTest, AConsentPageLeftUnansweredGivesWayToANewOne)
+// The user closed the consent page without answering: asking again shows the same consent again, whose
+// answer the same listener waits for; no second consent is started beside it.
+TEST_F(GmailTest, AConsentPageLeftUnansweredIsShownAgainWithoutASecondConsent)
 {
     QList<QUrl> offered;
     client.openConsentPage = [&](const QUrl& url) { offered << url; };
@@ -181,8 +183,30 @@ TEST_F(GmailTest, AConsentPageLeftUnansweredGivesWayToANewOne)
         browser.get(QNetworkRequest(url));
     };
     ASSERT_TRUE(authorise());
-    EXPECT_EQ(offered.size(), 2);
+    ASSERT_EQ(offered.size(), 2);
+    EXPECT_EQ(offered[1], offered[0]);
+    EXPECT_EQ(standIn.consentRequests, 1);
     EXPECT_EQ(listPage(), subjects(1, 10)) << error.toStdString();
+}
+
+// An answer to the consent that carries another state is refused, and the user hears of it.
+TEST_F(GmailTest, AnAnswerWithAnotherStateIsRefusedAndTold)
+{
+    client.openConsentPage = [this](const QUrl& url) {
+        QUrl tampered = url;
+        QUrlQuery query(url);
+        query.removeQueryItem(QStringLiteral("state"));
+        query.addQueryItem(QStringLiteral("state"), QStringLiteral("forged"));
+        tampered.setQuery(query);
+        browser.get(QNetworkRequest(tampered));
+    };
+    QSignalSpy problems(&client, &GmailClient::accountProblem);
+    EXPECT_FALSE(listPage());
+    ASSERT_TRUE(problems.wait(10000));
+    EXPECT_TRUE(problems.first().first().toString().contains("did not belong"))
+        << problems.first().first().toString().toStdString();
+    EXPECT_FALSE(client.isAuthorizing());
+    EXPECT_EQ(standIn.codeExchanges, 0);
 }
 
 TEST_F(GmailTest, WhatStopsTheAuthorisationIsToldToTheUser)
@@ -193,7 +217,7 @@ TEST_F(GmailTest, WhatStopsTheAuthorisationIsToldToTheUser)
     QSignalSpy problems(&client, &GmailClient::accountProblem);
     EXPECT_FALSE(listPage());
     ASSERT_TRUE(problems.wait(10000));
-    EXPECT_TRUE(problems.first().first().toString().contains("did not grant access"))
+    EXPECT_TRUE(problems.first().first().toString().endsWith("did not grant access: invalid_client"))
         << problems.first().first().toString().toStdString();
     EXPECT_FALSE(client.isAuthorizing());
     EXPECT_EQ(standIn.codeExchanges, 0) << "refused before the code was looked at";

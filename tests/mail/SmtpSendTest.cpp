@@ -209,6 +209,23 @@ TEST(OutgoingMailTest, TheMessageHoldsWhatWasComposedInStandardForm)
         ASSERT_LT(uchar(byte), 0x80) << "7-bit on the wire";
 }
 
+// The web-mail account sends without a From address: the service fills in the signed-in one. An empty
+// From or Reply-To header is not allowed, so neither is written.
+TEST(OutgoingMailTest, AMessageWithoutSenderHasNoEmptySenderHeaders)
+{
+    OutgoingMail mail;
+    mail.to = QStringLiteral("bob@example.com");
+    mail.subject = QStringLiteral("Hi");
+    mail.bodyLines = {QStringLiteral("Hello")};
+    QString error;
+    const QByteArray raw = buildMessage(mail, QDateTime::currentDateTime(), error);
+    ASSERT_FALSE(raw.isEmpty()) << error.toStdString();
+    const QByteArray headers = "\r\n" + raw.left(raw.indexOf("\r\n\r\n")).toLower();
+    EXPECT_FALSE(headers.contains("\r\nfrom:")) << headers.constData();
+    EXPECT_FALSE(headers.contains("\r\nreply-to:")) << headers.constData();
+    EXPECT_TRUE(headers.contains("\r\nto: bob@example.com")) << headers.constData();
+}
+
 TEST(OutgoingMailTest, AnAttachmentThatCannotBeReadStopsTheMessage)
 {
     QTemporaryDir dir;
