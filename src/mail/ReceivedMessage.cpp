@@ -272,8 +272,11 @@ bool writeMessagePage(const QString& text, const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    // Before anything of the sender's: the policy loads nothing from elsewhere and sends no form, and a link
+    // the reader clicks opens in a tab of its own, so the message stays where it is.
     file.write("\xEF\xBB\xBF<meta http-equiv=\"Content-Security-Policy\" "
-               "content=\"script-src 'none'; object-src 'none'; frame-src 'none'; base-uri 'none'\">\r\n");
+               "content=\"default-src 'none'; img-src data: cid:; style-src 'unsafe-inline'; "
+               "form-action 'none'; base-uri 'none'\">\r\n<base target=\"_blank\">\r\n");
     for (const QString& line : messageLines(text))
         file.write(line.toUtf8() + "\r\n");
     return file.commit();

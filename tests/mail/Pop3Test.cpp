@@ -693,7 +693,7 @@ TEST(ReceivedMessageTest, TheListDateHasTwoDigitDaysTheMonthNameAndTwentyFourHou
     QLocale::setDefault(before);
 }
 
-TEST(ReceivedMessageTest, ThePageHoldsEveryLineAndRunsNoScript)
+TEST(ReceivedMessageTest, ThePageHoldsEveryLineRunsNoScriptAndFetchesNothing)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("a.htm"));
@@ -701,7 +701,9 @@ TEST(ReceivedMessageTest, ThePageHoldsEveryLineAndRunsNoScript)
     ASSERT_TRUE(writeMessagePage(QStringLiteral("<p>Grüße</p>\n<script>alert(1)</script>\n"), path));
     const QByteArray page = test::readFile(path);
     ASSERT_TRUE(page.startsWith("\xEF\xBB\xBF<meta http-equiv=\"Content-Security-Policy\" "));
-    EXPECT_TRUE(page.contains("script-src 'none'"));
+    EXPECT_TRUE(page.contains("content=\"default-src 'none'; img-src data: cid:; style-src 'unsafe-inline'; "
+                              "form-action 'none'; base-uri 'none'\">\r\n<base target=\"_blank\">\r\n<p>"))
+        << page.constData();
     EXPECT_TRUE(page.endsWith(">\r\n<p>Gr\xC3\xBC\xC3\x9F"
                               "e</p>\r\n<script>alert(1)</script>\r\n"));
     EXPECT_FALSE(page.contains("older"));
