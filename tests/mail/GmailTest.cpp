@@ -77,6 +77,15 @@ protected:
         return authorized.wait(10000);
     }
 
+    // Lists a page, which cannot be done before the user agrees, and answers what the user was told stopped
+    // the authorisation; empty when nothing was told.
+    QString problemOfListing()
+    {
+        QSignalSpy problems(&client, &GmailClient::accountProblem);
+        EXPECT_FALSE(listPage());
+        return problems.wait(10000) ? problems.first().first().toString() : QString();
+    }
+
     static QStringList subjects(int from, int to)
     {
         QStringList texts;
@@ -189,36 +198,28 @@ TEST_F(GmailTest, AConsentPageLeftUnansweredIsShownAgainWithoutASecondConsent)
     EXPECT_EQ(listPage(), subjects(1, 10)) << error.toStdString();
 }
 
-// An answer to the consent that carries another state is refused, and the user hears of it.
-TEST_F(GmailTest, AnAnswerWithAnotherStateIsRefusedAndTold)
+TEST_F(GmailTest, WhatStopsTheAuthorisationIsToldToTheUser)
 {
+    // The answer to the consent carries another state than the one sent: it is refused, and said so.
     client.openConsentPage = [this](const QUrl& url) {
-        QUrl tampered = url;
+        QUrl forged = url;
         QUrlQuery query(url);
         query.removeQueryItem(QStringLiteral("state"));
         query.addQueryItem(QStringLiteral("state"), QStringLiteral("forged"));
-        tampered.setQuery(query);
-        browser.get(QNetworkRequest(tampered));
+        forged.setQuery(query);
+        browser.get(QNetworkRequest(forged));
     };
-    QSignalSpy problems(&client, &GmailClient::accountProblem);
-    EXPECT_FALSE(listPage());
-    ASSERT_TRUE(problems.wait(10000));
-    EXPECT_TRUE(problems.first().first().toString().contains("did not belong"))
-        << problems.first().first().toString().toStdString();
+    QString problem = problemOfListing();
+    EXPECT_TRUE(problem.contains("did not belong")) << problem.toStdString();
     EXPECT_FALSE(client.isAuthorizing());
     EXPECT_EQ(standIn.codeExchanges, 0);
-}
 
-TEST_F(GmailTest, WhatStopsTheAuthorisationIsToldToTheUser)
-{
-    // The service refuses the program's credentials: the user hears why, once.
+    // The service refuses the program's credentials: the user hears the service's reason, once.
+    client.openConsentPage = [this](const QUrl& url) { browser.get(QNetworkRequest(url)); };
     QSettings(settingsFile, QSettings::IniFormat).setValue("GMail/ClientSecret", "not-the-secret");
     client.setService(gmailService(settingsFile));
-    QSignalSpy problems(&client, &GmailClient::accountProblem);
-    EXPECT_FALSE(listPage());
-    ASSERT_TRUE(problems.wait(10000));
-    EXPECT_TRUE(problems.first().first().toString().endsWith("did not grant access: invalid_client"))
-        << problems.first().first().toString().toStdString();
+    problem = problemOfListing();
+    EXPECT_TRUE(problem.endsWith("did not grant access: invalid_client")) << problem.toStdString();
     EXPECT_FALSE(client.isAuthorizing());
     EXPECT_EQ(standIn.codeExchanges, 0) << "refused before the code was looked at";
 
@@ -229,7 +230,7 @@ TEST_F(GmailTest, WhatStopsTheAuthorisationIsToldToTheUser)
     client.setService(gmailService(settingsFile));
     EXPECT_FALSE(listPage());
     EXPECT_TRUE(error.contains(QString::number(other.serverPort()))) << error.toStdString();
-    EXPECT_EQ(standIn.consentRequests, 1);
+    EXPECT_EQ(standIn.consentRequests, 2);
 }
 
 TEST(GmailRules, AddressesIdentifiersAndRecipientBoxes)
