@@ -3,6 +3,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/TermSignals.h"
 #include "base/ui/MessageBoxPrompter.h"
+#include "browse/ui/WebPage.h"
 #include "exchange/Tethering.h"
 #include "vault/KeyStore.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 using namespace orvane;
 using namespace orvane::app;
@@ -28,7 +30,7 @@ int main(int argc, char* argv[])
     singleCopy.listen();
     // The engine starts first: its helper processes get going on the other cores while the windows are
     // built, and the first page waits for nothing else.
-    QWebEngineProfile::defaultProfile();
+    browse::ui::keepLocalContentLocal(*QWebEngineProfile::defaultProfile()->settings());
 
     widgets::MessageBoxPrompter prompter;
     SystemClock clock;

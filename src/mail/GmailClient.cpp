@@ -263,8 +263,13 @@ void GmailClient::withAccess(const AccessReady& ready)
 {
     if (tokens_.accessUsable(QDateTime::currentDateTimeUtc())) {
         ready({});
-    } else if (isAuthorizing() || tokens_.refresh.isEmpty()) {
-        // A consent page still unanswered may have been closed: the user is given a new one.
+    } else if (isAuthorizing()) {
+        // One consent at a time: a page still unanswered may have been closed, so it is shown again, and
+        // its answer still comes back to the listener waiting for it.
+        if (openConsentPage && consentPage_.isValid())
+            openConsentPage(consentPage_);
+        ready(kAwaitingConsent);
+    } else if (tokens_.refresh.isEmpty()) {
         const QString problem = authorize();
         ready(problem.isEmpty() ? kAwaitingConsent : problem);
     } else {
@@ -342,7 +347,9 @@ QString GmailClient::authorize()
     flow_->setScope(kScopes);
     flow_->setReplyHandler(listener_);
     flow_->setModifyParametersFunction(withPkce(codeVerifier()));
+    connect(listener_, &QAbstractOAuthReplyHandler::callbackReceived, this, &GmailClient::checkConsentAnswer);
     connect(flow_.get(), &QAbstractOAuth::authorizeWithBrowser, this, [this](const QUrl& url) {
+        consentPage_ = url;
         if (openConsentPage)
             openConsentPage(url);
     });
@@ -365,8 +372,21 @@ void GmailClient::watchTokenExchange(QNetworkReply* reply)
         reply->error() == QNetworkReply::NoError)
         return;
     endAuthorization();
+    // The flow reads no refused answer, so the service's own reason is still there to be read.
+    emit accountProblem(QStringLiteral("The web-mail service did not grant access: %1")
+                            .arg(replyError(reply, reply->readAll())));
+}
+
+// The flow drops an answer whose state is not the one it sent without a word; the user is told, since
+// such an answer did not come from the consent the program asked for.
+void GmailClient::checkConsentAnswer(const QVariantMap& values)
+{
+    if (!flow_ || values.value(QStringLiteral("state")).toString() == flow_->state())
+        return;
+    endAuthorization();
     emit accountProblem(
-        QStringLiteral("The web-mail service did not grant access: %1").arg(reply->errorString()));
+        QStringLiteral("The answer to the web-mail authorisation did not belong to the consent "
+                       "the program asked for, so it was refused. Please try again."));
 }
 
 void GmailClient::takeGrant()
@@ -380,6 +400,7 @@ void GmailClient::takeGrant()
 // The flow may be in the middle of reporting to us: it goes when control returns to the event loop.
 void GmailClient::endAuthorization()
 {
+    consentPage_.clear();
     if (flow_)
         flow_.release()->deleteLater();
     if (listener_ != nullptr) {

@@ -8,6 +8,8 @@
 
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QUrl>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -92,6 +94,7 @@ private:
     QString authorize();
     void endAuthorization();
     void watchTokenExchange(QNetworkReply* reply);
+    void checkConsentAnswer(const QVariantMap& values);
     void takeGrant();
     void keepTokens();
     void listHeaders(const GmailPage& page);
@@ -104,6 +107,7 @@ private:
     QNetworkAccessManager network_;
     std::unique_ptr<QOAuth2AuthorizationCodeFlow> flow_;
     QOAuthHttpServerReplyHandler* listener_ = nullptr; // owned by the flow's parent, this
+    QUrl consentPage_;                                 // the consent page of the flow under way
     std::vector<AccessReady> waitingForAccess_;        // calls waiting on a refresh under way
     bool refreshing_ = false;
     QString pageToken_; // the page after the one listed; empty: the first

@@ -45,6 +45,21 @@ int portOr(const QString& text, int fallback)
     return number ? port : fallback;
 }
 
+// The stored choice, or for a row stored before there was one, the security its port implies.
+TransportSecurity storedSecurity(const store::Table& table, AccountField securityField,
+                                 AccountField portField)
+{
+    const MailProtocol protocol = securityField == PopSecurityField ? MailProtocol::Pop3 : MailProtocol::Smtp;
+    return transportSecurityNamed(table.field(securityField).toString())
+        .value_or(securityFor(protocol, storedPort(table.field(portField))));
+}
+
+// A box's choice; one without a known name takes what the typed port implies.
+TransportSecurity chosenSecurity(const QString& name, MailProtocol protocol, int port)
+{
+    return transportSecurityNamed(name).value_or(securityFor(protocol, port));
+}
+
 // "None" turns authentication off; every other type, a missing one too, is simple login.
 SmtpAuth authFor(const QString& typeName)
 {
@@ -57,6 +72,13 @@ const QStringList& smtpAuthNames()
 {
     static const QStringList names{QStringLiteral("None"), QStringLiteral("Simple Login")};
     return names;
+}
+
+bool sendsPasswordInClear(const ActiveMailAccount& account, MailProtocol protocol)
+{
+    if (protocol == MailProtocol::Pop3)
+        return account.popSecurity == TransportSecurity::None;
+    return account.smtpSecurity == TransportSecurity::None && account.authType == SmtpAuth::SimpleLogin;
 }
 
 std::optional<AccountBox> firstBlankBox(const AccountForm& form, AccountPage page)
@@ -113,6 +135,9 @@ void acceptForm(const AccountForm& form, ActiveMailAccount& active)
     active.smtpAccount = form.smtpAccount;
     active.smtpPassword = form.smtpPassword;
     active.authType = authFor(form.smtpType);
+    active.popSecurity = chosenSecurity(form.popSecurity, MailProtocol::Pop3, active.popPort);
+    active.smtpSecurity = chosenSecurity(form.smtpSecurity, MailProtocol::Smtp, active.smtpPort);
+    active.clearLoginConfirmed = false;
 }
 
 QStringList accountPayload(const AccountForm& account)
@@ -161,6 +186,8 @@ void MailAccounts::addRow()
     table.setField(PopPortField, kPlainPopPort);
     table.setField(SmtpPortField, kPlainSmtpPort);
     table.setField(SmtpTypeField, smtpAuthNames().last());
+    table.setField(PopSecurityField, transportSecurityName(securityFor(MailProtocol::Pop3, kPlainPopPort)));
+    table.setField(SmtpSecurityField, transportSecurityName(securityFor(MailProtocol::Smtp, kPlainSmtpPort)));
 }
 
 AccountForm MailAccounts::current(QString& error)
@@ -172,12 +199,19 @@ AccountForm MailAccounts::current(QString& error)
             error = revealed.error;
         return revealed.password;
     };
-    return {text(AccountNameField),   text(EmailAddressField),
-            text(PopServerField),     portText(table.field(PopPortField)),
-            text(PopAccountField),    reveal(PopPasswordField),
-            text(SmtpServerField),    portText(table.field(SmtpPortField)),
-            text(SmtpTypeField),      text(SmtpAccountField),
-            reveal(SmtpPasswordField)};
+    return {text(AccountNameField),
+            text(EmailAddressField),
+            text(PopServerField),
+            portText(table.field(PopPortField)),
+            text(PopAccountField),
+            reveal(PopPasswordField),
+            text(SmtpServerField),
+            portText(table.field(SmtpPortField)),
+            text(SmtpTypeField),
+            text(SmtpAccountField),
+            reveal(SmtpPasswordField),
+            transportSecurityName(storedSecurity(table, PopSecurityField, PopPortField)),
+            transportSecurityName(storedSecurity(table, SmtpSecurityField, SmtpPortField))};
 }
 
 bool MailAccounts::save(const AccountForm& form)
@@ -269,6 +303,11 @@ void MailAccounts::takeBoundBoxes(const AccountForm& form)
     // A type the list does not offer is shown as no choice and kept as stored.
     if (!form.smtpType.isEmpty())
         table.setField(SmtpTypeField, form.smtpType);
+    for (const auto& [field, name] :
+         {std::pair{PopSecurityField, &form.popSecurity}, std::pair{SmtpSecurityField, &form.smtpSecurity}}) {
+        if (transportSecurityNamed(*name))
+            table.setField(field, *name);
+    }
 }
 
 // Leaving a row stores what was changed in its bound boxes; a row begun and left as it was is dropped.
@@ -277,11 +316,18 @@ void MailAccounts::storeChangedBoxes(const AccountForm& shown)
     const auto differs = [this](AccountField field, const QVariant& value) {
         return table.field(field).toString() != value.toString();
     };
+    // A row stored before the choice existed shows the security its port implies: that is no change.
+    const auto securityDiffers = [this](AccountField field, AccountField portField, const QString& name) {
+        return transportSecurityNamed(name) &&
+               transportSecurityName(storedSecurity(table, field, portField)) != name;
+    };
     const bool changed =
         differs(AccountNameField, shown.accountName) || differs(EmailAddressField, shown.emailAddress) ||
         differs(PopServerField, shown.popServer) || differs(PopPortField, portValue(shown.popPort)) ||
         differs(SmtpServerField, shown.smtpServer) || differs(SmtpPortField, portValue(shown.smtpPort)) ||
-        (!shown.smtpType.isEmpty() && differs(SmtpTypeField, shown.smtpType));
+        (!shown.smtpType.isEmpty() && differs(SmtpTypeField, shown.smtpType)) ||
+        securityDiffers(PopSecurityField, PopPortField, shown.popSecurity) ||
+        securityDiffers(SmtpSecurityField, SmtpPortField, shown.smtpSecurity);
     if (!changed) {
         table.cancel();
         return;
@@ -333,8 +379,18 @@ bool AccountList::selectAccount(const QString& name)
     revealInto(SmtpPasswordField, active_.smtpPassword);
     if (text(SmtpTypeField) == smtpAuthNames().first())
         active_.authType = SmtpAuth::None;
+    active_.popSecurity = storedSecurity(table, PopSecurityField, PopPortField);
+    active_.smtpSecurity = storedSecurity(table, SmtpSecurityField, SmtpPortField);
+    selected_ = name;
+    active_.clearLoginConfirmed = clearLoginNames_.count(name) > 0;
     state_.options.fromAddress = text(EmailAddressField);
     return true;
+}
+
+void AccountList::confirmClearLogin()
+{
+    clearLoginNames_.insert(selected_);
+    active_.clearLoginConfirmed = true;
 }
 
 // An empty stored password, or one that cannot be read, leaves the password in effect as it was.

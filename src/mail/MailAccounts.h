@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/SharedState.h"
+#include "mail/MailTransport.h"
 #include "store/Table.h"
 #include "store/TableLayout.h"
 
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <set>
 
 namespace orvane::vault {
 class PasswordCipher;
@@ -30,7 +32,10 @@ enum AccountField
     SmtpTypeField = 8,
     SmtpAccountField = 9,
     SmtpPasswordField = 10, // the encrypted form
-    LastUpdatedField = 11
+    LastUpdatedField = 11,
+    // Appended later, empty in older files: the "Connection security" by name; empty means by the port.
+    PopSecurityField = 12,
+    SmtpSecurityField = 13
 };
 
 inline constexpr int kPlainPopPort = 110;
@@ -62,7 +67,17 @@ struct ActiveMailAccount
     QString smtpAccount;
     QString smtpPassword;
     SmtpAuth authType = SmtpAuth::None;
+    TransportSecurity popSecurity = TransportSecurity::StartTls;
+    TransportSecurity smtpSecurity = TransportSecurity::StartTls;
+    bool clearLoginConfirmed = false; // the user agreed to this account's password crossing unencrypted
 };
+
+// Whether connecting would send the account's password without encryption: POP3 always logs in, SMTP
+// only with simple login.
+bool sendsPasswordInClear(const ActiveMailAccount& account, MailProtocol protocol);
+// What a connection that would do so, without the user's confirmation, is refused with.
+inline constexpr char kClearLoginNotConfirmed[] = "The connection is not encrypted and sending the password "
+                                                  "in clear was not confirmed, so it was not sent.";
 
 // What the setup window's boxes hold for one account: ports as typed, passwords in plain.
 struct AccountForm
@@ -78,6 +93,9 @@ struct AccountForm
     QString smtpType;
     QString smtpAccount;
     QString smtpPassword;
+    // The names of transportSecurityNames(); none (a form made before there was a choice) means by the port.
+    QString popSecurity = {};
+    QString smtpSecurity = {};
 };
 
 // The boxes the setup window checks before OK accepts a page, in the order it checks them.
@@ -183,6 +201,9 @@ public:
     // unknown name changes only the authentication, which becomes simple login. False when not found.
     bool selectAccount(const QString& name);
     bool close() { return table.close(); }
+    // The user agreed that the selected account's password may cross the network unencrypted; asked once
+    // per account and run.
+    void confirmClearLogin();
     // Why a stored password could not be read by the last selection; empty when all went well.
     const QString& lastError() const { return lastError_; }
 
@@ -195,6 +216,8 @@ private:
     vault::PasswordCipher& cipher_;
     ActiveMailAccount& active_;
     QString lastError_;
+    QString selected_;                  // the account in effect, when it came from the table
+    std::set<QString> clearLoginNames_; // accounts whose password the user let go out unencrypted
 };
 
 } // namespace orvane::mail

@@ -1,5 +1,7 @@
 #include "mail/MailLibraries.h"
 
+#include "mail/MailTransport.h"
+
 #include <QFile>
 
 #include "mail/GMimeInclude.h"
@@ -59,6 +61,8 @@ bool applyTlsTrust(CURL* curl, const TlsTrust& trust, QString& error)
 
 QString curlErrorText(CURLcode code, const char* detail)
 {
+    if (code == CURLE_USE_SSL_FAILED)
+        return QString::fromLatin1(kEncryptionNotOffered);
     const QString text = detail != nullptr && *detail != '\0' ? QString::fromUtf8(detail).trimmed()
                                                               : QString::fromUtf8(curl_easy_strerror(code));
     if (code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CACERT_BADFILE)

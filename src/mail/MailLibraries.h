@@ -22,7 +22,7 @@ struct TlsTrust
 bool applyTlsTrust(CURL* curl, const TlsTrust& trust, QString& error);
 
 // The text to show for a failed libcurl call: the detail libcurl wrote, else its text for the code. A
-// certificate that does not verify says so plainly.
+// certificate that does not verify says so plainly, and so does a server that would not encrypt.
 QString curlErrorText(CURLcode code, const char* detail);
 
 } // namespace orvane::mail

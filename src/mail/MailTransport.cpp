@@ -5,17 +5,30 @@ namespace orvane::mail {
 namespace {
 constexpr int kImplicitPop3Port = 995;
 constexpr int kImplicitSmtpPort = 465;
-constexpr int kSubmissionPort = 587; // mail submission: STARTTLS is part of the service
 } // namespace
+
+const QStringList& transportSecurityNames()
+{
+    static const QStringList names{QStringLiteral("SSL/TLS"), QStringLiteral("STARTTLS"),
+                                   QStringLiteral("None")};
+    return names;
+}
+
+QString transportSecurityName(TransportSecurity security)
+{
+    return transportSecurityNames().at(int(security));
+}
+
+std::optional<TransportSecurity> transportSecurityNamed(const QString& name)
+{
+    const qsizetype at = transportSecurityNames().indexOf(name);
+    return at < 0 ? std::nullopt : std::optional(TransportSecurity(at));
+}
 
 TransportSecurity securityFor(MailProtocol protocol, int port)
 {
     const int implicitPort = protocol == MailProtocol::Pop3 ? kImplicitPop3Port : kImplicitSmtpPort;
-    if (port == implicitPort)
-        return TransportSecurity::ImplicitTls;
-    if (protocol == MailProtocol::Smtp && port == kSubmissionPort)
-        return TransportSecurity::RequiredStartTls;
-    return TransportSecurity::OpportunisticStartTls;
+    return port == implicitPort ? TransportSecurity::ImplicitTls : TransportSecurity::StartTls;
 }
 
 } // namespace orvane::mail

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace orvane::mail {
 
@@ -10,21 +13,29 @@ enum class MailProtocol
     Smtp
 };
 
-// How a mail connection protects the login and the mail it carries.
+// How a mail connection protects the login and the mail it carries: the account's "Connection security".
 enum class TransportSecurity
 {
-    ImplicitTls,      // TLS from the first byte (POP3 995, SMTP 465)
-    RequiredStartTls, // upgrade with STARTTLS first; a server that refuses is an error, never a plain login
-    OpportunisticStartTls // upgrade (STLS / STARTTLS) whenever the server offers it
+    ImplicitTls, // "SSL/TLS": TLS from the first byte
+    StartTls, // "STARTTLS": upgrade first; a server that does not offer it is an error, never a plain login
+    None      // "None": no encryption; only when the user chose it, and a password only once confirmed
 };
 
-// The security a connection to `port` must use. Every port but the two implicit ones still upgrades when
-// the server offers it, so a login never crosses the wire in clear where TLS can be had.
+// The names the setup window offers and the accounts table stores, in the order of the enum.
+const QStringList& transportSecurityNames(); // "SSL/TLS", "STARTTLS", "None"
+QString transportSecurityName(TransportSecurity security);
+std::optional<TransportSecurity> transportSecurityNamed(const QString& name);
+
+// The security a port implies, for an account made, received or stored before the choice existed:
+// SSL/TLS on 995 (POP3) and 465 (SMTP), STARTTLS on every other port. Never None.
 TransportSecurity securityFor(MailProtocol protocol, int port);
 
+// Why a connection that must be upgraded with STARTTLS was given up.
+inline constexpr char kEncryptionNotOffered[] =
+    "The server did not offer an encrypted connection, so the password was not sent.";
+
 // Where a connection really goes when that is not the account's server and port: a tunnel, or a test's
-// server. The address, the certificate's host check and the protection the port calls for stay the
-// account's.
+// server. The address and the certificate's host check stay the account's.
 struct ConnectRoute
 {
     QString host;

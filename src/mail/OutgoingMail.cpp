@@ -194,8 +194,15 @@ QByteArray buildMessage(const OutgoingMail& mail, const QDateTime& date, QString
     if (!body)
         return {};
     const GObjectPtr<GMimeMessage> message(g_mime_message_new(TRUE));
-    addAddresses(message.get(), GMIME_ADDRESS_TYPE_FROM, mail.from);
-    addAddresses(message.get(), GMIME_ADDRESS_TYPE_REPLY_TO, mail.from);
+    // An empty From or Reply-To is not allowed: without a sender the web-mail service puts in the
+    // signed-in address itself.
+    if (trimmedText(mail.from).isEmpty()) {
+        for (const char* sender : {"From", "Reply-To"})
+            g_mime_object_remove_header(GMIME_OBJECT(message.get()), sender);
+    } else {
+        addAddresses(message.get(), GMIME_ADDRESS_TYPE_FROM, mail.from);
+        addAddresses(message.get(), GMIME_ADDRESS_TYPE_REPLY_TO, mail.from);
+    }
     addAddresses(message.get(), GMIME_ADDRESS_TYPE_TO, mail.to);
     if (!trimmedText(mail.cc).isEmpty())
         addAddresses(message.get(), GMIME_ADDRESS_TYPE_CC, mail.cc);

@@ -30,9 +30,8 @@ QString serverRefusal(const QByteArray& statusLine)
 std::optional<QUrl> serverUrl(const ActiveMailAccount& account)
 {
     QUrl url;
-    url.setScheme(securityFor(MailProtocol::Pop3, account.popPort) == TransportSecurity::ImplicitTls
-                      ? QStringLiteral("pop3s")
-                      : QStringLiteral("pop3"));
+    url.setScheme(account.popSecurity == TransportSecurity::ImplicitTls ? QStringLiteral("pop3s")
+                                                                        : QStringLiteral("pop3"));
     url.setHost(account.popServer.trimmed(), QUrl::StrictMode);
     url.setPort(account.popPort);
     url.setPath(QStringLiteral("/"));
@@ -43,14 +42,7 @@ std::optional<QUrl> serverUrl(const ActiveMailAccount& account)
 
 long useSslFor(TransportSecurity security)
 {
-    switch (security) {
-    case TransportSecurity::ImplicitTls:
-    case TransportSecurity::RequiredStartTls:
-        return CURLUSESSL_ALL;
-    case TransportSecurity::OpportunisticStartTls:
-        return CURLUSESSL_TRY;
-    }
-    return CURLUSESSL_ALL;
+    return security == TransportSecurity::None ? CURLUSESSL_NONE : CURLUSESSL_ALL;
 }
 
 } // namespace
@@ -67,6 +59,10 @@ bool Pop3Session::connect(const ActiveMailAccount& account, const TlsTrust& trus
 {
     quit();
     initMailLibraries();
+    if (sendsPasswordInClear(account, MailProtocol::Pop3) && !account.clearLoginConfirmed) {
+        error = QString::fromLatin1(kClearLoginNotConfirmed);
+        return false;
+    }
     const std::optional<QUrl> url = serverUrl(account);
     if (!url) {
         error = QStringLiteral("The incoming mail server \"%1\" with port %2 cannot be reached: it is not a "
@@ -104,7 +100,7 @@ void Pop3Session::setOptions(const QUrl& url, const ActiveMailAccount& account,
     }
     curl_easy_setopt(curl_, CURLOPT_USERNAME, account.popAccount.toUtf8().constData());
     curl_easy_setopt(curl_, CURLOPT_PASSWORD, account.popPassword.toUtf8().constData());
-    curl_easy_setopt(curl_, CURLOPT_USE_SSL, useSslFor(securityFor(MailProtocol::Pop3, account.popPort)));
+    curl_easy_setopt(curl_, CURLOPT_USE_SSL, useSslFor(account.popSecurity));
     curl_easy_setopt(curl_, CURLOPT_CONNECT_ONLY, 1L);
     curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);

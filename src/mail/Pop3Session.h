@@ -16,10 +16,10 @@ class QUrl;
 
 namespace orvane::mail {
 
-// One POP3 connection. libcurl connects, protects the connection (TLS from the first byte on port 995, an
-// upgrade by STLS wherever the server offers one), checks the certificate and logs in; the commands after
-// that are spoken here, so that their rules hold exactly: messages marked for deletion are removed only by
-// an explicit QUIT, a -ERR reply leaves the session as it was, and a broken connection stays broken until
+// One POP3 connection. libcurl connects, protects the connection as the account chose (TLS from the first
+// byte, or an upgrade by STLS that the server must offer), checks the certificate and logs in; the commands
+// after that are spoken here, so that their rules hold exactly: messages marked for deletion are removed only
+// by an explicit QUIT, a -ERR reply leaves the session as it was, and a broken connection stays broken until
 // the caller connects again.
 //
 // Blocking; one thread at a time. A call that fails returns nothing and sets `error`: the server's own text

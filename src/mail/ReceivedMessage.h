@@ -46,8 +46,9 @@ QString listDate(const QDateTime& date);
 
 // Writes the message text as a page the browser can show: every line followed by CR LF, in UTF-8 behind a
 // byte-order mark (which the browser trusts over any charset the text itself declares) and behind a policy
-// that runs no script, since the text is the sender's and the page is opened from a local file. The file
-// is replaced whole or left as it was; false when it could not be written.
+// that runs no script and fetches nothing (no remote picture or style sheet tells the sender the message
+// was read), since the text is the sender's and the page is opened from a local file. The file is replaced
+// whole or left as it was; false when it could not be written.
 bool writeMessagePage(const QString& text, const QString& path);
 
 } // namespace orvane::mail

@@ -163,10 +163,8 @@ void setConnection(CURL* curl, CURLU* url, TransportSecurity security,
                    const std::optional<ConnectRoute>& route, Transfer& transfer)
 {
     curl_easy_setopt(curl, CURLOPT_CURLU, url);
-    if (security != TransportSecurity::ImplicitTls)
-        curl_easy_setopt(
-            curl, CURLOPT_USE_SSL,
-            long(security == TransportSecurity::RequiredStartTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    if (security == TransportSecurity::StartTls)
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
     if (route) {
         transfer.connectTo = curlList({QStringLiteral("::%1:%2").arg(route->host).arg(route->port)});
         curl_easy_setopt(curl, CURLOPT_CONNECT_TO, transfer.connectTo.get());
@@ -205,6 +203,9 @@ SendResult perform(CURL* curl, Transfer& transfer)
     const CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK)
         return {true, {}};
+    // The server's refusal of STARTTLS is not the reason: the missing encryption is.
+    if (code == CURLE_USE_SSL_FAILED)
+        return {false, curlErrorText(code, transfer.errorText)};
     const QString refusal = transfer.replies.refusal();
     return {false, refusal.isEmpty() ? curlErrorText(code, transfer.errorText) : refusal};
 }
@@ -220,7 +221,9 @@ SendResult sendMail(const ActiveMailAccount& account, const OutgoingMail& mail, 
     transfer.message = buildMessage(mail, QDateTime::currentDateTime(), error);
     if (!error.isEmpty())
         return {false, error};
-    const TransportSecurity security = securityFor(MailProtocol::Smtp, account.smtpPort);
+    if (sendsPasswordInClear(account, MailProtocol::Smtp) && !account.clearLoginConfirmed)
+        return {false, QString::fromLatin1(kClearLoginNotConfirmed)};
+    const TransportSecurity security = account.smtpSecurity;
     const CurlUrl url = smtpUrl(trimmedText(account.smtpServer), account.smtpPort, security, error);
     if (!url)
         return {false, error};

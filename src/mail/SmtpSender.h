@@ -18,8 +18,9 @@ struct SendResult
     QString error; // the server's own reply, or the library's text
 };
 
-// Sends `mail` through the account's SMTP server: TLS from the first byte on port 465, STARTTLS required
-// on 587 and taken wherever the server offers it elsewhere; a login only with simple login chosen. The
+// Sends `mail` through the account's SMTP server, protected as the account chose: TLS from the first byte,
+// STARTTLS that the server must offer, or none, where a password goes out only once the user confirmed
+// it; a login only with simple login chosen. The
 // envelope goes from the From address to every To and CC address. Blocking: call it off the
 // user-interface thread. The connection is closed whatever happens.
 SendResult sendMail(const ActiveMailAccount& account, const OutgoingMail& mail, const TlsTrust& trust,

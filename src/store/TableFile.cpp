@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace orvane::store::tablefile {
@@ -145,11 +146,12 @@ QString upsertSql(const TableLayout& layout)
         .arg(quoted(layout.tableName()), columns.join(u','), params.join(u','));
 }
 
-QString selectSql(const TableLayout& layout)
+// The record number and the first `fieldCount` fields, the ones the file holds.
+QString selectSql(const TableLayout& layout, size_t fieldCount)
 {
     QStringList columns{QStringLiteral("rowid")};
-    for (const FieldDef& f : layout.fields)
-        columns << quoted(f.name);
+    for (size_t i = 0; i < fieldCount; ++i)
+        columns << quoted(layout.fields[i].name);
     return QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
         .arg(columns.join(u','), quoted(layout.tableName()));
 }
@@ -288,35 +290,52 @@ QVariant getMeta(Db& db, const char* key)
     return QVariant::fromValue(sqlite3_column_int64(get.handle(), 0));
 }
 
-// Empty when the file holds a table of this layout; otherwise says what it holds instead.
-QString layoutMismatch(Db& db, const TableLayout& layout)
+// How many of the layout's fields the file holds, in their order: all of them, or for a layout that grew,
+// at least those of its old files. Nothing, with `error` saying what the file holds instead, otherwise.
+std::optional<size_t> storedFields(Db& db, const TableLayout& layout, QString& error)
 {
     Statement probe(db, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-    if (!probe.ok() || probe.step() != SQLITE_ROW)
-        return db.error();
+    if (!probe.ok() || probe.step() != SQLITE_ROW) {
+        error = db.error();
+        return std::nullopt;
+    }
     const QString stored = getMeta(db, "layout").toString();
-    if (stored.isEmpty())
-        return QStringLiteral("it is not a table file of this program");
-    if (stored != layout.fileName)
-        return QStringLiteral("it holds the table %1, not %2").arg(stored, layout.fileName);
+    if (stored.isEmpty() || stored != layout.fileName) {
+        error = stored.isEmpty()
+                    ? QStringLiteral("it is not a table file of this program")
+                    : QStringLiteral("it holds the table %1, not %2").arg(stored, layout.fileName);
+        return std::nullopt;
+    }
     Statement info(db, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(layout.tableName())));
     size_t column = 0;
-    while (info.ok() && info.step() == SQLITE_ROW) {
+    bool sameNames = true;
+    while (sameNames && info.ok() && info.step() == SQLITE_ROW) {
         const auto name =
             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.handle(), 1)));
-        if (column >= layout.fields.size() || layout.fields[column].name != name)
-            return QStringLiteral("its fields differ from those of %1").arg(layout.fileName);
-        ++column;
+        sameNames = column < layout.fields.size() && layout.fields[column].name == name;
+        column += sameNames ? 1 : 0;
     }
-    if (column != layout.fields.size())
-        return QStringLiteral("its fields differ from those of %1").arg(layout.fileName);
-    return {};
+    const bool oldFile = layout.fieldsOfOldFiles > 0 && column >= layout.fieldsOfOldFiles;
+    if (sameNames && (column == layout.fields.size() || oldFile))
+        return column;
+    error = QStringLiteral("its fields differ from those of %1").arg(layout.fileName);
+    return std::nullopt;
 }
 
-// Empty when every record was read; otherwise why not.
-QString readRecords(Db& db, const TableLayout& layout, TableContent& content)
+// Empty when the file holds a table of exactly this layout; otherwise says what it holds instead.
+QString layoutMismatch(Db& db, const TableLayout& layout)
 {
-    Statement select(db, selectSql(layout));
+    QString error;
+    const std::optional<size_t> fields = storedFields(db, layout, error);
+    if (fields && *fields != layout.fields.size())
+        error = QStringLiteral("it was written before the fields of %1 grew").arg(layout.fileName);
+    return error;
+}
+
+// Empty when every record was read; otherwise why not. Fields the file does not hold read as empty.
+QString readRecords(Db& db, const TableLayout& layout, size_t fieldsStored, TableContent& content)
+{
+    Statement select(db, selectSql(layout, fieldsStored));
     if (!select.ok())
         return db.error();
     const int fieldCount = int(layout.fields.size());
@@ -328,8 +347,12 @@ QString readRecords(Db& db, const TableLayout& layout, TableContent& content)
         if (r->key < 1 || r->key > kMaxRecordNumber)
             return QStringLiteral("the record number %1 is out of range").arg(r->key);
         values.clear();
-        for (int i = 0; i < fieldCount; ++i)
-            appendColumn(values, select.handle(), i + 1, layout.fields[size_t(i)].type);
+        for (int i = 0; i < fieldCount; ++i) {
+            if (size_t(i) < fieldsStored)
+                appendColumn(values, select.handle(), i + 1, layout.fields[size_t(i)].type);
+            else
+                values.append(QVariant());
+        }
         r->values = values.compacted();
         content.nextKey = std::max(content.nextKey, r->key + 1);
         content.records.push_back(std::move(r));
@@ -388,11 +411,12 @@ ReadResult read(const QString& path, const TableLayout& layout)
     }
     Transaction tx(db, "BEGIN");
     result.error = structureFault(db);
+    std::optional<size_t> fields;
     if (result.error.isEmpty())
-        result.error = layoutMismatch(db, layout);
-    if (!result.error.isEmpty())
+        fields = storedFields(db, layout, result.error);
+    if (!fields)
         return result;
-    result.error = readRecords(db, layout, result.content);
+    result.error = readRecords(db, layout, *fields, result.content);
     if (!result.error.isEmpty())
         return result;
     const QVariant promised = getMeta(db, "next_key");

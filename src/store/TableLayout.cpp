@@ -142,12 +142,13 @@ const TableLayout& passwords()
 
 const TableLayout& emailCfg()
 {
-    static const TableLayout l{QStringLiteral("EMailCfg.cds"),
-                               {text("AccountName", 20), text("POPServer", 50),
-                                of("POPPort", FieldType::SmallInt), text("POPAccount", 50),
-                                text("POPPassword", 20), text("EMailAddress", 50), text("SMTPServer", 50),
-                                of("SMTPPort", FieldType::SmallInt), text("SMTPType", 12),
-                                text("SMTPAccount", 50), text("SMTPPassword", 20), text("LastUpdated", 24)}};
+    static const TableLayout l{
+        QStringLiteral("EMailCfg.cds"),
+        {text("AccountName", 20), text("POPServer", 50), of("POPPort", FieldType::SmallInt),
+         text("POPAccount", 50), text("POPPassword", 20), text("EMailAddress", 50), text("SMTPServer", 50),
+         of("SMTPPort", FieldType::SmallInt), text("SMTPType", 12), text("SMTPAccount", 50),
+         text("SMTPPassword", 20), text("LastUpdated", 24), text("POPSecurity", 8), text("SMTPSecurity", 8)},
+        12};
     return l;
 }
 

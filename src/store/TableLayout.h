@@ -30,6 +30,9 @@ struct TableLayout
 {
     QString fileName; // e.g. "History.cds"
     std::vector<FieldDef> fields;
+    // A layout that grew by fields appended at its end still reads files written before: they hold only
+    // this many fields, and the later ones read as empty. 0 when every file holds every field.
+    size_t fieldsOfOldFiles = 0;
 
     int fieldIndex(QStringView name) const; // -1 when there is no such field
     int autoIncField() const;               // -1 when the table has none

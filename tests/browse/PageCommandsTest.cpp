@@ -4,6 +4,7 @@
 #include "browse/ui/BrowserCommands.h"
 #include "browse/ui/DownloadStatus.h"
 #include "browse/ui/FindBar.h"
+#include "mail/ReceivedMessage.h"
 
 #include "BrowserFixture.h"
 #include "HttpTestServer.h"
@@ -397,18 +398,66 @@ TEST_F(PageCommandsTest, PermissionsAreRefusedUnlessTheUserAllowsAndTheAnswerHol
     EXPECT_EQ(prompter.questions.size(), 2);
 }
 
-// A received message shown as a page must not lead on, by itself, to a saved attachment's page.
-TEST_F(PageCommandsTest, ALocalPageDoesNotSendItsTabOnToAnotherLocalPage)
+// A received message shown as a page fetches nothing and stays where it is: no remote picture or style
+// sheet tells the sender it was read, and neither a refresh nor a form leads the tab on, to the sender's
+// page or to a saved attachment's.
+TEST_F(PageCommandsTest, TheMessagePageFetchesNothingAndStaysPut)
 {
-    const QString message = dir.filePath("a.htm");
-    ASSERT_TRUE(
-        test::writeFile(message, page("Message", "<meta http-equiv='refresh' content='0; url=saved.htm'>")));
+    test::HttpTestServer sender{{{"/tracked.htm", page("Tracked")}}};
+    const QString site = sender.url("/");
     ASSERT_TRUE(test::writeFile(dir.filePath("saved.htm"), page("Saved")));
-    auto w = start({message});
+    for (const QString& refresh : {site + "tracked.htm", QStringLiteral("saved.htm")}) {
+        const QString message = dir.filePath("a.htm");
+        ASSERT_TRUE(mail::writeMessagePage(
+            "<html><head><title>Message</title><meta http-equiv='refresh' content='0; url=" + refresh +
+                "'><link rel='stylesheet' href='" + site +
+                "style.css'></head>\n<body style=\"background: url('" + site + "back.png')\"><img src='" +
+                site + "pixel.png'>\n<form action='" + site +
+                "form' method='get'><input name='q' value='x'></form>\n"
+                "<script>document.forms[0].submit(); fetch('" +
+                site + "script')</script></body></html>",
+            message));
+        auto w = start({message});
+        QWebEngineView* browser = activeTab(*w)->browser;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return browser->title() == "Message"; }, kWait));
+        // The refresh asks at once; a request that comes, comes within this time.
+        EXPECT_FALSE(QTest::qWaitFor([&] { return !sender.requests().isEmpty(); }, 2000))
+            << sender.requests().join("\n").toStdString();
+        EXPECT_EQ(browser->url().toString(), QUrl::fromLocalFile(message).toString());
+        EXPECT_EQ(browser->title(), "Message");
+    }
+}
+
+// Local pages read no local file and nothing remote: a page saved from mail, opened in the program, would
+// otherwise read the working folder's tables and send them out.
+TEST_F(PageCommandsTest, ALocalPageCanReadNoLocalFileAndNothingRemote)
+{
+    test::HttpTestServer elsewhere{{{"/data.txt", "REMOTE"}}};
+    ASSERT_TRUE(test::writeFile(dir.filePath("marker.txt"), "MARKER"));
+    const QString local = dir.filePath("downloaded.htm");
+    ASSERT_TRUE(test::writeFile(
+        local,
+        "<html><head><title>waiting</title></head><body><script>"
+        "function attempt(what, address) { return new Promise(done => { const x = new XMLHttpRequest();"
+        " x.onload = () => done(what + ':' + (x.responseText ? 'read' : 'empty'));"
+        " x.onerror = () => done(what + ':blocked');"
+        " try { x.open('GET', address); x.send(); } catch (e) { done(what + ':blocked'); } }); }"
+        "Promise.all([attempt('file', '" +
+            QUrl::fromLocalFile(dir.filePath("marker.txt")).toEncoded() + "'), attempt('remote', '" +
+            elsewhere.url("/data.txt").toUtf8() +
+            "')]).then(r => { document.title = r.join(' '); });"
+            "</script></body></html>"));
+    auto w = start({local});
     QWebEngineView* browser = activeTab(*w)->browser;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return browser->title() == "Message"; }, kWait));
-    QTest::qWait(1500); // the refresh asks at once
-    EXPECT_EQ(browser->url().toString(), QUrl::fromLocalFile(message).toString());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return browser->title() != "waiting" && !browser->title().isEmpty() &&
+                   !browser->title().endsWith(".htm");
+        },
+        kWait))
+        << browser->title().toStdString();
+    EXPECT_EQ(browser->title(), "file:blocked remote:blocked");
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
 }
 
 TEST_F(PageCommandsTest, ASiteWithAnUntrustedCertificateIsRefusedWithAPageNamingTheProblem)

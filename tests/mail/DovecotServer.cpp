@@ -64,6 +64,14 @@ void letOthersThrough(const QString& folder)
         QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeGroup | QFile::ExeOther);
 }
 
+// Without a certificate the server knows no TLS at all, takes logins in clear and has no TLS port.
+QString tlsSettings(const QString& certificate, const QString& key)
+{
+    if (certificate.isEmpty())
+        return QStringLiteral("ssl = no\ndisable_plaintext_auth = no\n");
+    return QStringLiteral("ssl = yes\nssl_cert = <%1\nssl_key = <%2\n").arg(certificate, key);
+}
+
 QString configuration(const QString& folder, const RunAs& who, int plainPort, int tlsPort,
                       const QString& certificate, const QString& key)
 {
@@ -72,10 +80,7 @@ state_dir = %1/state
 log_path = %1/dovecot.log
 listen = 127.0.0.1
 protocols = pop3
-ssl = yes
-ssl_cert = <%2
-ssl_key = <%3
-default_internal_user = %4
+%2default_internal_user = %4
 default_internal_group = %5
 default_login_user = %6
 first_valid_uid = 1
@@ -96,16 +101,16 @@ service pop3-login {
   }
   inet_listener pop3s {
     port = %10
-    ssl = yes
-  }
+%3  }
 }
 service anvil {
   chroot =
 }
 )")
-        .arg(folder, certificate, key, who.internalUser, who.internalGroup, who.loginUser,
-             QString::number(who.mailUid), QString::number(who.mailGid), QString::number(plainPort),
-             QString::number(tlsPort));
+        .arg(folder, tlsSettings(certificate, key),
+             certificate.isEmpty() ? QString() : QStringLiteral("    ssl = yes\n"), who.internalUser,
+             who.internalGroup, who.loginUser, QString::number(who.mailUid), QString::number(who.mailGid),
+             QString::number(plainPort), QString::number(certificate.isEmpty() ? 0 : tlsPort));
 }
 
 bool writeText(const QString& path, const QString& text)

@@ -6,7 +6,8 @@
 
 namespace orvane::test {
 
-// A dovecot of its own on 127.0.0.1 and two free ports: POP3 offering STLS, and POP3 over TLS. One user,
+// A dovecot of its own on 127.0.0.1 and two free ports: POP3 offering STLS, and POP3 over TLS; or, started
+// without a certificate, only POP3 that knows no TLS and takes the password in clear. One user,
 // whose maildir the test fills. Runs as the current user; as root, the login and mail processes run as
 // "nobody", since dovecot refuses root for them. Stopped when destroyed.
 class DovecotServer
@@ -20,7 +21,7 @@ public:
     DovecotServer(const DovecotServer&) = delete;
     DovecotServer& operator=(const DovecotServer&) = delete;
 
-    // Starts the server with this certificate and waits until it greets.
+    // Starts the server with this certificate (none: no TLS) and waits until it greets.
     bool start(const QString& certificate, const QString& key, QString& error);
     int plainPort() const { return plainPort_; }
     int tlsPort() const { return tlsPort_; }

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,15 @@ protected:
         QSignalSpy authorized(&client, &GmailClient::authorized);
         EXPECT_FALSE(listPage()) << "nothing can be listed before the user agrees";
         return authorized.wait(10000);
+    }
+
+    // Lists a page, which cannot be done before the user agrees, and answers what the user was told stopped
+    // the authorisation; empty when nothing was told.
+    QString problemOfListing()
+    {
+        QSignalSpy problems(&client, &GmailClient::accountProblem);
+        EXPECT_FALSE(listPage());
+        return problems.wait(10000) ? problems.first().first().toString() : QString();
     }
 
     static QStringList subjects(int from, int to)
@@ -169,8 +179,9 @@ TEST_F(GmailTest, AnExpiredTokenIsRenewedAndAWithdrawnGrantAsksTheUserOnce)
     EXPECT_EQ(listPage(), subjects(11, 13)) << error.toStdString();
 }
 
-// The user closed the consent page without answering: asking again offers a new one, and that one counts.
-TEST_F(GmailTest, AConsentPageLeftUnansweredGivesWayToANewOne)
+// The user closed the consent page without answering: asking again shows the same consent again, whose
+// answer the same listener waits for; no second consent is started beside it.
+TEST_F(GmailTest, AConsentPageLeftUnansweredIsShownAgainWithoutASecondConsent)
 {
     QList<QUrl> offered;
     client.openConsentPage = [&](const QUrl& url) { offered << url; };
@@ -181,20 +192,34 @@ TEST_F(GmailTest, AConsentPageLeftUnansweredGivesWayToANewOne)
         browser.get(QNetworkRequest(url));
     };
     ASSERT_TRUE(authorise());
-    EXPECT_EQ(offered.size(), 2);
+    ASSERT_EQ(offered.size(), 2);
+    EXPECT_EQ(offered[1], offered[0]);
+    EXPECT_EQ(standIn.consentRequests, 1);
     EXPECT_EQ(listPage(), subjects(1, 10)) << error.toStdString();
 }
 
 TEST_F(GmailTest, WhatStopsTheAuthorisationIsToldToTheUser)
 {
-    // The service refuses the program's credentials: the user hears why, once.
+    // The answer to the consent carries another state than the one sent: it is refused, and said so.
+    client.openConsentPage = [this](const QUrl& url) {
+        QUrl forged = url;
+        QUrlQuery query(url);
+        query.removeQueryItem(QStringLiteral("state"));
+        query.addQueryItem(QStringLiteral("state"), QStringLiteral("forged"));
+        forged.setQuery(query);
+        browser.get(QNetworkRequest(forged));
+    };
+    QString problem = problemOfListing();
+    EXPECT_TRUE(problem.contains("did not belong")) << problem.toStdString();
+    EXPECT_FALSE(client.isAuthorizing());
+    EXPECT_EQ(standIn.codeExchanges, 0);
+
+    // The service refuses the program's credentials: the user hears the service's reason, once.
+    client.openConsentPage = [this](const QUrl& url) { browser.get(QNetworkRequest(url)); };
     QSettings(settingsFile, QSettings::IniFormat).setValue("GMail/ClientSecret", "not-the-secret");
     client.setService(gmailService(settingsFile));
-    QSignalSpy problems(&client, &GmailClient::accountProblem);
-    EXPECT_FALSE(listPage());
-    ASSERT_TRUE(problems.wait(10000));
-    EXPECT_TRUE(problems.first().first().toString().contains("did not grant access"))
-        << problems.first().first().toString().toStdString();
+    problem = problemOfListing();
+    EXPECT_TRUE(problem.endsWith("did not grant access: invalid_client")) << problem.toStdString();
     EXPECT_FALSE(client.isAuthorizing());
     EXPECT_EQ(standIn.codeExchanges, 0) << "refused before the code was looked at";
 
@@ -205,7 +230,7 @@ TEST_F(GmailTest, WhatStopsTheAuthorisationIsToldToTheUser)
     client.setService(gmailService(settingsFile));
     EXPECT_FALSE(listPage());
     EXPECT_TRUE(error.contains(QString::number(other.serverPort()))) << error.toStdString();
-    EXPECT_EQ(standIn.consentRequests, 1);
+    EXPECT_EQ(standIn.consentRequests, 2);
 }
 
 TEST(GmailRules, AddressesIdentifiersAndRecipientBoxes)

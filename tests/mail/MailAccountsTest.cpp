@@ -2,6 +2,7 @@
 #include "mail/MailTransport.h"
 
 #include "app/StartUp.h"
+#include "store/TableOpening.h"
 #include "vault/PasswordCipher.h"
 
 #include "TestSupport.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 using namespace orvane;
@@ -22,12 +24,22 @@ const QString kSmtpPassword = QStringLiteral("smtp-secret-two");
 
 AccountForm sampleAccount()
 {
-    return {"Home",         "ann@example.com", "pop.example.com",  "995",
-            "ann",          kPopPassword,      "smtp.example.com", "587",
-            "Simple Login", "ann-smtp",        kSmtpPassword};
+    return {"Home",
+            "ann@example.com",
+            "pop.example.com",
+            "995",
+            "ann",
+            kPopPassword,
+            "smtp.example.com",
+            "587",
+            "Simple Login",
+            "ann-smtp",
+            kSmtpPassword,
+            {},
+            {}};
 }
 
-TEST(MailTransportTest, LoginsUseTlsWhereverItCanBeHad)
+TEST(MailTransportTest, ThePortImpliesTlsFromTheStartOrStartTlsAndNeverNone)
 {
     struct Case
     {
@@ -38,18 +50,49 @@ TEST(MailTransportTest, LoginsUseTlsWhereverItCanBeHad)
     const std::vector<Case> cases{
         {MailProtocol::Pop3, 995, TransportSecurity::ImplicitTls},
         {MailProtocol::Smtp, 465, TransportSecurity::ImplicitTls},
-        {MailProtocol::Smtp, 587, TransportSecurity::RequiredStartTls},
-        {MailProtocol::Pop3, 110, TransportSecurity::OpportunisticStartTls},
-        {MailProtocol::Smtp, 25, TransportSecurity::OpportunisticStartTls},
-        {MailProtocol::Pop3, 465,
-         TransportSecurity::OpportunisticStartTls}, // implicit ports are per protocol
-        {MailProtocol::Smtp, 995, TransportSecurity::OpportunisticStartTls},
-        {MailProtocol::Pop3, 587, TransportSecurity::OpportunisticStartTls},
-        {MailProtocol::Smtp, 2525, TransportSecurity::OpportunisticStartTls},
-        {MailProtocol::Smtp, 0, TransportSecurity::OpportunisticStartTls},
+        {MailProtocol::Smtp, 587, TransportSecurity::StartTls},
+        {MailProtocol::Pop3, 110, TransportSecurity::StartTls},
+        {MailProtocol::Smtp, 25, TransportSecurity::StartTls},
+        {MailProtocol::Pop3, 465, TransportSecurity::StartTls}, // implicit ports are per protocol
+        {MailProtocol::Smtp, 995, TransportSecurity::StartTls},
+        {MailProtocol::Smtp, 2525, TransportSecurity::StartTls},
+        {MailProtocol::Smtp, 0, TransportSecurity::StartTls},
     };
     for (const Case& c : cases)
         EXPECT_EQ(securityFor(c.protocol, c.port), c.expected) << int(c.protocol) << " " << c.port;
+    for (const TransportSecurity security :
+         {TransportSecurity::ImplicitTls, TransportSecurity::StartTls, TransportSecurity::None})
+        EXPECT_EQ(transportSecurityNamed(transportSecurityName(security)), security);
+    EXPECT_EQ(transportSecurityNames(), (QStringList{"SSL/TLS", "STARTTLS", "None"}));
+    EXPECT_EQ(transportSecurityNamed("none"), std::nullopt);
+    EXPECT_EQ(transportSecurityNamed(""), std::nullopt);
+}
+
+TEST(MailTransportTest, OnlyAnUnencryptedLoginNeedsTheUsersConsent)
+{
+    struct Case
+    {
+        TransportSecurity pop;
+        TransportSecurity smtp;
+        SmtpAuth auth;
+        bool popInClear;
+        bool smtpInClear;
+    };
+    const std::vector<Case> cases{
+        {TransportSecurity::ImplicitTls, TransportSecurity::ImplicitTls, SmtpAuth::SimpleLogin, false, false},
+        {TransportSecurity::StartTls, TransportSecurity::StartTls, SmtpAuth::SimpleLogin, false, false},
+        {TransportSecurity::None, TransportSecurity::None, SmtpAuth::SimpleLogin, true, true},
+        {TransportSecurity::None, TransportSecurity::None, SmtpAuth::None, true, false},
+        {TransportSecurity::StartTls, TransportSecurity::None, SmtpAuth::SimpleLogin, false, true},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        ActiveMailAccount account;
+        account.popSecurity = cases[i].pop;
+        account.smtpSecurity = cases[i].smtp;
+        account.authType = cases[i].auth;
+        EXPECT_EQ(sendsPasswordInClear(account, MailProtocol::Pop3), cases[i].popInClear) << "case " << i;
+        EXPECT_EQ(sendsPasswordInClear(account, MailProtocol::Smtp), cases[i].smtpInClear) << "case " << i;
+    }
 }
 
 TEST(MailAccountRulesTest, TheSecureBoxFollowsOnlyTheTwoKnownPopPorts)
@@ -135,6 +178,17 @@ TEST(MailAccountRulesTest, OkTakesTheBoxesWithThePlainPortsForTextThatIsNoNumber
     EXPECT_EQ(active.popPort, 995);
     EXPECT_EQ(active.smtpPort, 587);
     EXPECT_EQ(active.authType, SmtpAuth::SimpleLogin);
+    EXPECT_EQ(active.popSecurity, TransportSecurity::ImplicitTls); // by the port: no choice was shown
+    EXPECT_EQ(active.smtpSecurity, TransportSecurity::StartTls);
+
+    form = sampleAccount();
+    form.popSecurity = "None";
+    form.smtpSecurity = "SSL/TLS";
+    active.clearLoginConfirmed = true;
+    acceptForm(form, active);
+    EXPECT_EQ(active.popSecurity, TransportSecurity::None);
+    EXPECT_EQ(active.smtpSecurity, TransportSecurity::ImplicitTls);
+    EXPECT_FALSE(active.clearLoginConfirmed); // the boxes are no account the user confirmed
 }
 
 TEST(MailAccountRulesTest, ThePayloadHasTwelveLinesWithEmptyLinesForMissingValues)
@@ -189,6 +243,8 @@ TEST_F(MailAccountsTest, ANewAccountStartsWithThePlainPortsAndSimpleLogin)
     EXPECT_EQ(shown.popPort, "110");
     EXPECT_EQ(shown.smtpPort, "25");
     EXPECT_EQ(shown.smtpType, "Simple Login");
+    EXPECT_EQ(shown.popSecurity, "STARTTLS");
+    EXPECT_EQ(shown.smtpSecurity, "STARTTLS");
     EXPECT_TRUE(shown.accountName.isEmpty());
     EXPECT_TRUE(shown.popPassword.isEmpty());
 }
@@ -328,24 +384,117 @@ TEST_F(MailAccountsTest, TheAccountListSelectsTheFirstNameAndAnUnknownNameChange
     EXPECT_EQ(state.options.fromAddress, "ann@work.org");
 }
 
-// The port fields hold 16 bits; a port above 32767 must come back as it was typed.
-TEST_F(MailAccountsTest, HighPortsSurviveTheSmallIntegerField)
+TEST_F(MailAccountsTest, TheChosenSecurityIsStoredAndAConsentToLogInInClearHoldsForOneAccount)
 {
-    AccountForm form = sampleAccount();
-    form.popPort = "50110";
-    form.smtpPort = "65535";
-    storeAccount(form);
+    AccountForm home = sampleAccount();
+    home.popSecurity = "None";
+    home.smtpSecurity = "SSL/TLS"; // on port 587: the choice, not the port, decides
+    storeAccount(home);
+    AccountForm work = sampleAccount();
+    work.accountName = "Work";
+    work.popSecurity = "STARTTLS";
+    work.smtpSecurity = "None";
+    storeAccount(work);
 
     MailAccounts accounts(state, clock, cipher, active, accountTable);
     accounts.open();
     QString error;
-    EXPECT_EQ(accounts.current(error).popPort, "50110");
-    EXPECT_EQ(accounts.current(error).smtpPort, "65535");
+    EXPECT_EQ(accounts.current(error).popSecurity, "None");
+    EXPECT_EQ(accounts.current(error).smtpSecurity, "SSL/TLS");
     accounts.close();
+
     AccountList list(state, cipher, active, accountTable);
     list.load();
-    EXPECT_EQ(active.popPort, 50110);
-    EXPECT_EQ(active.smtpPort, 65535);
+    EXPECT_EQ(active.popSecurity, TransportSecurity::None);
+    EXPECT_EQ(active.smtpSecurity, TransportSecurity::ImplicitTls);
+    EXPECT_FALSE(active.clearLoginConfirmed);
+    list.confirmClearLogin();
+    EXPECT_TRUE(active.clearLoginConfirmed);
+    ASSERT_TRUE(list.selectAccount("Work"));
+    EXPECT_EQ(active.popSecurity, TransportSecurity::StartTls);
+    EXPECT_EQ(active.smtpSecurity, TransportSecurity::None);
+    EXPECT_FALSE(active.clearLoginConfirmed);
+    ASSERT_TRUE(list.selectAccount("Home"));
+    EXPECT_TRUE(active.clearLoginConfirmed);
+}
+
+// A file written before the security choice existed holds twelve fields.
+TEST_F(MailAccountsTest, AnOldFileReadsAsBeforeWithTheSecurityItsPortsImply)
+{
+    store::TableLayout oldLayout = store::layouts::emailCfg();
+    oldLayout.fields.resize(LastUpdatedField + 1);
+    oldLayout.fieldsOfOldFiles = 0;
+    {
+        store::Table old(oldLayout);
+        store::openTable(old, dir.filePath("EMailCfg.cds"), "AccountName", store::IndexWhen::Always);
+        for (const auto& [name, popPort, smtpPort] :
+             {std::tuple{"Home", 995, 465}, std::tuple{"Work", 41753, 587}}) {
+            old.append();
+            old.setField(AccountNameField, name);
+            old.setField(PopServerField, "pop.example.com");
+            old.setField(PopPortField, popPort);
+            old.setField(SmtpPortField, smtpPort);
+            old.setField(SmtpTypeField, "Simple Login");
+            ASSERT_TRUE(old.post());
+        }
+        ASSERT_TRUE(old.close());
+    }
+
+    const auto expectAsBefore = [&] {
+        AccountList list(state, cipher, active, accountTable);
+        ASSERT_EQ(list.load(), (QStringList{"Home", "Work"})) << list.table.lastError().toStdString();
+        EXPECT_EQ(active.popSecurity, TransportSecurity::ImplicitTls);
+        EXPECT_EQ(active.smtpSecurity, TransportSecurity::ImplicitTls);
+        ASSERT_TRUE(list.selectAccount("Work"));
+        EXPECT_EQ(active.popPort, 41753); // the old file holds it as the 16-bit -23783
+        EXPECT_EQ(active.popSecurity, TransportSecurity::StartTls);
+        EXPECT_EQ(active.smtpSecurity, TransportSecurity::StartTls);
+        list.close();
+    };
+    expectAsBefore();
+
+    // Moving over an old row changes nothing; a Save writes the file in the new layout.
+    MailAccounts accounts(state, clock, cipher, active, accountTable);
+    accounts.open();
+    QString error;
+    AccountForm shown = accounts.current(error);
+    EXPECT_EQ(shown.popSecurity, "SSL/TLS");
+    accounts.next(shown);
+    EXPECT_FALSE(accounts.table.isChanged());
+    shown = accounts.current(error);
+    shown.popPassword = kPopPassword;
+    ASSERT_TRUE(accounts.save(shown)) << accounts.lastError().toStdString();
+    ASSERT_TRUE(accounts.close());
+    EXPECT_TRUE(test::readFile(dir.filePath("EMailCfg.cds")).contains("SMTPSecurity"));
+    expectAsBefore();
+}
+
+// The port fields hold 16 bits; every port must come back as it was typed.
+TEST_F(MailAccountsTest, EveryPortComesBackAsTyped)
+{
+    for (const int port : {1, 25, 32767, 32768, 41753, 65535}) {
+        const QString typed = QString::number(port);
+        AccountForm form = sampleAccount();
+        form.accountName = typed;
+        form.popPort = typed;
+        form.smtpPort = typed;
+        storeAccount(form);
+
+        MailAccounts accounts(state, clock, cipher, active, accountTable);
+        accounts.open();
+        ASSERT_TRUE(accounts.table.locate("AccountName", {typed}));
+        QString error;
+        EXPECT_EQ(accounts.current(error).popPort, typed);
+        EXPECT_EQ(accounts.current(error).smtpPort, typed);
+        EXPECT_EQ(accountPayload(accounts.current(error))[3], typed);
+        accounts.close();
+        AccountList list(state, cipher, active, accountTable);
+        list.load();
+        ASSERT_TRUE(list.selectAccount(typed));
+        EXPECT_EQ(active.popPort, port);
+        EXPECT_EQ(active.smtpPort, port);
+        list.close();
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -118,6 +119,57 @@ TEST_F(MailSetupWindowTest, AStoredSecurePortSetsTheBoxWithoutChangingTheSmtpPor
     EXPECT_TRUE(window->secureBox()->isChecked());
     EXPECT_EQ(window->popPortBox()->text(), "995");
     EXPECT_EQ(window->smtpPortBox()->text(), "587");
+}
+
+TEST_F(MailSetupWindowTest, TheSecurityFollowsThePortUntilNoneIsPickedWhichIsWarnedOfAndStored)
+{
+    {
+        auto window = open();
+        auto* popWarning = window->findChild<QLabel*>("PopSecurityBoxWarning");
+        auto* smtpWarning = window->findChild<QLabel*>("SmtpSecurityBoxWarning");
+        ASSERT_NE(popWarning, nullptr);
+        ASSERT_NE(smtpWarning, nullptr);
+        EXPECT_EQ(window->popSecurityBox()->currentText(), "STARTTLS");
+        EXPECT_EQ(window->smtpSecurityBox()->currentText(), "STARTTLS");
+        // A list box announces its current text; its label's text is its accessible name.
+        EXPECT_EQ(window->popSecurityBox()->accessibleName(), "Connection security:");
+        EXPECT_EQ(window->smtpSecurityBox()->accessibleName(), "Connection security:");
+        EXPECT_TRUE(popWarning->isHidden());
+        EXPECT_TRUE(smtpWarning->isHidden());
+
+        typeAccount(*window);
+        showPage(*window, 0);
+        test::click(window.get(), "Use SSL Connection");
+        EXPECT_EQ(window->popSecurityBox()->currentText(), "SSL/TLS");
+        EXPECT_EQ(window->smtpSecurityBox()->currentText(), "SSL/TLS");
+        window->popPortBox()->clear();
+        test::typeText(window->popPortBox(), "110");
+        EXPECT_EQ(window->popSecurityBox()->currentText(), "STARTTLS");
+        window->popPortBox()->clear();
+        test::typeText(window->popPortBox(), "995");
+        EXPECT_EQ(window->popSecurityBox()->currentText(), "SSL/TLS");
+
+        showPage(*window, 1);
+        test::pressKey(window->smtpSecurityBox(), Qt::Key_End);
+        EXPECT_EQ(window->smtpSecurityBox()->currentText(), "None");
+        EXPECT_FALSE(smtpWarning->isHidden());
+        EXPECT_FALSE(smtpWarning->text().isEmpty());
+        EXPECT_EQ(test::accessibleName(smtpWarning), smtpWarning->text());
+        window->smtpPortBox()->clear();
+        test::typeText(window->smtpPortBox(), "2525");
+        EXPECT_EQ(window->smtpSecurityBox()->currentText(), "None") << "a port never undoes None";
+        test::click(window.get(), "Save");
+        EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
+        test::click(window.get(), "Cancel");
+    }
+    auto window = open();
+    EXPECT_EQ(window->popSecurityBox()->currentText(), "SSL/TLS");
+    EXPECT_EQ(window->smtpSecurityBox()->currentText(), "None");
+    EXPECT_FALSE(window->findChild<QLabel*>("SmtpSecurityBoxWarning")->isHidden());
+    EXPECT_EQ(window->smtpPortBox()->text(), "2525");
+    test::click(window.get(), "OK");
+    EXPECT_EQ(active.popSecurity, TransportSecurity::ImplicitTls);
+    EXPECT_EQ(active.smtpSecurity, TransportSecurity::None);
 }
 
 TEST_F(MailSetupWindowTest, LeavingThePopServerFillsAnEmptySmtpServerFromALowerCasePop)

@@ -11,6 +11,7 @@
 #include "mail/TestCertificates.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -41,8 +43,10 @@ protected:
         state.settingsFile = dir.filePath(QStringLiteral("Orvane.ini"));
     }
 
-    // An account stored the way the setup window stores one.
-    void storeAccount(const QString& name, const QString& address, int smtpPort = 25, int popPort = 110)
+    // An account stored the way the setup window stores one; mail goes out unencrypted and, unless
+    // `smtpLogin`, without a login.
+    void storeAccount(const QString& name, const QString& address, int smtpPort = 25, int popPort = 110,
+                      bool smtpLogin = false)
     {
         MailAccounts accounts(state, clock, cipher, active, accountTable);
         accounts.open();
@@ -55,9 +59,11 @@ protected:
                          "secret",
                          QStringLiteral("127.0.0.1"),
                          QString::number(smtpPort),
-                         "None",
+                         smtpLogin ? "Simple Login" : "None",
                          "ann",
-                         "secret"};
+                         "secret",
+                         "STARTTLS",
+                         "None"};
         ASSERT_TRUE(accounts.save(form)) << accounts.lastError().toStdString();
         accounts.close();
     }
@@ -160,6 +166,28 @@ TEST_F(MailWindowTest, ShowingListsTheAccountsAndFillsFromAndTo)
     EXPECT_EQ(active.smtpServer, "127.0.0.1");
 }
 
+TEST_F(MailWindowTest, NoTextMakesTheWindowWiderThanTheScreen)
+{
+    const QString longName = QString(400, u'x');
+    storeAccount("Home", "ann@home.example");
+    storeAccount(longName, "ann@long.example");
+    auto window = open();
+    const int screenWidth = window->screen()->availableGeometry().width();
+    const int widthBefore = window->width();
+    EXPECT_LE(widthBefore, screenWidth) << "the window opens no wider than the screen";
+
+    auto* accounts = window->findChild<QComboBox*>(QStringLiteral("AccountList"));
+    test::pressKey(accounts, Qt::Key_Down);
+    ASSERT_EQ(accounts->currentText(), longName);
+    QCoreApplication::processEvents();
+    auto* status = qobject_cast<QLabel*>(test::findByAccessibleName(window.get(), "Status"));
+    const QString expected = "Account: " + longName + " Selected.";
+    EXPECT_EQ(status->text(), expected);
+    EXPECT_EQ(status->toolTip(), expected);
+    EXPECT_EQ(window->width(), widthBefore);
+    EXPECT_LE(window->minimumSizeHint().width(), screenWidth);
+}
+
 TEST_F(MailWindowTest, NewStartsAnEmptyMessageAndTheAttachmentButtonsWork)
 {
     storeAccount("Home", "ann@home.example");
@@ -248,6 +276,39 @@ TEST_F(MailWindowTest, ASentMessageArrivesAndTheModesMoveOn)
     EXPECT_TRUE(send(*window));
     ASSERT_EQ(server.received().size(), 2u);
     EXPECT_FALSE(server.received()[1].raw.contains("photo.jpg"));
+}
+
+TEST_F(MailWindowTest, APasswordGoesOutUnencryptedOnlyOnceTheUserAgreedForThatAccount)
+{
+    test::SmtpTestServer server(dir.filePath(QStringLiteral("server")));
+    QString error;
+    test::SmtpServerSetup setup;
+    setup.user = "ann";
+    setup.password = "secret";
+    ASSERT_TRUE(server.start(setup, error)) << error.toStdString();
+    storeAccount("Home", "ann@home.example", server.port(), 110, true);
+    auto window = open();
+
+    compose(*window, "bob@example.org", {});
+    prompter.answers = {false};
+    test::click(window.get(), "Send");
+    EXPECT_FALSE(window->isSending());
+    ASSERT_EQ(prompter.questions.size(), 1);
+    EXPECT_TRUE(prompter.questions[0].contains("127.0.0.1")) << prompter.questions[0].toStdString();
+    EXPECT_EQ(text(*window, "Status"), "The password was not sent.");
+    EXPECT_TRUE(server.authCommandsUnderTls().empty());
+
+    prompter.answers = {true};
+    EXPECT_TRUE(send(*window)) << prompter.warnings.join('\n').toStdString();
+    EXPECT_EQ(prompter.questions.size(), 2);
+    ASSERT_EQ(server.received().size(), 1u);
+    EXPECT_EQ(server.received()[0].login, "ann");
+
+    test::click(window.get(), "Send"); // back to reading
+    compose(*window, "bob@example.org", {});
+    EXPECT_TRUE(send(*window));
+    EXPECT_EQ(prompter.questions.size(), 2) << "asked once per account";
+    EXPECT_EQ(server.received().size(), 2u);
 }
 
 TEST_F(MailWindowTest, AServerRefusalIsShownAndTheMessageCanBeSentAgain)
@@ -370,6 +431,56 @@ TEST_F(MailboxWindowTest, ReceiveListsReadsSavesViewsAndDeletes)
     test::pressKey(grid, Qt::Key_Delete);
     receive(*window);
     EXPECT_EQ(rowTexts(grid), (QStringList{"note 2", "note 3", ""}));
+}
+
+// A received part named like a file of this computer is still the received part: Forward sends what
+// arrived, a double click opens the saved copy, and reading another message takes the entry away.
+TEST_F(MailboxWindowTest, AnAttachmentNamedLikeALocalFileIsNeverReadFromDisk)
+{
+    const QString local = dir.filePath(QStringLiteral("id_ed25519"));
+    ASSERT_TRUE(test::writeFile(local, "the local secret"));
+    ASSERT_TRUE(server.deliver("From: Eve <eve@example.org>\r\nTo: ann@home.example\r\nSubject: keys\r\n"
+                               "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
+                               "--b\r\nContent-Type: text/plain\r\n\r\nhere\r\n--b\r\n"
+                               "Content-Type: application/octet-stream\r\nContent-Disposition: attachment; "
+                               "filename=\"" +
+                               local.toUtf8() + "\"\r\n\r\nwhat was sent\r\n--b--\r\n"));
+    test::SmtpTestServer smtp(dir.filePath(QStringLiteral("smtp")));
+    QString error;
+    ASSERT_TRUE(smtp.start({}, error)) << error.toStdString();
+    auto window = open();
+    active.smtpPort = smtp.port();
+    auto* grid = qobject_cast<QTableWidget*>(test::findByAccessibleName(window.get(), "Messages"));
+    auto* list = qobject_cast<QListWidget*>(test::findByAccessibleName(window.get(), "Attachments:"));
+    receive(*window);
+    const auto readRowAt = [&](int row) {
+        QSignalSpy read(window.get(), &ui::MailWindow::readFinished);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(row, 2)).center());
+        return read.wait(30000);
+    };
+    ASSERT_TRUE(readRowAt(3));
+    ASSERT_EQ(entries(*window), QStringList{local});
+
+    // A double click as the mouse sends it: a click, then the second press that makes it double.
+    const QPoint entry = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, entry);
+    ASSERT_EQ(openedFiles.size(), 1) << prompter.warnings.join('\n').toStdString();
+    EXPECT_TRUE(openedFiles[0].startsWith(state.folders.attachmentsFolder)) << openedFiles[0].toStdString();
+    EXPECT_EQ(test::readFile(openedFiles[0]), "what was sent");
+
+    test::click(window.get(), "Forward");
+    ASSERT_TRUE(send(*window)) << prompter.warnings.join('\n').toStdString();
+    ASSERT_EQ(smtp.received().size(), 1u);
+    const ReceivedMessage forwarded = parseMessage(smtp.received()[0].raw);
+    ASSERT_EQ(forwarded.attachments.size(), 1u);
+    EXPECT_EQ(forwarded.attachments[0].bytes, "what was sent");
+    EXPECT_FALSE(smtp.received()[0].raw.contains("the local secret"));
+
+    test::click(window.get(), "Send"); // back to reading
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 2)).center());
+    EXPECT_TRUE(entries(*window).isEmpty()) << "the list goes as soon as another message is read";
 }
 
 // The web-mail account, served by a stand-in for the service.

@@ -21,6 +21,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace orvane;
 using namespace orvane::mail;
@@ -198,11 +199,20 @@ protected:
         account.popPort = port;
         account.popAccount = QLatin1String(DovecotServer::kUser);
         account.popPassword = password;
+        account.popSecurity = securityFor(MailProtocol::Pop3, port);
         return account;
     }
     ConnectRoute routeTo(const DovecotServer& server, int accountPort) const
     {
         return {QStringLiteral("127.0.0.1"), accountPort == 995 ? server.tlsPort() : server.plainPort()};
+    }
+    // The line dovecot logged for the login; empty when nobody logged in.
+    static QString loginLine(const DovecotServer& server)
+    {
+        const QDeadlineTimer deadline(5000);
+        while (!server.log().contains(QStringLiteral("Login: user=<ann>")) && !deadline.hasExpired())
+            QThread::msleep(20);
+        return server.log().section(QStringLiteral("Login: user=<ann>"), 1).section(u'\n', 0, 0);
     }
     TlsTrust trust() const { return {certificates_->caFile}; }
 
@@ -396,11 +406,7 @@ TEST_P(Pop3PortTest, TheLoginHappensWhileConnectingAndOnlyUnderTls)
     ASSERT_TRUE(connect(session, port));
     QString error;
     EXPECT_EQ(session.stat(error), 0) << error.toStdString();
-    const QDeadlineTimer deadline(5000);
-    while (!server_.log().contains(QStringLiteral("Login: user=<ann>")) && !deadline.hasExpired())
-        QThread::msleep(20);
-    const QString login = server_.log().section(QStringLiteral("Login: user=<ann>"), 1).section(u'\n', 0, 0);
-    EXPECT_TRUE(login.contains(QStringLiteral(", TLS"))) << server_.log().toStdString();
+    EXPECT_TRUE(loginLine(server_).contains(QStringLiteral(", TLS"))) << server_.log().toStdString();
 
     EXPECT_FALSE(
         session.connect(account(port, QStringLiteral("wrong")), trust(), error, routeTo(server_, port)));
@@ -423,6 +429,49 @@ TEST_P(Pop3PortTest, ACertificateForAnotherHostIsRefused)
 }
 
 INSTANTIATE_TEST_SUITE_P(ImplicitTlsAndStls, Pop3PortTest, ::testing::Values(995, 110));
+
+TEST_F(Pop3Test, TheChosenSecurityDecidesAndAPasswordGoesOutInClearOnlyWhenConfirmed)
+{
+    QTemporaryDir folder;
+    DovecotServer clearOnly(folder.filePath(QStringLiteral("dovecot")));
+    ASSERT_TRUE(startServer(clearOnly, {}, {}));
+    struct Case
+    {
+        const char* name;
+        TransportSecurity security;
+        DovecotServer* server;
+        bool confirmed;
+        const char* error; // empty when the login goes through
+        bool underTls;
+    };
+    const std::vector<Case> cases{
+        {"SSL/TLS", TransportSecurity::ImplicitTls, &server_, false, "", true},
+        {"STARTTLS offered", TransportSecurity::StartTls, &server_, false, "", true},
+        {"STARTTLS not offered", TransportSecurity::StartTls, &clearOnly, true, kEncryptionNotOffered, false},
+        {"None unconfirmed", TransportSecurity::None, &clearOnly, false, kClearLoginNotConfirmed, false},
+        {"None confirmed", TransportSecurity::None, &clearOnly, true, "", false},
+    };
+    for (const Case& c : cases) {
+        ActiveMailAccount account = Pop3Test::account(110);
+        account.popSecurity = c.security;
+        account.clearLoginConfirmed = c.confirmed;
+        const int port =
+            c.security == TransportSecurity::ImplicitTls ? c.server->tlsPort() : c.server->plainPort();
+        Pop3Session session;
+        QString error;
+        const bool connected =
+            session.connect(account, trust(), error, ConnectRoute{QStringLiteral("127.0.0.1"), port});
+        EXPECT_EQ(error, QLatin1String(c.error)) << c.name;
+        EXPECT_EQ(connected, *c.error == '\0') << c.name;
+        if (connected) {
+            EXPECT_EQ(session.stat(error), 0) << c.name;
+            EXPECT_EQ(loginLine(*c.server).contains(QStringLiteral(", TLS")), c.underTls) << c.name;
+        } else {
+            EXPECT_FALSE(c.server->log().contains(QStringLiteral("Login:"))) << c.name;
+        }
+        session.quit();
+    }
+}
 
 // ---- reading ----
 
@@ -581,6 +630,58 @@ TEST(AttachmentNamesTest, ALinkInTheFolderIsNotWrittenThrough)
     EXPECT_FALSE(QFile::exists(outside));
 }
 
+// ---- text as it was sent ----
+
+// Messages written for this test, each with what a reader must see of it.
+TEST(ReceivedMessageTest, EveryByteOfTheTextAndEveryNameReachTheReader)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray raw;
+        QString text;
+        QString sender;
+        QString subject;
+    };
+    const QByteArray from = "From: Ann <ann@example.org>\r\nSubject: s\r\n";
+    const std::vector<Case> cases{
+        {"8-bit Latin under us-ascii",
+         from + "Content-Type: text/plain; charset=us-ascii\r\n\r\nDrachenk\xf6pfe\r\n", "Drachenköpfe\n",
+         "Ann <ann@example.org>", "s"},
+        {"UTF-8 maths without a charset",
+         from + "Content-Type: text/plain\r\n\r\n\xe2\x88\x91 \xe2\x89\xa4 \xe2\x88\x9e\r\n", "∑ ≤ ∞\n",
+         "Ann <ann@example.org>", "s"},
+        {"Windows-1252 marks under ascii",
+         from + "Content-Type: text/plain; charset=ASCII\r\n\r\n\x80 5 \x93quoted\x94 \x81\r\n",
+         QStringLiteral("€ 5 “quoted” \u0081\n"), "Ann <ann@example.org>", "s"},
+        {"quoted-printable 8-bit under us-ascii",
+         from + "Content-Type: text/plain; charset=us-ascii\r\nContent-Transfer-Encoding: "
+                "quoted-printable\r\n\r\n"
+                "caf=E9\r\n",
+         "café\n", "Ann <ann@example.org>", "s"},
+        {"a boundary that is never found",
+         from + "Content-Type: multipart/mixed; boundary=\"zzz\"\r\n\r\nThe text itself\r\n--yyy\r\nmore\r\n",
+         "The text itself\n--yyy\nmore\n", "Ann <ann@example.org>", "s"},
+        {"a multipart without boundary", from + "Content-Type: multipart/mixed\r\n\r\nJust words\r\n",
+         "Just words\n", "Ann <ann@example.org>", "s"},
+        {"no blank line after the headers", from + "Hello there\r\nsecond line\r\n",
+         "Hello there\nsecond line\n", "Ann <ann@example.org>", "s"},
+        {"a null sender with a name", "From: MAILER DAEMON <>\r\nSubject: Undelivered\r\n\r\nbounced\r\n",
+         "bounced\n", "MAILER DAEMON <>", "Undelivered"},
+        {"line breaks in encoded headers",
+         "From: =?UTF-8?Q?Ann=0D=0ASmith?= <ann@example.org>\r\nSubject: "
+         "=?UTF-8?Q?one=0D=0Atwo=0Athree?=\r\n\r\nx\r\n",
+         "x\n", "Ann Smith <ann@example.org>", "one two three"},
+        {"headers only, as TOP n 0 gives them", from, "", "Ann <ann@example.org>", "s"},
+    };
+    for (const Case& c : cases) {
+        const ReceivedMessage message = parseMessage(c.raw);
+        EXPECT_EQ(message.text, c.text) << c.name;
+        EXPECT_EQ(QString(message.sender).remove(u'"'), c.sender) << c.name; // quoted or not
+        EXPECT_EQ(message.subject, c.subject) << c.name;
+    }
+}
+
 // ---- showing ----
 
 TEST(ReceivedMessageTest, TheListDateHasTwoDigitDaysTheMonthNameAndTwentyFourHours)
@@ -592,7 +693,7 @@ TEST(ReceivedMessageTest, TheListDateHasTwoDigitDaysTheMonthNameAndTwentyFourHou
     QLocale::setDefault(before);
 }
 
-TEST(ReceivedMessageTest, ThePageHoldsEveryLineAndRunsNoScript)
+TEST(ReceivedMessageTest, ThePageHoldsEveryLineRunsNoScriptAndFetchesNothing)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("a.htm"));
@@ -600,7 +701,9 @@ TEST(ReceivedMessageTest, ThePageHoldsEveryLineAndRunsNoScript)
     ASSERT_TRUE(writeMessagePage(QStringLiteral("<p>Grüße</p>\n<script>alert(1)</script>\n"), path));
     const QByteArray page = test::readFile(path);
     ASSERT_TRUE(page.startsWith("\xEF\xBB\xBF<meta http-equiv=\"Content-Security-Policy\" "));
-    EXPECT_TRUE(page.contains("script-src 'none'"));
+    EXPECT_TRUE(page.contains("content=\"default-src 'none'; img-src data: cid:; style-src 'unsafe-inline'; "
+                              "form-action 'none'; base-uri 'none'\">\r\n<base target=\"_blank\">\r\n<p>"))
+        << page.constData();
     EXPECT_TRUE(page.endsWith(">\r\n<p>Gr\xC3\xBC\xC3\x9F"
                               "e</p>\r\n<script>alert(1)</script>\r\n"));
     EXPECT_FALSE(page.contains("older"));

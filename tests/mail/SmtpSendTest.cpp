@@ -209,6 +209,23 @@ TEST(OutgoingMailTest, TheMessageHoldsWhatWasComposedInStandardForm)
         ASSERT_LT(uchar(byte), 0x80) << "7-bit on the wire";
 }
 
+// The web-mail account sends without a From address: the service fills in the signed-in one. An empty
+// From or Reply-To header is not allowed, so neither is written.
+TEST(OutgoingMailTest, AMessageWithoutSenderHasNoEmptySenderHeaders)
+{
+    OutgoingMail mail;
+    mail.to = QStringLiteral("bob@example.com");
+    mail.subject = QStringLiteral("Hi");
+    mail.bodyLines = {QStringLiteral("Hello")};
+    QString error;
+    const QByteArray raw = buildMessage(mail, QDateTime::currentDateTime(), error);
+    ASSERT_FALSE(raw.isEmpty()) << error.toStdString();
+    const QByteArray headers = "\r\n" + raw.left(raw.indexOf("\r\n\r\n")).toLower();
+    EXPECT_FALSE(headers.contains("\r\nfrom:")) << headers.constData();
+    EXPECT_FALSE(headers.contains("\r\nreply-to:")) << headers.constData();
+    EXPECT_TRUE(headers.contains("\r\nto: bob@example.com")) << headers.constData();
+}
+
 TEST(OutgoingMailTest, AnAttachmentThatCannotBeReadStopsTheMessage)
 {
     QTemporaryDir dir;
@@ -257,16 +274,19 @@ protected:
         return started;
     }
 
-    // The account names the server "localhost" at `port`; the connection goes to the test server, so
-    // the port's rules apply just as they do at a real server.
-    SendResult send(const OutgoingMail& mail, SmtpAuth auth, int port = 2525)
+    // The account names the server "localhost"; the connection goes to the test server, protected as
+    // `security` says, just as it would be at a real server.
+    SendResult send(const OutgoingMail& mail, SmtpAuth auth,
+                    TransportSecurity security = TransportSecurity::None, bool clearLoginConfirmed = false)
     {
         ActiveMailAccount account;
         account.smtpServer = QStringLiteral("localhost");
-        account.smtpPort = port;
+        account.smtpPort = 2525;
         account.smtpAccount = kUser;
         account.smtpPassword = kPassword;
         account.authType = auth;
+        account.smtpSecurity = security;
+        account.clearLoginConfirmed = clearLoginConfirmed;
         return sendMail(account, mail, TlsTrust{certificates_.caFile},
                         ConnectRoute{QStringLiteral("127.0.0.1"), server_.port()});
     }
@@ -360,6 +380,7 @@ TEST_F(SmtpSendTest, AZipThatCannotBeMadeDropsTheAttachmentsOrTheMail)
     ActiveMailAccount account;
     account.smtpServer = QStringLiteral("localhost");
     account.smtpPort = server_.port();
+    account.smtpSecurity = TransportSecurity::None;
     const TlsTrust trust{certificates_.caFile};
     OutgoingMail mail = simpleMail();
     mail.attachmentPaths = {file("notes.qqq", kNotes)};
@@ -434,47 +455,62 @@ TEST_F(SmtpSendTest, NoLoginIsSentWhenAuthenticationIsNoneEvenWithAStoredUser)
     EXPECT_EQ(server_.received()[0].login, "");
 }
 
-struct PortCase
+struct SecurityCase
 {
-    int port;
+    const char* name;
+    TransportSecurity security;
     SmtpServerMode server;
     bool login;
-    bool expectTls;
+    bool clearLoginConfirmed;
+    const char* error; // empty when the message goes out
+    bool underTls;
 };
 
-class SmtpPortTest : public SmtpSendTest, public ::testing::WithParamInterface<PortCase>
+class SmtpSecurityTest : public SmtpSendTest, public ::testing::WithParamInterface<SecurityCase>
 {
 };
 
-TEST_P(SmtpPortTest, TheAccountPortChoosesTheProtection)
+TEST_P(SmtpSecurityTest, TheChosenSecurityDecidesAndAPasswordGoesOutInClearOnlyWhenConfirmed)
 {
-    const PortCase c = GetParam();
+    const SecurityCase c = GetParam();
     ASSERT_TRUE(start(c.server, c.login ? kUser : QString()));
-    const SendResult result = send(simpleMail(), c.login ? SmtpAuth::SimpleLogin : SmtpAuth::None, c.port);
-    ASSERT_TRUE(result.sent) << result.error.toStdString();
-    ASSERT_EQ(server_.received().size(), 1u);
-    EXPECT_EQ(server_.received()[0].tls, c.expectTls);
-    EXPECT_EQ(server_.received()[0].login, c.login ? kUser : QString());
+    const SendResult result = send(simpleMail(), c.login ? SmtpAuth::SimpleLogin : SmtpAuth::None, c.security,
+                                   c.clearLoginConfirmed);
+    EXPECT_EQ(result.error, QLatin1String(c.error));
+    EXPECT_EQ(result.sent, *c.error == '\0');
     for (const bool underTls : server_.authCommandsUnderTls())
-        EXPECT_TRUE(underTls) << "the password went out before TLS";
+        EXPECT_EQ(underTls, c.underTls) << "a login went out otherwise than chosen";
+    if (!result.sent) {
+        EXPECT_TRUE(server_.authCommandsUnderTls().empty()) << "a login went out";
+        EXPECT_TRUE(server_.received().empty());
+        return;
+    }
+    ASSERT_EQ(server_.received().size(), 1u);
+    EXPECT_EQ(server_.received()[0].tls, c.underTls);
+    EXPECT_EQ(server_.received()[0].login, c.login ? kUser : QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ports, SmtpPortTest,
-                         ::testing::Values(PortCase{465, SmtpServerMode::ImplicitTls, true, true},
-                                           PortCase{587, SmtpServerMode::StartTls, true, true},
-                                           PortCase{587, SmtpServerMode::StartTlsForAuth, true, true},
-                                           PortCase{25, SmtpServerMode::StartTls, false, true},
-                                           PortCase{25, SmtpServerMode::Plain, false, false}));
-
-TEST_F(SmtpSendTest, Port587RefusesAServerWithoutStartTls)
-{
-    ASSERT_TRUE(start(SmtpServerMode::Plain, kUser));
-    const SendResult result = send(simpleMail(), SmtpAuth::SimpleLogin, 587);
-    EXPECT_FALSE(result.sent);
-    EXPECT_FALSE(result.error.isEmpty());
-    EXPECT_TRUE(server_.authCommandsUnderTls().empty()) << "a login went out in clear";
-    EXPECT_TRUE(server_.received().empty());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Choices, SmtpSecurityTest,
+    ::testing::Values(SecurityCase{"SslTls", TransportSecurity::ImplicitTls, SmtpServerMode::ImplicitTls,
+                                   true, false, "", true},
+                      SecurityCase{"StartTls", TransportSecurity::StartTls, SmtpServerMode::StartTls, true,
+                                   false, "", true},
+                      SecurityCase{"StartTlsBeforeAuth", TransportSecurity::StartTls,
+                                   SmtpServerMode::StartTlsForAuth, true, false, "", true},
+                      SecurityCase{"StartTlsWithoutLogin", TransportSecurity::StartTls,
+                                   SmtpServerMode::StartTls, false, false, "", true},
+                      SecurityCase{"StartTlsNotOffered", TransportSecurity::StartTls, SmtpServerMode::Plain,
+                                   true, true, kEncryptionNotOffered, false},
+                      SecurityCase{"StartTlsNotOfferedNoLogin", TransportSecurity::StartTls,
+                                   SmtpServerMode::Plain, false, false, kEncryptionNotOffered, false},
+                      SecurityCase{"NoneUnconfirmed", TransportSecurity::None, SmtpServerMode::Plain, true,
+                                   false, kClearLoginNotConfirmed, false},
+                      SecurityCase{"NoneConfirmed", TransportSecurity::None, SmtpServerMode::Plain, true,
+                                   true, "", false},
+                      SecurityCase{"NoneWithoutLogin", TransportSecurity::None, SmtpServerMode::Plain, false,
+                                   false, "", false}),
+    [](const ::testing::TestParamInfo<SecurityCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SmtpSendTest, ACertificateForAnotherHostIsRefused)
 {
@@ -486,8 +522,18 @@ TEST_F(SmtpSendTest, ACertificateForAnotherHostIsRefused)
             SmtpServerSetup{mode, certificates_.wrongHostCert, certificates_.wrongHostKey, kUser, kPassword},
             error))
             << error.toStdString();
-        ActiveMailAccount account{
-            {}, 0, {}, {}, QStringLiteral("localhost"), port, kUser, kPassword, SmtpAuth::SimpleLogin};
+        ActiveMailAccount account{{},
+                                  0,
+                                  {},
+                                  {},
+                                  QStringLiteral("localhost"),
+                                  port,
+                                  kUser,
+                                  kPassword,
+                                  SmtpAuth::SimpleLogin,
+                                  TransportSecurity::StartTls,
+                                  securityFor(MailProtocol::Smtp, port),
+                                  false};
         const SendResult result = sendMail(account, simpleMail(), TlsTrust{certificates_.caFile},
                                            ConnectRoute{QStringLiteral("127.0.0.1"), server.port()});
         EXPECT_FALSE(result.sent) << port;
@@ -511,7 +557,7 @@ TEST_F(SmtpSendTest, AServerRefusalIsReportedInTheServersWords)
 TEST_F(SmtpSendTest, AWrongPasswordIsReportedInTheServersWords)
 {
     ASSERT_TRUE(start(SmtpServerMode::ImplicitTls, QStringLiteral("someone-else")));
-    const SendResult result = send(simpleMail(), SmtpAuth::SimpleLogin, 465);
+    const SendResult result = send(simpleMail(), SmtpAuth::SimpleLogin, TransportSecurity::ImplicitTls);
     EXPECT_FALSE(result.sent);
     EXPECT_TRUE(result.error.startsWith("535 ")) << result.error.toStdString();
     EXPECT_FALSE(result.error.contains(kPassword));

@@ -36,6 +36,12 @@ std::optional<SiteFeature> siteFeature(QWebEnginePage::Feature feature)
 
 } // namespace
 
+void keepLocalContentLocal(QWebEngineSettings& settings)
+{
+    settings.setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings.setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+}
+
 WebPage::WebPage(SitePermissions& permissions, Prompter& prompter, QObject* parent)
     : QWebEnginePage(parent), permissions_(permissions), prompter_(prompter)
 {
@@ -43,6 +49,7 @@ WebPage::WebPage(SitePermissions& permissions, Prompter& prompter, QObject* pare
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     settings()->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, true);
+    keepLocalContentLocal(*settings());
     connect(
         this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature feature) {
             // Asked after the engine's call returns: a question box runs an event loop of its own.
@@ -61,9 +68,9 @@ WebPage::WebPage(SitePermissions& permissions, Prompter& prompter, QObject* pare
     connect(this, &QWebEnginePage::loadingChanged, this, &WebPage::loadingChangedTo);
 }
 
-bool WebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool)
+bool WebPage::acceptNavigationRequest(const QUrl&, NavigationType type, bool)
 {
-    return !(type == NavigationTypeRedirect && url.isLocalFile() && this->url().isLocalFile());
+    return !(type == NavigationTypeRedirect && url().isLocalFile());
 }
 
 void WebPage::answerPermission(const QUrl& origin, Feature feature)

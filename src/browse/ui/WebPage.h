@@ -7,8 +7,13 @@
 #include <QWebEnginePage>
 
 class QAuthenticator;
+class QWebEngineSettings;
 
 namespace orvane::browse::ui {
+
+// No page of the program reads local files or, from a local page, anything remote: a page saved from mail
+// or downloaded could otherwise read the working folder's tables and send them out.
+void keepLocalContentLocal(QWebEngineSettings& settings);
 
 // A tab's page: what the page may ask of the user goes through here. Sign-in asks for a name and password,
 // permissions are asked once per site and refused unless allowed, a refused certificate loads nothing, and
@@ -20,9 +25,9 @@ public:
     WebPage(SitePermissions& permissions, Prompter& prompter, QObject* parent = nullptr);
 
 protected:
-    // A local page never sends its tab on to another local page by itself (a refresh): a received message
-    // shown as a page could otherwise lead on to a saved attachment whose scripts may read local files.
-    // Links the user clicks still go.
+    // A local page never sends its tab on by itself (a refresh): a received message shown as a page could
+    // otherwise lead on to a saved attachment, or tell its sender that and when it was read. Links the user
+    // clicks still go.
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 
 signals:

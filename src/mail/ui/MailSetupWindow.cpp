@@ -35,6 +35,10 @@ QLabel* serverListLabel()
     return label;
 }
 
+// Under a connection security box while it reads "None".
+constexpr char kClearConnectionWarning[] = "Without encryption the password and the mail cross the network "
+                                           "in clear: anyone on the way can read them.";
+
 QToolButton* rowButton(QGridLayout* form, const char* name, const char* caption, int row)
 {
     auto* cell = new QWidget;
@@ -87,13 +91,16 @@ QWidget* MailSetupWindow::buildPopPage()
     // Only the user's own change switches the ports; showing a stored port only sets the box.
     connect(secureBox_, &QCheckBox::clicked, this, [this](bool secure) { switchPorts(secure); });
     form->addWidget(secureBox_, 4, 2);
-    popAccountBox_ = widgets::labelledBox(form, "User Account:", "PopAccountBox", 5);
-    popPasswordBox_ = passwordRow(form, "PopPasswordBox", "PasswordBtn", 6);
+    popSecurityBox_ = securityRow(form, "PopSecurityBox", 5);
+    connect(popPortBox_, &QLineEdit::textEdited, this,
+            [this](const QString& port) { followPort(popSecurityBox_, MailProtocol::Pop3, port); });
+    popAccountBox_ = widgets::labelledBox(form, "User Account:", "PopAccountBox", 7);
+    popPasswordBox_ = passwordRow(form, "PopPasswordBox", "PasswordBtn", 8);
     connect(popPasswordBox_, &QLineEdit::editingFinished, this, [this] {
         if (smtpPasswordBox_->text().isEmpty())
             smtpPasswordBox_->setText(popPasswordBox_->text());
     });
-    form->setRowStretch(7, 1);
+    form->setRowStretch(9, 1);
     return page;
 }
 
@@ -104,18 +111,50 @@ QWidget* MailSetupWindow::buildSmtpPage()
     smtpServerBox_ = widgets::labelledBox(form, "Outgoing Mail Server (SMTP):", "SmtpServerBox", 0);
     form->addWidget(serverListLabel(), 1, 1);
     smtpPortBox_ = widgets::labelledBox(form, "Port:", "SmtpPortBox", 2);
+    smtpSecurityBox_ = securityRow(form, "SmtpSecurityBox", 3);
+    connect(smtpPortBox_, &QLineEdit::textEdited, this,
+            [this](const QString& port) { followPort(smtpSecurityBox_, MailProtocol::Smtp, port); });
     auto* typeLabel = new QLabel(QStringLiteral("Type:"));
     authTypeBox_ = new QComboBox;
     authTypeBox_->setObjectName(QStringLiteral("AuthTypeBox"));
     authTypeBox_->setAccessibleName(typeLabel->text());
     authTypeBox_->addItems(smtpAuthNames());
     typeLabel->setBuddy(authTypeBox_);
-    form->addWidget(typeLabel, 3, 0);
-    form->addWidget(authTypeBox_, 3, 1);
-    smtpAccountBox_ = widgets::labelledBox(form, "Account:", "SmtpAccountBox", 4);
-    smtpPasswordBox_ = passwordRow(form, "SmtpPasswordBox", "PasswordBtn2", 5);
-    form->setRowStretch(6, 1);
+    form->addWidget(typeLabel, 5, 0);
+    form->addWidget(authTypeBox_, 5, 1);
+    smtpAccountBox_ = widgets::labelledBox(form, "Account:", "SmtpAccountBox", 6);
+    smtpPasswordBox_ = passwordRow(form, "SmtpPasswordBox", "PasswordBtn2", 7);
+    form->setRowStretch(8, 1);
     return page;
+}
+
+// The "Connection security" choice, with the warning under it that shows while "None" is chosen.
+QComboBox* MailSetupWindow::securityRow(QGridLayout* form, const char* name, int row)
+{
+    auto* security = new QComboBox;
+    security->setObjectName(QLatin1String(name));
+    security->addItems(transportSecurityNames());
+    form->addWidget(widgets::captionFor(security, "Connection security:"), row, 0);
+    form->addWidget(security, row, 1);
+    auto* warning = new QLabel(QString::fromLatin1(kClearConnectionWarning));
+    warning->setObjectName(QString::fromLatin1(name) + QStringLiteral("Warning"));
+    warning->setAccessibleName(warning->text());
+    warning->setWordWrap(true);
+    warning->setStyleSheet(QStringLiteral("color: #b00000"));
+    warning->hide();
+    form->addWidget(warning, row + 1, 1, 1, 2);
+    connect(security, &QComboBox::currentIndexChanged, warning, [security, warning] {
+        warning->setVisible(security->currentText() == transportSecurityName(TransportSecurity::None));
+    });
+    return security;
+}
+
+// A typed port sets the security it implies, unless the user chose none.
+void MailSetupWindow::followPort(QComboBox* security, MailProtocol protocol, const QString& port)
+{
+    if (security->currentText() == transportSecurityName(TransportSecurity::None))
+        return;
+    security->setCurrentText(transportSecurityName(securityFor(protocol, trimmedText(port).toInt())));
 }
 
 // A masked password box with the button that shows or masks it.
@@ -225,6 +264,8 @@ void MailSetupWindow::showCurrent()
     authTypeBox_->setCurrentIndex(authTypeBox_->findText(shown.smtpType));
     smtpAccountBox_->setText(shown.smtpAccount);
     smtpPasswordBox_->setText(shown.smtpPassword);
+    popSecurityBox_->setCurrentText(shown.popSecurity);
+    smtpSecurityBox_->setCurrentText(shown.smtpSecurity);
     setSecureFromPort();
     if (!error.isEmpty())
         prompter_.warn(QStringLiteral("A password of %1 could not be read: %2. It is kept as it is stored "
@@ -243,6 +284,8 @@ void MailSetupWindow::switchPorts(bool secure)
     const PortPair ports = portsFor(secure);
     popPortBox_->setText(QString::number(ports.pop));
     smtpPortBox_->setText(QString::number(ports.smtp));
+    followPort(popSecurityBox_, MailProtocol::Pop3, popPortBox_->text());
+    followPort(smtpSecurityBox_, MailProtocol::Smtp, smtpPortBox_->text());
 }
 
 void MailSetupWindow::fillSmtpServer()
@@ -283,7 +326,9 @@ AccountForm MailSetupWindow::form() const
             smtpPortBox_->text(),
             authTypeBox_->currentIndex() < 0 ? QString() : authTypeBox_->currentText(),
             smtpAccountBox_->text(),
-            smtpPasswordBox_->text()};
+            smtpPasswordBox_->text(),
+            popSecurityBox_->currentText(),
+            smtpSecurityBox_->currentText()};
 }
 
 QLineEdit* MailSetupWindow::box(AccountBox which) const

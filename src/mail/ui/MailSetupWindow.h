@@ -49,6 +49,8 @@ public:
     QLineEdit* popServerBox() const { return popServerBox_; }
     QLineEdit* popPortBox() const { return popPortBox_; }
     QCheckBox* secureBox() const { return secureBox_; }
+    QComboBox* popSecurityBox() const { return popSecurityBox_; }
+    QComboBox* smtpSecurityBox() const { return smtpSecurityBox_; }
     QLineEdit* popAccountBox() const { return popAccountBox_; }
     QLineEdit* popPasswordBox() const { return popPasswordBox_; }
     QLineEdit* smtpServerBox() const { return smtpServerBox_; }
@@ -64,6 +66,8 @@ private:
     QWidget* buildPopPage();
     QWidget* buildSmtpPage();
     QWidget* buildButtons();
+    QComboBox* securityRow(QGridLayout* form, const char* name, int row);
+    void followPort(QComboBox* security, MailProtocol protocol, const QString& port);
     QLineEdit* passwordRow(QGridLayout* form, const char* name, const char* buttonName, int row);
     void showCurrent();
     void setSecureFromPort();
@@ -88,6 +92,8 @@ private:
     QLineEdit* popServerBox_ = nullptr;
     QLineEdit* popPortBox_ = nullptr;
     QCheckBox* secureBox_ = nullptr;
+    QComboBox* popSecurityBox_ = nullptr;
+    QComboBox* smtpSecurityBox_ = nullptr;
     QLineEdit* popAccountBox_ = nullptr;
     QLineEdit* popPasswordBox_ = nullptr;
     QLineEdit* smtpServerBox_ = nullptr;

@@ -1,5 +1,6 @@
 #include "mail/ui/MailWindow.h"
 
+#include "base/ui/ElidedLabel.h"
 #include "base/ui/Forms.h"
 #include "base/ui/GridColors.h"
 #include "base/ui/ToolButton.h"
@@ -22,6 +23,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QTableWidget>
@@ -35,6 +37,11 @@
 namespace orvane::mail::ui {
 
 namespace {
+
+// What an attachment entry stands for, whatever its text says: a part of the message read (its position
+// there), or a file the user listed (its path).
+constexpr int kReceivedPartRole = Qt::UserRole;
+constexpr int kLocalFileRole = Qt::UserRole + 1;
 
 constexpr char kZipFolderMissing[] =
     "Could Not Create Zip File - Invalid Folder Location - Double Click to Locate";
@@ -57,6 +64,9 @@ MailWindow::MailWindow(SharedState& state, Prompter& prompter, vault::PasswordCi
     setObjectName(QStringLiteral("MailWindow"));
     setWindowTitle(QStringLiteral("EMail"));
     resize(1100, 640);
+    // A smaller screen gets a window that fits it.
+    if (const QScreen* shownOn = screen())
+        resize(size().boundedTo(shownOn->availableSize()));
     mailbox_ = std::make_unique<Pop3Worker>();
     connectMailbox();
     auto* panes = new QSplitter;
@@ -119,6 +129,8 @@ QWidget* MailWindow::buildToolBar()
     auto* bar = new QToolBar(this);
     accountList_ = named(new QComboBox, "AccountList", "Account");
     accountList_->setMinimumWidth(180);
+    // However long an account's name, the list does not widen the window.
+    accountList_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     bar->addWidget(accountList_);
     connect(accountList_, &QComboBox::currentTextChanged, this, [this](const QString& name) {
         if (fillingAccounts_)
@@ -223,8 +235,8 @@ QWidget* MailWindow::buildStatusRow()
     busyIndicator_->setRange(0, 0);
     busyIndicator_->setMaximumWidth(120);
     busyIndicator_->hide();
-    statusLabel_ = named(new QLabel, "StatusLabel", "Status");
-    statusLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A status may name every file saved: it is cut to the line, whole in its tool tip.
+    statusLabel_ = named(new widgets::ElidedLabel, "StatusLabel", "Status");
     line->addWidget(modeLabel_);
     line->addWidget(dateLabel_);
     line->addWidget(busyIndicator_);
@@ -302,7 +314,7 @@ void MailWindow::sendClicked()
     case MailModes::SendAction::Send:
         if (usingGmail_)
             sendThroughGmail();
-        else
+        else if (clearLoginAllowed(MailProtocol::Smtp))
             startSending();
         break;
     case MailModes::SendAction::BackToReading:
@@ -374,8 +386,10 @@ void MailWindow::addToAddress(const QString& address)
 void MailWindow::addAttachment()
 {
     const QString path = hooks_.chooseAttachment();
-    if (!path.isEmpty())
-        attachmentList_->addItem(QFileInfo(path).absoluteFilePath());
+    if (path.isEmpty())
+        return;
+    auto* entry = new QListWidgetItem(QFileInfo(path).absoluteFilePath(), attachmentList_);
+    entry->setData(kLocalFileRole, entry->text());
 }
 
 void MailWindow::deleteAttachment()
@@ -390,16 +404,18 @@ void MailWindow::chooseZipPath()
         zipPathBox_->setText(zipBoxPath(chosen));
 }
 
-// The attachment of the message read that a listed entry names; null for a file the user listed.
-const ReceivedAttachment* MailWindow::receivedAttachment(const QString& entry) const
+// The attachment of the message read that a listed entry stands for; null for a file the user listed.
+const ReceivedAttachment* MailWindow::receivedAttachment(const QListWidgetItem* entry) const
 {
-    const auto found = std::find_if(readMessage_.attachments.cbegin(), readMessage_.attachments.cend(),
-                                    [&](const ReceivedAttachment& a) { return a.name == entry; });
-    return found != readMessage_.attachments.cend() ? &*found : nullptr;
+    bool isPart = false;
+    const int part = entry->data(kReceivedPartRole).toInt(&isPart);
+    return isPart && part >= 0 && size_t(part) < readMessage_.attachments.size()
+               ? &readMessage_.attachments[size_t(part)]
+               : nullptr;
 }
 
 // The message as the form holds it; the attachments of the message read that are still listed go on with
-// a reply or a forward.
+// a reply or a forward. Only files the user listed are read from disk, whatever a received name says.
 OutgoingMail MailWindow::composedMail(const QString& from) const
 {
     OutgoingMail mail{from,
@@ -410,11 +426,11 @@ OutgoingMail MailWindow::composedMail(const QString& from) const
                       {},
                       {}};
     for (int i = 0; i < attachmentList_->count(); ++i) {
-        const QString entry = attachmentList_->item(i)->text();
+        const QListWidgetItem* entry = attachmentList_->item(i);
         if (const ReceivedAttachment* carried = receivedAttachment(entry))
             mail.carriedAttachments.push_back(*carried);
-        else
-            mail.attachmentPaths << entry;
+        else if (const QVariant path = entry->data(kLocalFileRole); path.isValid())
+            mail.attachmentPaths << path.toString();
     }
     return mail;
 }
@@ -439,6 +455,23 @@ void MailWindow::setBusy(bool busy)
             w->unsetCursor();
     }
     busyIndicator_->setVisible(busy);
+}
+
+// A password goes out unencrypted only when the user agrees, once per account: nothing is sent otherwise.
+bool MailWindow::clearLoginAllowed(MailProtocol protocol)
+{
+    if (!sendsPasswordInClear(active_, protocol) || active_.clearLoginConfirmed)
+        return true;
+    const QString server = protocol == MailProtocol::Pop3 ? active_.popServer : active_.smtpServer;
+    if (!prompter_.askYesNo(QStringLiteral("The connection to %1 is not encrypted: the password would cross "
+                                           "the network in clear, where anyone on the way can read it. "
+                                           "Send it anyway?")
+                                .arg(server))) {
+        setStatus(QStringLiteral("The password was not sent."));
+        return false;
+    }
+    accounts_.confirmClearLogin();
+    return true;
 }
 
 // The zip archive and the send run on a thread of their own; the window stays usable meanwhile.
@@ -513,7 +546,7 @@ void MailWindow::connectMailbox()
 
 void MailWindow::receiveMail()
 {
-    if (receiving_)
+    if (receiving_ || (!usingGmail_ && !clearLoginAllowed(MailProtocol::Pop3)))
         return;
     for (QToolButton* b : {addAttachmentButton_, deleteAttachmentButton_, saveAttachmentButton_})
         b->setEnabled(false);
@@ -558,7 +591,9 @@ void MailWindow::readRow(int row)
     // In the web-mail list, row 0 holds the titles and row r message r - 1.
     if (usingGmail_ && (row < 1 || messageGrid_->rowCount() <= 1))
         return;
+    // The list goes with the message it belonged to: no entry outlives the message it came from.
     readMessage_ = {};
+    attachmentList_->clear();
     savedAttachments_.clear();
     saveAttachmentButton_->setEnabled(false);
     setCursor(Qt::BusyCursor);
@@ -574,8 +609,10 @@ void MailWindow::showMessage(const ReceivedMessage& message)
     messageText_->setPlainText(message.text);
     ccBox_->setText(message.copies.join(u';'));
     attachmentList_->clear();
-    for (const ReceivedAttachment& attachment : message.attachments)
-        attachmentList_->addItem(attachment.name);
+    for (size_t part = 0; part < message.attachments.size(); ++part) {
+        auto* entry = new QListWidgetItem(message.attachments[part].name, attachmentList_);
+        entry->setData(kReceivedPartRole, int(part));
+    }
     saveAttachmentButton_->setEnabled(!message.attachments.empty());
     fromBox_->setText(message.sender);
     toBox_->setText(message.recipients.join(u';'));
@@ -613,7 +650,8 @@ QString MailWindow::savedAttachment(const QString& name)
 
 void MailWindow::saveAttachment()
 {
-    if (const QListWidgetItem* item = attachmentList_->currentItem())
+    const QListWidgetItem* item = attachmentList_->currentItem();
+    if (item != nullptr && receivedAttachment(item) != nullptr)
         savedAttachment(item->text());
 }
 
@@ -623,9 +661,9 @@ void MailWindow::openAttachment()
     const QListWidgetItem* item = attachmentList_->currentItem();
     if (item == nullptr)
         return;
-    const QString entry = item->text();
     // A received name may hold folders of its own: it is never taken for a path here.
-    const QString path = receivedAttachment(entry) != nullptr ? savedAttachment(entry) : entry;
+    const QString path = receivedAttachment(item) != nullptr ? savedAttachment(item->text())
+                                                             : item->data(kLocalFileRole).toString();
     if (!path.isEmpty())
         hooks_.openFile(path);
 }
@@ -640,7 +678,7 @@ void MailWindow::viewAsPage()
 
 void MailWindow::setStatus(const QString& text, const char* colour)
 {
-    statusLabel_->setText(text);
+    statusLabel_->setWholeText(text);
     statusLabel_->setStyleSheet(colour != nullptr ? QStringLiteral("color: %1").arg(QLatin1String(colour))
                                                   : QString());
 }

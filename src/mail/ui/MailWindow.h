@@ -22,6 +22,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QProgressBar;
 class QThread;
@@ -30,6 +31,9 @@ class QToolButton;
 
 namespace orvane::vault {
 class PasswordCipher;
+}
+namespace orvane::widgets {
+class ElidedLabel;
 }
 
 namespace orvane::mail::ui {
@@ -102,10 +106,11 @@ private:
     void showModes();
     void startNewMessage();
     void backToReading();
+    bool clearLoginAllowed(MailProtocol protocol);
     void startSending();
     void finishSending(const ZippedSendResult& outcome);
     void setBusy(bool busy);
-    const ReceivedAttachment* receivedAttachment(const QString& entry) const;
+    const ReceivedAttachment* receivedAttachment(const QListWidgetItem* entry) const;
     OutgoingMail composedMail(const QString& from) const;
     TlsTrust tlsTrust() const;
     QWidget* buildMessageList();
@@ -160,7 +165,7 @@ private:
     QLabel* modeLabel_ = nullptr;
     QLabel* dateLabel_ = nullptr;
     QProgressBar* busyIndicator_ = nullptr;
-    QLabel* statusLabel_ = nullptr;
+    widgets::ElidedLabel* statusLabel_ = nullptr;
 };
 
 } // namespace orvane::mail::ui
