@@ -25,7 +25,7 @@ std::vector<std::unique_ptr<store::Record>> exchangeRows(const QString& path,
 {
     if (!QFile::exists(path))
         return {};
-    store::ReadResult read = store::tablefile::read(path, layout);
+    store::ReadResult read = store::tablefile::readReceived(path, layout);
     if (!read.ok) {
         error = QStringLiteral("%1 could not be read: %2").arg(path, read.error);
         return {};
@@ -200,12 +200,30 @@ QString addEMailAccount(const QString& path, const QStringList& lines, vault::Pa
     return {};
 }
 
+QString keepReceivedFile(const QString& path, const store::TableLayout& layout, const QByteArray& bytes)
+{
+    const QString arriving = path + QStringLiteral(".received");
+    QFile file(arriving);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    file.close();
+    const store::ReadResult read = written ? store::tablefile::readReceived(arriving, layout)
+                                           : store::ReadResult{false, QStringLiteral("it could not be stored"), {}};
+    QFile::remove(arriving);
+    if (!read.ok)
+        return read.error;
+    std::vector<const store::Record*> rows;
+    for (const auto& row : read.content.records)
+        rows.push_back(row.get());
+    return store::tablefile::writeWhole(path, layout, rows, read.content.nextKey);
+}
+
 Receiver::Receiver(const SharedState& state, const Clock& clock, Prompter& prompter,
                    vault::PasswordCipher& cipher, favorites::Bookmarks& bookmarks, lists::Lists& lists,
                    ReceiverHooks hooks)
     : state_(state), clock_(clock), prompter_(prompter), cipher_(cipher), bookmarks_(bookmarks),
       lists_(lists), hooks_(std::move(hooks))
 {
+    checks_.setMaxThreadCount(1);
 }
 
 void Receiver::receive(const ProfileInfo& from, const QString& description, const QByteArray& bytes)
@@ -240,18 +258,19 @@ void Receiver::receiveFile(const QString& fileName, const QByteArray& bytes)
             layout = known;
     if (!layout)
         return;
-    const QString path = exchangeFilePath(state_, *layout);
-    const QString arriving = path + QStringLiteral(".received");
-    QFile file(arriving);
-    bool kept = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-    file.close();
-    const store::ReadResult read = store::tablefile::read(arriving, *layout);
-    kept = kept && read.ok && (!QFile::exists(path) || QFile::remove(path)) && QFile::rename(arriving, path);
-    if (!kept) {
-        QFile::remove(arriving);
+    checks_.start([this, path = exchangeFilePath(state_, *layout), layout, fileName, bytes] {
+        const QString problem = keepReceivedFile(path, *layout, bytes);
+        QMetaObject::invokeMethod(
+            &answers_, [this, fileName, problem] { fileChecked(fileName, problem); }, Qt::QueuedConnection);
+    });
+}
+
+void Receiver::fileChecked(const QString& fileName, const QString& problem)
+{
+    if (!problem.isEmpty()) {
         prompter_.warn(QStringLiteral("The file %1 that was sent is not a sound exchange file (%2). It was "
                                       "not kept and nothing was merged.")
-                           .arg(fileName, read.ok ? QStringLiteral("it could not be stored") : read.error));
+                           .arg(fileName, problem));
         return;
     }
     if (++receivedFiles_ < 2)

@@ -7,8 +7,10 @@
 #include "store/Table.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <functional>
 
@@ -42,6 +44,11 @@ QString addEMailAccount(const QString& path, const QStringList& lines, vault::Pa
 // The account name a payload carries (line 1, trimmed); empty when it has no such line.
 QString payloadAccountName(const QStringList& lines);
 
+// Keeps a received exchange file at `path` as this program's own file of its rows: the bytes sent are read
+// as data only (tablefile::readReceived) and are never kept themselves. Answers why the file was not
+// kept, empty when it was.
+QString keepReceivedFile(const QString& path, const store::TableLayout& layout, const QByteArray& bytes);
+
 // What a received stream may change outside this layer.
 struct ReceiverHooks
 {
@@ -51,7 +58,8 @@ struct ReceiverHooks
 };
 
 // The main window's reception: accepts a page address, the two exchange files and a mail account from
-// paired devices, and refuses every other description, file name or malformed payload.
+// paired devices, and refuses every other description, file name or malformed payload. Received files are
+// checked off the window's thread, one at a time; what comes of it is handled on the window's thread.
 class Receiver
 {
 public:
@@ -64,6 +72,7 @@ public:
 private:
     void receivePage(const QByteArray& bytes);
     void receiveFile(const QString& fileName, const QByteArray& bytes);
+    void fileChecked(const QString& fileName, const QString& problem);
     void receiveAccount(const ProfileInfo& from, const QByteArray& bytes);
     void mergeAll();
 
@@ -75,6 +84,8 @@ private:
     lists::Lists& lists_;
     ReceiverHooks hooks_;
     int receivedFiles_ = 0;
+    QObject answers_;    // the checks' answers come back to its thread
+    QThreadPool checks_; // made after answers_, so it is gone (its checks done) before answers_ is
 };
 
 } // namespace orvane::exchange

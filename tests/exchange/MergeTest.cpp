@@ -5,8 +5,11 @@
 #include "history/History.h"
 #include "mail/MailAccounts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -159,7 +162,14 @@ protected:
         return test::readFile(sender.path(layout));
     }
     QStringList workingFiles() const { return QDir(receiver.dir.path()).entryList(QDir::Files); }
+    // Received files are checked off this thread; their answers come through the event loop.
+    static bool settles(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20'000); }
 
+    inline static int argc_ = 1;
+    inline static char appName_[] = "orvane_core_tests";
+    inline static char* argv_[] = {appName_, nullptr};
+    std::unique_ptr<QCoreApplication> app_ =
+        QCoreApplication::instance() != nullptr ? nullptr : std::make_unique<QCoreApplication>(argc_, argv_);
     test::ScriptedPrompter prompter;
     QStringList opened;
     QStringList statuses;
@@ -199,10 +209,10 @@ TEST_F(ReceiverTest, TheSecondFileAsksAndYesMergesWhileNoKeepsTheFilesOnly)
     prompter.answers = {false, true};
     for (int round = 0; round < 2; ++round) {
         receive("FileTranBookMrks.cds", exchangeFile(store::layouts::tranBookMrks()));
-        EXPECT_EQ(copy.receivedFiles(), 1);
+        ASSERT_TRUE(settles([&] { return copy.receivedFiles() == 1; }));
         receive("FileTranLists.cds", exchangeFile(store::layouts::tranLists()));
+        ASSERT_TRUE(settles([&] { return prompter.questions.size() == round + 1; }));
         EXPECT_EQ(copy.receivedFiles(), 0);
-        ASSERT_EQ(prompter.questions.size(), round + 1);
         EXPECT_EQ(prompter.questions.last(), kMergeQuestion);
         EXPECT_EQ(receiver.bookmarks.bookmarkTable.recordCount(), round == 0 ? 0 : 3);
     }
@@ -226,9 +236,32 @@ TEST_F(ReceiverTest, OtherNamesAndMalformedFilesAreRefusedAndNothingIsWritten)
 
     for (const QByteArray& bad : {QByteArray("not a table"), exchangeFile(store::layouts::tranLists())})
         receive("FileTranBookMrks.cds", bad);
-    EXPECT_EQ(prompter.warnings.size(), 2);
+    ASSERT_TRUE(settles([&] { return prompter.warnings.size() == 2; }));
     EXPECT_EQ(workingFiles(), before);
     EXPECT_EQ(copy.receivedFiles(), 0);
+}
+
+// A peer's file whose table is a view over a query that never ends, or a virtual table: refused at once,
+// and the window's thread never waits for it.
+TEST_F(ReceiverTest, AViewOverAnEndlessQueryOrAVirtualTableIsRefusedWhileTheProgramAnswers)
+{
+    const QStringList before = workingFiles();
+    const QString hostile = sender.dir.filePath("hostile.cds");
+    for (const char* sql : {test::kEndlessViewSql, test::kVirtualTableSql}) {
+        QFile::remove(hostile);
+        ASSERT_TRUE(QFile::copy(sender.path(store::layouts::tranBookMrks()), hostile));
+        ASSERT_EQ(test::runSql(hostile, sql), QString());
+        receive("FileTranBookMrks.cds", test::readFile(hostile));
+    }
+    bool answering = false;
+    QTimer::singleShot(0, [&] { answering = true; });
+    ASSERT_TRUE(settles([&] { return prompter.warnings.size() == 2; }));
+    EXPECT_TRUE(answering);
+    for (const QString& warning : prompter.warnings)
+        EXPECT_TRUE(warning.contains("views, triggers, virtual tables")) << warning.toStdString();
+    EXPECT_EQ(workingFiles(), before);
+    EXPECT_EQ(copy.receivedFiles(), 0);
+    EXPECT_TRUE(prompter.questions.isEmpty());
 }
 
 TEST_F(ReceiverTest, AnAccountIsAddedOnlyWithConsent)
