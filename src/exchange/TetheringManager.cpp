@@ -159,6 +159,8 @@ QString TetheringManager::setEnabled(bool enabled)
 
 QString TetheringManager::enable()
 {
+    if (!hasPairingPassword())
+        return QStringLiteral("No pairing password is set.");
     if (!qEnvironmentVariableIsSet("QT_USE_TLS_1_3_PSK"))
         return QStringLiteral(
             "TLS 1.3 with pre-shared keys is switched off (QT_USE_TLS_1_3_PSK is not set).");

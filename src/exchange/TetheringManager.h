@@ -79,8 +79,13 @@ public:
     QString managerText() const { return managerText_; }
     void setManagerText(const QString& text);
 
+    // The password pairings prove; pairings made before keep the keys they made.
+    bool hasPairingPassword() const { return !settings_.pairingPassword.isEmpty(); }
+    void setPairingPassword(const QString& password) { settings_.pairingPassword = password; }
+
     // Enabling opens the discovery port and the connection port; answers why it could not, empty on
-    // success. Disabling says goodbye to every paired manager and ends every pairing.
+    // success (never without a pairing password). Disabling says goodbye to every paired manager and
+    // ends every pairing.
     QString setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     quint16 discoveryPort() const;

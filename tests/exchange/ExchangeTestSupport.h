@@ -21,7 +21,7 @@ public:
 };
 
 // Settings that keep discovery off every interface: peers are named by address on 127.0.0.1.
-exchange::ExchangeSettings loopbackSettings(const QString& password = QStringLiteral("9416"));
+exchange::ExchangeSettings loopbackSettings(const QString& password = QStringLiteral("our own word"));
 
 // One copy of the program's tethering, enabled, with its profile enabled.
 struct Copy

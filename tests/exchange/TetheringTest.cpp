@@ -1,10 +1,14 @@
 #include "exchange/Tethering.h"
 
 #include "ExchangeTestSupport.h"
+#include "TestSupport.h"
 #include "exchange/Wire.h"
+#include "vault/PasswordCipher.h"
 
 #include <QCborMap>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QTest>
@@ -41,6 +45,60 @@ protected:
     Copy ann;
     Copy bob;
 };
+
+// Out of the box there is no pairing password: nothing listens or pairs, and the device area says why,
+// until the user sets one of their own; then the copy pairs with one that has the same.
+TEST(OwnPasswordTest, NothingListensOrPairsUntilTheUserSetsAPasswordOfTheirOwn)
+{
+    Copy bob;
+    bob.manager().setProfileText(QStringLiteral("OrvaneApp1:Bob 3"));
+    test::ShiftedClock clock;
+    Tethering ann(std::make_unique<TetheringManager>(test::loopbackSettings(QString()), clock));
+    QStringList kept;
+    ann.setPasswordKeeper([&kept](const QString& password) {
+        kept << password;
+        return QString();
+    });
+    ann.manager().addPeerAddress(QHostAddress::LocalHost, bob.manager().discoveryPort());
+    ann.start(QStringLiteral("Ann"));
+    ann.connectDevices();
+    EXPECT_FALSE(ann.manager().isEnabled());
+    EXPECT_EQ(ann.manager().connectionPort(), 0);
+    EXPECT_EQ(ann.problem(), kNoPairingPassword);
+
+    EXPECT_EQ(ann.setPairingPassword(QStringLiteral("our own word")), QString());
+    EXPECT_EQ(kept, QStringList{"our own word"});
+    ASSERT_TRUE(waitFor([&] { return ann.devices().size() == 1; })) << ann.problem().toStdString();
+    EXPECT_TRUE(ann.problem().isEmpty());
+}
+
+TEST(OwnPasswordTest, AStoredPasswordThatCannotBeReadLeavesTheDevicesOffAndSaysWhatToDo)
+{
+    QTemporaryDir dir;
+    const QString settingsFile = dir.filePath(QStringLiteral("Orvane.ini"));
+    QSettings(settingsFile, QSettings::IniFormat).setValue(QStringLiteral("Pairing/Password"), "v1:AAAA");
+    test::MemoryKeyStore keys;
+    vault::PasswordCipher cipher{keys};
+    test::ShiftedClock clock;
+    const std::unique_ptr<Tethering> tethering = userTethering(settingsFile, cipher, clock);
+    tethering->start(QStringLiteral("Ann"));
+    EXPECT_FALSE(tethering->manager().isEnabled());
+    EXPECT_TRUE(tethering->problem().contains("pairing password cannot be read")) << tethering->problem().toStdString();
+    EXPECT_TRUE(tethering->problem().contains("box beside the device list"));
+
+    EXPECT_EQ(tethering->setPairingPassword(QStringLiteral("our own word")), QString());
+    EXPECT_TRUE(tethering->manager().isEnabled());
+    EXPECT_FALSE(test::readFile(settingsFile).contains("our own word"));
+    EXPECT_EQ(readExchangeSettings(settingsFile, cipher).settings.pairingPassword, "our own word");
+}
+
+TEST(OwnPasswordTest, AProposedPasswordIsStrongAndNeverTheSameTwice)
+{
+    const QRegularExpression form(QStringLiteral("^[a-hjkmnp-z2-9]{4}(-[a-hjkmnp-z2-9]{4}){3}$"));
+    const QString first = proposePairingPassword();
+    EXPECT_TRUE(form.match(first).hasMatch()) << first.toStdString();
+    EXPECT_NE(proposePairingPassword(), first);
+}
 
 TEST_F(TwoCopiesTest, EachListsTheOtherAndEnablesSending)
 {
