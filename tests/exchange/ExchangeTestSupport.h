@@ -36,6 +36,18 @@ struct Copy
     std::unique_ptr<exchange::Tethering> tethering;
 };
 
+// A copy as it comes out of the box: no pairing password, so nothing listens; a password the user sets is
+// kept in `kept`.
+struct NewCopy
+{
+    NewCopy();
+
+    ShiftedClock clock;
+    QStringList kept;
+    exchange::Tethering tethering{
+        std::make_unique<exchange::TetheringManager>(loopbackSettings(QString()), clock)};
+};
+
 // The bytes of a key, for a raw TLS client.
 QByteArray keyBytes(const vault::SecretKey& key);
 // Makes `client` a raw TLS 1.3 client that offers `key` under `identity`, without checking anything.
