@@ -13,11 +13,54 @@
 #include <QFile>
 #include <QUrl>
 
+#include <algorithm>
+#include <array>
+
 namespace orvane::exchange {
 
 namespace {
 
 constexpr int kAccountLines = 12;
+
+// The fields a stored password belongs to, on one side of an account.
+struct AccountSide
+{
+    const char* name;
+    std::array<int, 3> fields; // server, port, login
+    int password;
+};
+constexpr std::array<AccountSide, 2> kAccountSides{
+    AccountSide{"POP", {mail::PopServerField, mail::PopPortField, mail::PopAccountField}, mail::PopPasswordField},
+    AccountSide{"SMTP", {mail::SmtpServerField, mail::SmtpPortField, mail::SmtpAccountField},
+                mail::SmtpPasswordField}};
+constexpr std::array<const char*, 3> kSideFieldNames{"Server", "Port", "Login"};
+
+// The payload's value of a field; empty for a blank line, which keeps the stored value.
+QString payloadValue(const QStringList& lines, int field)
+{
+    return trimmedText(lines.value(field + 1));
+}
+
+// Whether a side's server, port or login is given a value other than the stored one.
+bool sideChanges(const AccountSide& side, const store::RecordValues& stored, const QStringList& lines)
+{
+    return std::any_of(side.fields.begin(), side.fields.end(), [&](int field) {
+        const QString given = payloadValue(lines, field);
+        return !given.isEmpty() && given != trimmedText(stored.value(field).toString());
+    });
+}
+
+// A password kept for a server, port and login never goes to another one.
+void dropMovedPasswords(store::Table& accounts, const QStringList& lines)
+{
+    QVariantList values;
+    for (int field = 0; field < int(store::layouts::emailCfg().fields.size()); ++field)
+        values << accounts.field(field);
+    const store::RecordValues stored(values);
+    for (const AccountSide& side : kAccountSides)
+        if (sideChanges(side, stored, lines))
+            accounts.setField(side.password, QString());
+}
 
 // The rows of a received exchange file; none when it is missing or cannot be read.
 std::vector<std::unique_ptr<store::Record>> exchangeRows(const QString& path,
@@ -150,6 +193,30 @@ QString payloadAccountName(const QStringList& lines)
     return lines.size() > 1 ? trimmedText(lines[1]) : QString();
 }
 
+std::optional<store::RecordValues> storedAccount(const QString& path, const QStringList& lines)
+{
+    const store::ReadResult read = store::tablefile::read(path, store::layouts::emailCfg());
+    const QString name = payloadAccountName(lines);
+    for (const auto& row : read.content.records)
+        if (row->values.value(mail::AccountNameField).toString() == name)
+            return row->values;
+    return std::nullopt;
+}
+
+QStringList accountChanges(const store::RecordValues& stored, const QStringList& lines)
+{
+    QStringList changes;
+    for (const AccountSide& side : kAccountSides)
+        for (size_t i = 0; i < side.fields.size(); ++i) {
+            const QString given = payloadValue(lines, side.fields[i]);
+            const QString kept = trimmedText(stored.value(side.fields[i]).toString());
+            if (!given.isEmpty() && given != kept)
+                changes << QStringLiteral("%1 %2: %3 -> %4")
+                               .arg(QLatin1String(side.name), QLatin1String(kSideFieldNames[i]), kept, given);
+        }
+    return changes;
+}
+
 QString addEMailAccount(const QString& path, const QStringList& lines, vault::PasswordCipher& cipher,
                         const Clock& clock)
 {
@@ -191,6 +258,7 @@ QString addEMailAccount(const QString& path, const QStringList& lines, vault::Pa
         accounts.setField(mail::SmtpPortField, mail::kPlainSmtpPort);
         accounts.setField(mail::SmtpTypeField, mail::smtpAuthNames().last());
     }
+    dropMovedPasswords(accounts, lines);
     accounts.setField(mail::AccountNameField, name);
     for (const auto& [field, value] : values)
         accounts.setField(field, value);
@@ -291,16 +359,36 @@ void Receiver::mergeAll()
         prompter_.warn(error);
 }
 
+namespace {
+
+// An account of a name kept here is replaced only when the user says so, knowing what changes.
+QString accountQuestion(const QString& sender, const QString& name,
+                        const std::optional<store::RecordValues>& stored, const QStringList& lines)
+{
+    if (!stored)
+        return QStringLiteral("%1 has sent the EMail Account \"%2\". Do You want to add it to Orvane ?")
+            .arg(sender, name);
+    const QStringList changes = accountChanges(*stored, lines);
+    const QString what =
+        changes.isEmpty()
+            ? QStringLiteral("Its servers, ports and logins stay as they are.")
+            : QStringLiteral("It changes:\n%1\nThe passwords kept for what changes are dropped.")
+                  .arg(changes.join(u'\n'));
+    return QStringLiteral("%1 has sent the EMail Account \"%2\", which replaces your account \"%2\". %3\n"
+                          "Do You want to replace your account \"%2\" ?")
+        .arg(sender, name, what);
+}
+
+} // namespace
+
 void Receiver::receiveAccount(const ProfileInfo& from, const QByteArray& bytes)
 {
     const QStringList lines = payloadLines(bytes);
     const QString name = payloadAccountName(lines);
-    if (!prompter_.askYesNo(QStringLiteral("%1 has sent the EMail Account \"%2\". Do You want to add it to "
-                                           "Orvane ?")
-                                .arg(from.profileText, name)))
+    const QString path = exchangeFilePath(state_, store::layouts::emailCfg());
+    if (!prompter_.askYesNo(accountQuestion(from.profileText, name, storedAccount(path, lines), lines)))
         return;
-    const QString error =
-        addEMailAccount(exchangeFilePath(state_, store::layouts::emailCfg()), lines, cipher_, clock_);
+    const QString error = addEMailAccount(path, lines, cipher_, clock_);
     if (!error.isEmpty()) {
         prompter_.warn(error);
         return;

@@ -13,6 +13,7 @@
 #include <QThreadPool>
 
 #include <functional>
+#include <optional>
 
 namespace orvane::favorites {
 class Bookmarks;
@@ -37,12 +38,19 @@ QString mergeBookMarks(const QString& exchangePath, favorites::Bookmarks& bookma
 QString mergeLists(const QString& exchangePath, lists::Lists& lists, const Clock& clock);
 
 // Stores a received account (the twelve payload lines) in EMailCfg.cds at `path`: the row of that name
-// is changed, or one added, and only fields whose line is not blank are taken. The passwords are
+// is changed, or one added, and only fields whose line is not blank are taken; a password whose server,
+// port or login changes is dropped unless the payload brings one. The passwords are
 // encrypted with this machine's key. Answers an error text, empty on success; nothing is written then.
 QString addEMailAccount(const QString& path, const QStringList& lines, vault::PasswordCipher& cipher,
                         const Clock& clock);
 // The account name a payload carries (line 1, trimmed); empty when it has no such line.
 QString payloadAccountName(const QStringList& lines);
+// The stored account of the payload's name in EMailCfg.cds at `path`, when there is one.
+std::optional<store::RecordValues> storedAccount(const QString& path, const QStringList& lines);
+// What a received account changes in the stored account it would replace: one line per server, port or
+// login ("POP Server: old -> new"). A stored password goes with its server, port and login, so a change
+// to any of them drops the password kept for them (unless the payload brings one).
+QStringList accountChanges(const store::RecordValues& stored, const QStringList& lines);
 
 // Keeps a received exchange file at `path` as this program's own file of its rows: the bytes sent are read
 // as data only (tablefile::readReceived) and are never kept themselves. Answers why the file was not
