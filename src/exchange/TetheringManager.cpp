@@ -16,6 +16,7 @@ constexpr int kMaxIncoming = 16;        // connections accepted and not yet clos
 constexpr int kMaxPairingsAnswered = 4; // pairings answered at the same time
 constexpr int kPairingTime = 10'000;
 constexpr int kMaxPairingsPerManager = 4;
+constexpr qsizetype kMaxPairings = 64; // of all managers together: new manager ids gain nothing
 constexpr int kMaxProfiles = 8;
 constexpr int kMaxProfileTextLength = 128;
 constexpr int kMaxProfileIdLength = 64;
@@ -47,14 +48,18 @@ ResourceQueue::ResourceQueue(QObject& context, std::function<void(const Resource
 {
 }
 
-void ResourceQueue::push(Resource resource)
+bool ResourceQueue::push(Resource resource)
 {
+    if (waitingBytes_ + resource.bytes.size() > kMaxWaitingBytes)
+        return false;
+    waitingBytes_ += resource.bytes.size();
     waiting_.push_back(std::move(resource));
     if (scheduled_ || delivering_)
-        return;
+        return true;
     scheduled_ = true;
     QMetaObject::invokeMethod(
         &context_, [this] { deliverAll(); }, Qt::QueuedConnection);
+    return true;
 }
 
 void ResourceQueue::deliverAll()
@@ -64,6 +69,7 @@ void ResourceQueue::deliverAll()
     while (!waiting_.empty()) {
         const Resource resource = std::move(waiting_.front());
         waiting_.pop_front();
+        waitingBytes_ -= resource.bytes.size();
         deliver_(resource);
     }
     delivering_ = false;
@@ -377,6 +383,14 @@ void TetheringManager::addPairing(PairedKey paired, const QHostAddress& address)
         removePairing(std::find_if(pairings_.begin(), pairings_.end(), [&](const Pairing& p) {
                           return p.peer.managerId == managerId;
                       })->pairId);
+    if (qsizetype(pairings_.size()) <= kMaxPairings)
+        return;
+    const QByteArray oldest = pairings_.front().peer.managerId;
+    removePairing(pairings_.front().pairId);
+    if (newestPairing(oldest))
+        return;
+    dropManager(oldest); // its profiles go with its last pairing
+    emit remoteManagerShutdown(oldest);
 }
 
 void TetheringManager::removePairing(const QByteArray& pairId)
@@ -572,8 +586,11 @@ void TetheringManager::receiveStream(PeerLink* link, const Pairing& pairing, con
     const auto known =
         std::find_if(remoteProfiles_.begin(), remoteProfiles_.end(),
                      [&](const ProfileInfo& p) { return p.managerId == pairing.peer.managerId; });
-    resources_.push({known == remoteProfiles_.end() ? ProfileInfo{pairing.peer.managerId, {}, {}} : *known,
-                     *description, *bytes});
+    if (!resources_.push({known == remoteProfiles_.end() ? ProfileInfo{pairing.peer.managerId, {}, {}} : *known,
+                          *description, *bytes})) {
+        link->send(refusal(QStringLiteral("this device is busy, try again later")));
+        return;
+    }
     link->send(messageOf(kReceived));
 }
 

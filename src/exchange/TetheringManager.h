@@ -43,13 +43,17 @@ struct Resource
 
 // Hands received resources over one at a time, in the order they arrived, each from the event loop of
 // `context`'s thread: a resource that arrives while the handler of another runs (a handler may show a
-// modal question) waits until that handler has returned.
+// modal question) waits until that handler has returned. What waits is bounded: past kMaxWaitingBytes a
+// resource is refused, so a peer that floods while a question is open cannot fill the memory.
 class ResourceQueue
 {
 public:
+    static constexpr qsizetype kMaxWaitingBytes = 64 * 1024 * 1024;
+
     ResourceQueue(QObject& context, std::function<void(const Resource&)> deliver);
 
-    void push(Resource resource);
+    // False when the resource would pass the bound; it is not kept then.
+    bool push(Resource resource);
 
 private:
     void deliverAll();
@@ -57,6 +61,7 @@ private:
     QObject& context_;
     std::function<void(const Resource&)> deliver_;
     std::deque<Resource> waiting_;
+    qsizetype waitingBytes_ = 0;
     bool scheduled_ = false;
     bool delivering_ = false;
 };

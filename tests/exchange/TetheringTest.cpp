@@ -6,11 +6,13 @@
 #include "vault/PasswordCipher.h"
 
 #include <QCborMap>
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QUdpSocket>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -52,13 +54,8 @@ TEST(OwnPasswordTest, NothingListensOrPairsUntilTheUserSetsAPasswordOfTheirOwn)
 {
     Copy bob;
     bob.manager().setProfileText(QStringLiteral("OrvaneApp1:Bob 3"));
-    test::ShiftedClock clock;
-    Tethering ann(std::make_unique<TetheringManager>(test::loopbackSettings(QString()), clock));
-    QStringList kept;
-    ann.setPasswordKeeper([&kept](const QString& password) {
-        kept << password;
-        return QString();
-    });
+    test::NewCopy fresh;
+    Tethering& ann = fresh.tethering;
     ann.manager().addPeerAddress(QHostAddress::LocalHost, bob.manager().discoveryPort());
     ann.start(QStringLiteral("Ann"));
     ann.connectDevices();
@@ -67,7 +64,7 @@ TEST(OwnPasswordTest, NothingListensOrPairsUntilTheUserSetsAPasswordOfTheirOwn)
     EXPECT_EQ(ann.problem(), kNoPairingPassword);
 
     EXPECT_EQ(ann.setPairingPassword(QStringLiteral("our own word")), QString());
-    EXPECT_EQ(kept, QStringList{"our own word"});
+    EXPECT_EQ(fresh.kept, QStringList{"our own word"});
     ASSERT_TRUE(waitFor([&] { return ann.devices().size() == 1; })) << ann.problem().toStdString();
     EXPECT_TRUE(ann.problem().isEmpty());
 }
@@ -98,6 +95,48 @@ TEST(OwnPasswordTest, AProposedPasswordIsStrongAndNeverTheSameTwice)
     const QString first = proposePairingPassword();
     EXPECT_TRUE(form.match(first).hasMatch()) << first.toStdString();
     EXPECT_NE(proposePairingPassword(), first);
+}
+
+// While a question is open, what arrives waits; a peer that floods meanwhile is refused past 64 MiB, and
+// what waited is delivered once the question is answered.
+TEST(ResourceQueueTest, WhileAHandlerRunsWhatWaitsIsBounded)
+{
+    QObject context;
+    std::vector<qsizetype> delivered;
+    std::vector<bool> taken;
+    ResourceQueue* queue = nullptr;
+    const QByteArray file(16 * 1024 * 1024, 'x');
+    ResourceQueue resources(context, [&](const Resource& resource) {
+        delivered.push_back(resource.bytes.size());
+        if (delivered.size() == 1)
+            for (int i = 0; i < 5; ++i)
+                taken.push_back(queue->push({{}, QStringLiteral("FileTranLists.cds"), file}));
+    });
+    queue = &resources;
+    EXPECT_TRUE(resources.push({{}, QStringLiteral("TextURL"), "http://a.example/\r\n"}));
+    ASSERT_TRUE(waitFor([&] { return delivered.size() == 5; }));
+    EXPECT_EQ(taken, (std::vector<bool>{true, true, true, true, false}));
+    EXPECT_TRUE(resources.push({{}, QStringLiteral("FileTranLists.cds"), file})) << "room again";
+}
+
+// Junk on the discovery port is decoded before it is counted: a copy flooded with it still answers.
+TEST(DiscoveryFloodTest, JunkDatagramsDoNotSilenceACopy)
+{
+    Copy ann;
+    Copy bob;
+    ann.knows(bob);
+    QUdpSocket junk;
+    for (int batch = 0; batch < 10; ++batch) {
+        for (int i = 0; i < 30; ++i)
+            junk.writeDatagram(QByteArray(64, char(i)), QHostAddress::LocalHost, bob.manager().discoveryPort());
+        QCoreApplication::processEvents();
+    }
+    qsizetype found = -1;
+    QObject::connect(&ann.manager(), &TetheringManager::endManagersDiscovery,
+                     [&found](const QList<ManagerInfo>& managers) { found = managers.size(); });
+    ASSERT_EQ(ann.manager().discoverManagers(), QString());
+    ASSERT_TRUE(waitFor([&] { return found >= 0; }));
+    EXPECT_EQ(found, 1);
 }
 
 TEST_F(TwoCopiesTest, EachListsTheOtherAndEnablesSending)
