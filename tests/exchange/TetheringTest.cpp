@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QSslSocket>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QUdpSocket>
 #include <QTest>
@@ -292,6 +293,33 @@ TEST_F(TwoCopiesTest, OversizeAndMalformedConnectionsAreDropped)
     QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, [&] { delivered = true; });
     ann.manager().sendStream(*ann.tethering->selectedDevice(), QStringLiteral("TextURL"), "x");
     EXPECT_TRUE(waitFor([&] { return delivered; }));
+}
+
+// A peer that takes the pairing connection and never answers: the pairing is given up in time, and
+// meanwhile the paired copy still receives what is sent to it.
+TEST_F(TwoCopiesTest, APeerThatNeverAnswersThePairingIsGivenUpWhileTheOthersGoOn)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QString failure;
+    QObject::connect(&ann.manager(), &TetheringManager::pairingFailed,
+                     [&failure](const ManagerInfo&, const QString& reason) { failure = reason; });
+    ann.manager().pairManager(ManagerInfo{QByteArray(kIdSize, 's'), kManagerText, QHostAddress::LocalHost, 1,
+                                          silent.serverPort(), {}});
+
+    QStringList received;
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived,
+                     [&received](const ProfileInfo&, const QString& description, const QByteArray&) {
+                         received << description;
+                     });
+    const ProfileInfo toBob = ann.tethering->devices().first();
+    ann.manager().sendStream(toBob, QStringLiteral("TextURL"), "http://a.example/\r\n");
+    ASSERT_TRUE(waitFor([&] { return received.size() == 1; }));
+    EXPECT_TRUE(failure.isEmpty()) << "still waiting for the silent peer";
+
+    ASSERT_TRUE(waitFor([&] { return !failure.isEmpty(); }, 15'000));
+    EXPECT_EQ(failure, "The device did not answer in time.");
+    EXPECT_EQ(ann.tethering->devices().size(), 1);
 }
 
 TEST_F(TwoCopiesTest, StreamsBeyondTheBoundsAreNotSent)
