@@ -47,6 +47,7 @@ QString profileTextFor(const QString& userName, int number)
 Tethering::Tethering(std::unique_ptr<TetheringManager> manager, QObject* parent)
     : QObject(parent), manager_(std::move(manager))
 {
+    connect(manager_.get(), &TetheringManager::managerFound, this, &Tethering::pairAtOnce);
     connect(manager_.get(), &TetheringManager::endManagersDiscovery, this, &Tethering::pairFound);
     connect(manager_.get(), &TetheringManager::endProfilesDiscovery, this, &Tethering::listDevices);
     connect(manager_.get(), &TetheringManager::remoteManagerShutdown, this, &Tethering::listDevices);
@@ -106,6 +107,7 @@ void Tethering::start(const QString& userName)
 void Tethering::findList()
 {
     devices_.clear();
+    asked_.clear();
     selected_ = -1;
     setSendEnabled(false); // nothing to send to until a device is listed again
     emit devicesChanged({});
@@ -116,11 +118,20 @@ void Tethering::findList()
         noteProblem(problem);
 }
 
+// A copy is paired as soon as it answers, not when the discovery's time is up: two copies list each other
+// a moment after the later one starts.
+void Tethering::pairAtOnce(const ManagerInfo& manager)
+{
+    if (!isPairable(manager.managerText) || asked_.contains(manager.managerId))
+        return;
+    asked_.insert(manager.managerId);
+    manager_->pairManager(manager);
+}
+
 void Tethering::pairFound(const QList<ManagerInfo>& managers)
 {
     for (const ManagerInfo& manager : managers)
-        if (isPairable(manager.managerText))
-            manager_->pairManager(manager);
+        pairAtOnce(manager);
 }
 
 void Tethering::listDevices()

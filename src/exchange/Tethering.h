@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -94,12 +95,14 @@ signals:
 
 private:
     void pairFound(const QList<ManagerInfo>& managers);
+    void pairAtOnce(const ManagerInfo& manager);
     void setSendEnabled(bool enabled);
     bool waitingForPassword();
 
     std::function<QString(const QString&)> keepPassword_;
     QString passwordProblem_ = kNoPairingPassword; // what problem() says while there is no password
     bool started_ = false;
+    QSet<QByteArray> asked_; // the managers asked to pair since the last FindList
     std::unique_ptr<TetheringManager> manager_;
     QList<ProfileInfo> devices_;
     int selected_ = -1;

@@ -105,10 +105,12 @@ TetheringManager::TetheringManager(ExchangeSettings settings, const Clock& clock
         const auto same = std::find_if(found_.begin(), found_.end(), [&](const ManagerInfo& m) {
             return m.managerId == manager.managerId;
         });
-        if (same == found_.end())
-            found_.append(manager);
-        else
+        if (same != found_.end()) {
             *same = manager;
+            return;
+        }
+        found_.append(manager);
+        emit managerFound(manager);
     });
     connect(&discovery_, &Discovery::goodbyeHeard, this,
             [this](const Datagram& datagram) { hearGoodbye(datagram); });

@@ -123,6 +123,8 @@ public:
     quint64 sendStream(const ProfileInfo& profile, const QString& description, const QByteArray& bytes);
 
 signals:
+    // A manager answered the discovery running now (once per manager and discovery), before it ends.
+    void managerFound(const orvane::exchange::ManagerInfo& manager);
     void endManagersDiscovery(const QList<orvane::exchange::ManagerInfo>& managers);
     void endProfilesDiscovery(const QList<orvane::exchange::ProfileInfo>& profiles);
     void pairingFailed(const orvane::exchange::ManagerInfo& manager, const QString& reason);

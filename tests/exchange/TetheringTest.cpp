@@ -140,6 +140,23 @@ TEST(DiscoveryFloodTest, JunkDatagramsDoNotSilenceACopy)
     EXPECT_EQ(found, 1);
 }
 
+// A copy is paired as soon as it answers: both lists fill long before a discovery of a minute ends.
+TEST(FoundAtOnceTest, ACopyIsPairedAsSoonAsItAnswers)
+{
+    ExchangeSettings settings = test::loopbackSettings();
+    settings.discoveryTime = Millis(60'000);
+    Copy ann(settings);
+    Copy bob(settings);
+    ann.knows(bob);
+    bob.knows(ann);
+    bool ended = false;
+    QObject::connect(&ann.manager(), &TetheringManager::endManagersDiscovery, [&ended] { ended = true; });
+    ann.tethering->start(QStringLiteral("Ann"));
+    bob.tethering->start(QStringLiteral("Bob"));
+    ASSERT_TRUE(waitFor([&] { return ann.tethering->devices().size() == 1 && bob.tethering->devices().size() == 1; }));
+    EXPECT_FALSE(ended);
+}
+
 TEST_F(TwoCopiesTest, EachListsTheOtherAndEnablesSending)
 {
     const QRegularExpression annText(QStringLiteral("^OrvaneApp1:Ann (\\d+)$"));
