@@ -30,6 +30,7 @@ const QString kProfiles = QStringLiteral("profiles");
 const QString kStream = QStringLiteral("stream");
 const QString kReceived = QStringLiteral("received");
 const QString kList = QStringLiteral("list");
+const QString kNoAnswer = QStringLiteral("The device did not answer in time.");
 
 std::optional<ProfileInfo> profileOf(const QByteArray& managerId, const QCborValue& entry)
 {
@@ -318,8 +319,9 @@ void TetheringManager::pairManager(const ManagerInfo& manager)
         *kept = paired.pairId;
         addPairing(std::move(paired), address);
     };
+    // A pairing left unanswered counts as a failure too: a peer that holds it open gets few tries.
     run.end = [this, socket, manager, limit, kept](const QString& failure, bool wrongPassword) {
-        askFailures_.end(limit, wrongPassword, now());
+        askFailures_.end(limit, wrongPassword || failure == kNoAnswer, now());
         socket->deleteLater();
         if (failure.isEmpty()) {
             request(manager.managerId, messageOf(kProfilesQuestion), {});
@@ -370,7 +372,7 @@ void TetheringManager::runPairing(QAbstractSocket& socket, PairingRun run)
     auto* timer = new QTimer(&socket);
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, this,
-            [finish] { finish(QStringLiteral("The device did not answer in time."), false); });
+            [finish] { finish(kNoAnswer, false); });
     timer->start(kPairingTime);
     readFrames(); // a first frame may be there already
 }

@@ -339,6 +339,26 @@ TEST_F(TwoCopiesTest, APeerThatNeverAnswersThePairingIsGivenUpWhileTheOthersGoOn
     EXPECT_EQ(ann.tethering->devices().size(), 1);
 }
 
+// Pairings left unanswered count as failures: after three, the address is not tried again for a while.
+TEST(HostilePeerTest, UnansweredPairingsCountAsFailures)
+{
+    Copy ann;
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QStringList failures;
+    QObject::connect(&ann.manager(), &TetheringManager::pairingFailed,
+                     [&failures](const ManagerInfo&, const QString& reason) { failures << reason; });
+    const ManagerInfo holder{QByteArray(kIdSize, 's'), kManagerText, QHostAddress::LocalHost, 1,
+                             silent.serverPort(), {}};
+    for (int attempt = 0; attempt < 3; ++attempt)
+        ann.manager().pairManager(holder);
+    ASSERT_TRUE(waitFor([&] { return failures.size() == 3; }, 15'000));
+    EXPECT_EQ(failures, QStringList(3, "The device did not answer in time."));
+    ann.manager().pairManager(holder);
+    ASSERT_TRUE(waitFor([&] { return failures.size() == 4; }, 1000));
+    EXPECT_EQ(failures.last(), "Pairing failed too often; it is tried again later.");
+}
+
 TEST_F(TwoCopiesTest, StreamsBeyondTheBoundsAreNotSent)
 {
     std::vector<QString> problems;
