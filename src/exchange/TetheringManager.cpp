@@ -13,7 +13,8 @@ namespace orvane::exchange {
 namespace {
 
 constexpr int kMaxIncoming = 16;        // connections accepted and not yet closed
-constexpr int kMaxPairingsAnswered = 4; // pairings answered at the same time
+constexpr int kMaxPairingsAnswered = 8;           // pairings answered at the same time
+constexpr int kMaxPairingsAnsweredPerAddress = 2; // so one address holding its pairings open blocks no other
 constexpr int kPairingTime = 10'000;
 constexpr int kMaxPairingsPerManager = 4;
 constexpr qsizetype kMaxPairings = 64; // of all managers together: new manager ids gain nothing
@@ -276,12 +277,15 @@ void TetheringManager::serveLink(QSslSocket* socket)
 void TetheringManager::answerPairing(QSslSocket* socket)
 {
     const QByteArray limit = limitKey(socket->peerAddress());
-    if (pairingsAnswered_ >= kMaxPairingsAnswered || !answerFailures_.begin(limit, now())) {
+    if (pairingsAnswered_ >= kMaxPairingsAnswered ||
+        pairingsAnsweredPerAddress_.value(limit) >= kMaxPairingsAnsweredPerAddress ||
+        !answerFailures_.begin(limit, now())) {
         socket->write(encodeFrame(refusal(QStringLiteral("too many pairings, try again later"))));
         socket->disconnectFromHost();
         return;
     }
     ++pairingsAnswered_;
+    ++pairingsAnsweredPerAddress_[limit];
     auto responder = std::make_shared<PairingResponder>(settings_.pairingPassword, self());
     auto peerId = std::make_shared<QByteArray>();
     const QHostAddress address = socket->peerAddress();
@@ -294,6 +298,8 @@ void TetheringManager::answerPairing(QSslSocket* socket)
     // Every answered request counts as a guess until its proof arrives.
     run.end = [this, limit, responder, peerId](const QString& failure, bool) {
         --pairingsAnswered_;
+        if (--pairingsAnsweredPerAddress_[limit] == 0)
+            pairingsAnsweredPerAddress_.remove(limit);
         answerFailures_.end(limit, !failure.isEmpty() && responder->answered(), now());
         if (failure.isEmpty())
             request(*peerId, messageOf(kProfilesQuestion), {});

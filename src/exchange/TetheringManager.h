@@ -206,6 +206,7 @@ private:
     QHash<QByteArray, Outgoing> outgoing_;
     int incoming_ = 0;
     int pairingsAnswered_ = 0;
+    QHash<QByteArray, int> pairingsAnsweredPerAddress_; // by limit key
     quint64 lastNumber_ = 0;
     FailureLimiter answerFailures_;
     FailureLimiter askFailures_;

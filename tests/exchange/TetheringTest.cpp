@@ -2,6 +2,7 @@
 
 #include "ExchangeTestSupport.h"
 #include "TestSupport.h"
+#include "exchange/Pairing.h"
 #include "exchange/Wire.h"
 #include "vault/PasswordCipher.h"
 
@@ -337,6 +338,31 @@ TEST_F(TwoCopiesTest, APeerThatNeverAnswersThePairingIsGivenUpWhileTheOthersGoOn
     ASSERT_TRUE(waitFor([&] { return !failure.isEmpty(); }, 15'000));
     EXPECT_EQ(failure, "The device did not answer in time.");
     EXPECT_EQ(ann.tethering->devices().size(), 1);
+}
+
+// Pairings held open from a few addresses block no other: a copy elsewhere still pairs.
+TEST(HostilePeerTest, PairingsHeldOpenFromAFewAddressesBlockNoOther)
+{
+    Copy ann;
+    Copy bob;
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    const PairingParty eve{QByteArray(kIdSize, 'e'), 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        ASSERT_TRUE(socket->bind(QHostAddress(i < 2 ? QStringLiteral("127.0.0.2") : QStringLiteral("127.0.0.3"))));
+        socket->connectToHost(QHostAddress::LocalHost, ann.manager().connectionPort());
+        ASSERT_TRUE(socket->waitForConnected(5000));
+        socket->write(encodeFrame(PairingInitiator(QStringLiteral("guess"), eve, ann.manager().managerId()).request()));
+        held.push_back(std::move(socket));
+    }
+    ASSERT_TRUE(waitFor([&] {
+        return std::all_of(held.begin(), held.end(), [](const auto& s) { return s->bytesAvailable() > 0; });
+    })) << "each was answered or refused";
+
+    bob.manager().pairManager(ManagerInfo{ann.manager().managerId(), kManagerText, QHostAddress::LocalHost,
+                                          ann.manager().discoveryPort(), ann.manager().connectionPort(), {}});
+    EXPECT_TRUE(waitFor([&] { return bob.manager().pairedManagers().size() == 1; }, 5000))
+        << bob.tethering->problem().toStdString();
 }
 
 // Pairings left unanswered count as failures: after three, the address is not tried again for a while.
