@@ -30,7 +30,7 @@ inline const QString kNoPairingPassword = QStringLiteral(
     "beside the device list, or Generate one, and Save; then set the same password on your other devices.");
 
 // A strong pairing password to type on each device: 16 letters and digits that cannot be mistaken for
-// one another (80 bits), in groups of four.
+// one another (79 bits), in groups of four.
 QString proposePairingPassword();
 
 // The pairing rule: the manager's text is "Orvane", letter case and blanks included.
