@@ -33,6 +33,12 @@ const QString kReceived = QStringLiteral("received");
 const QString kList = QStringLiteral("list");
 const QString kNoAnswer = QStringLiteral("The device did not answer in time.");
 
+void refusePairing(QAbstractSocket* socket)
+{
+    socket->write(encodeFrame(refusal(QStringLiteral("too many pairings, try again later"))));
+    socket->disconnectFromHost();
+}
+
 std::optional<ProfileInfo> profileOf(const QByteArray& managerId, const QCborValue& entry)
 {
     const QCborMap map = entry.toMap();
@@ -94,6 +100,7 @@ private:
 TetheringManager::TetheringManager(ExchangeSettings settings, const Clock& clock, QObject* parent)
     : QObject(parent), settings_(std::move(settings)), clock_(clock), managerId_(randomId()),
       discovery_(settings_, clock, managerId_), answerFailures_(3, kFailureWindow, kFailurePause),
+      answerFailuresOfAll_(12, kFailureWindow, kFailurePause),
       askFailures_(3, kFailureWindow, kFailurePause), connectionsPerAddress_(20, Millis(10'000), 256),
       requestsPerManager_(50, Millis(10'000), 64),
       resources_(*this, [this](const Resource& r) { emit resourceReceived(r.from, r.description, r.bytes); })
@@ -280,8 +287,12 @@ void TetheringManager::answerPairing(QSslSocket* socket)
     if (pairingsAnswered_ >= kMaxPairingsAnswered ||
         pairingsAnsweredPerAddress_.value(limit) >= kMaxPairingsAnsweredPerAddress ||
         !answerFailures_.begin(limit, now())) {
-        socket->write(encodeFrame(refusal(QStringLiteral("too many pairings, try again later"))));
-        socket->disconnectFromHost();
+        refusePairing(socket);
+        return;
+    }
+    if (!answerFailuresOfAll_.begin({}, now())) { // the address's attempt is not made after all
+        answerFailures_.end(limit, false, now());
+        refusePairing(socket);
         return;
     }
     ++pairingsAnswered_;
@@ -300,7 +311,9 @@ void TetheringManager::answerPairing(QSslSocket* socket)
         --pairingsAnswered_;
         if (--pairingsAnsweredPerAddress_[limit] == 0)
             pairingsAnsweredPerAddress_.remove(limit);
-        answerFailures_.end(limit, !failure.isEmpty() && responder->answered(), now());
+        const bool guessed = !failure.isEmpty() && responder->answered();
+        answerFailures_.end(limit, guessed, now());
+        answerFailuresOfAll_.end({}, guessed, now());
         if (failure.isEmpty())
             request(*peerId, messageOf(kProfilesQuestion), {});
     };

@@ -209,6 +209,7 @@ private:
     QHash<QByteArray, int> pairingsAnsweredPerAddress_; // by limit key
     quint64 lastNumber_ = 0;
     FailureLimiter answerFailures_;
+    FailureLimiter answerFailuresOfAll_; // of every address together: many addresses gain few guesses
     FailureLimiter askFailures_;
     RateLimiter connectionsPerAddress_;
     RateLimiter requestsPerManager_;

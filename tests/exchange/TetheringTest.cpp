@@ -365,6 +365,34 @@ TEST(HostilePeerTest, PairingsHeldOpenFromAFewAddressesBlockNoOther)
         << bob.tethering->problem().toStdString();
 }
 
+// Guesses from many addresses are bounded in all: after twelve failed pairings from four addresses, even a
+// copy with the password waits.
+TEST(HostilePeerTest, GuessesFromManyAddressesAreBoundedInAll)
+{
+    Copy ann;
+    Copy bob;
+    const PairingParty eve{QByteArray(kIdSize, 'e'), 1, 1};
+    for (int address = 2; address < 6; ++address)
+        for (int guess = 0; guess < 3; ++guess) {
+            QTcpSocket socket;
+            ASSERT_TRUE(socket.bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(address))));
+            socket.connectToHost(QHostAddress::LocalHost, ann.manager().connectionPort());
+            ASSERT_TRUE(socket.waitForConnected(5000));
+            socket.write(
+                encodeFrame(PairingInitiator(QStringLiteral("guess"), eve, ann.manager().managerId()).request()));
+            ASSERT_TRUE(waitFor([&] { return socket.bytesAvailable() > 0; })); // answered: a guess made
+            socket.abort();
+        }
+    QString failure;
+    QObject::connect(&bob.manager(), &TetheringManager::pairingFailed,
+                     [&failure](const ManagerInfo&, const QString& reason) { failure = reason; });
+    bob.manager().pairManager(ManagerInfo{ann.manager().managerId(), kManagerText, QHostAddress::LocalHost,
+                                          ann.manager().discoveryPort(), ann.manager().connectionPort(), {}});
+    ASSERT_TRUE(waitFor([&] { return !failure.isEmpty(); }, 5000));
+    EXPECT_TRUE(failure.contains("too many pairings")) << failure.toStdString();
+    EXPECT_TRUE(bob.manager().pairedManagers().isEmpty());
+}
+
 // Pairings left unanswered count as failures: after three, the address is not tried again for a while.
 TEST(HostilePeerTest, UnansweredPairingsCountAsFailures)
 {
