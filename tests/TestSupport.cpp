@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sqlite3.h>
+
 namespace orvane::test {
 
 bool ScriptedPrompter::askYesNo(const QString& question)
@@ -13,6 +15,18 @@ bool ScriptedPrompter::askYesNo(const QString& question)
     const bool answer = answers.front();
     answers.pop_front();
     return answer;
+}
+
+QString runSql(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    char* error = nullptr;
+    sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    const QString text = QString::fromUtf8(error);
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return text;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)

@@ -49,6 +49,18 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 void stopProcess(QProcess& process, int patienceMs);
 QByteArray readFile(const QString& path);
 
+// Runs `sql` on a table file, as a peer could change an exchange file before sending it; answers SQLite's
+// error, empty when it ran.
+QString runSql(const QString& path, const char* sql);
+// The bookmark exchange table replaced by a view over a query that never ends, and by an fts5 table.
+inline constexpr const char* kEndlessViewSql =
+    "DROP TABLE TranBookMrks; CREATE VIEW TranBookMrks AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+    "i + 1 FROM n) SELECT i AS ID, '' AS ParentFldr, 'News' AS Folder, 'x' AS URLName, 'http://x.example/' "
+    "AS URL FROM n";
+inline constexpr const char* kVirtualTableSql =
+    "DROP TABLE TranBookMrks; CREATE VIRTUAL TABLE TranBookMrks USING fts5(ID, ParentFldr, Folder, URLName, "
+    "URL); INSERT INTO TranBookMrks VALUES(1, '', 'News', 'Paper', 'http://paper.example/')";
+
 // A user "ann" under `root`/home with the given folders in her Favorites, and a working folder in her
 // profile, so that her Favorites folder is the one the program uses.
 struct UserProfile

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -11,7 +12,7 @@ namespace orvane::app {
 
 namespace {
 
-constexpr int kAnswerMs = 2000;
+constexpr int kRetryMs = 100; // between tries while the copy holding the folder has no socket yet
 constexpr qint64 kMaxHandOver = 64 * 1024; // a few paths or addresses
 
 } // namespace
@@ -24,33 +25,69 @@ QString SingleCopy::socketName(const QString& workingFolder)
            QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(24));
 }
 
-SingleCopy::SingleCopy(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
+QString SingleCopy::lockFileName(const QString& workingFolder)
+{
+    return QDir(workingFolder).filePath(QStringLiteral("Orvane.lock"));
+}
 
-bool SingleCopy::handToRunningCopy(const QStringList& arguments) const
+SingleCopy::SingleCopy(QString name, const QString& lockFile, QObject* parent)
+    : QObject(parent), name_(std::move(name)), lock_(lockFile)
+{
+    lock_.setStaleLockTime(0); // a lock is stale only when its copy is gone, never for its age
+}
+
+bool SingleCopy::claim(const QStringList& arguments, int patienceMs)
+{
+    const QDeadlineTimer deadline(patienceMs);
+    while (!lock_.tryLock(kRetryMs)) {
+        // A folder where no lock can be made holds no table that could be written either.
+        if (lock_.error() == QLockFile::PermissionError)
+            return true;
+        if (handToRunningCopy(arguments, deadline) || deadline.hasExpired())
+            return false;
+    }
+    return true;
+}
+
+// Answers whether the arguments went to the copy: it reads them when its event loop comes to them.
+bool SingleCopy::handToRunningCopy(const QStringList& arguments, const QDeadlineTimer& deadline) const
 {
     QLocalSocket socket;
     socket.connectToServer(name_);
-    if (!socket.waitForConnected(kAnswerMs))
+    if (!socket.waitForConnected(kRetryMs))
         return false;
     QByteArray message;
     QDataStream stream(&message, QIODevice::WriteOnly);
     stream << arguments;
     socket.write(message);
     // The running copy closes the connection once it has read the whole message.
-    return socket.waitForBytesWritten(kAnswerMs) &&
-           (socket.state() == QLocalSocket::UnconnectedState || socket.waitForDisconnected(kAnswerMs));
+    const int left = int(deadline.remainingTime());
+    if (socket.waitForBytesWritten(left) && socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(int(deadline.remainingTime()));
+    return true;
+}
+
+// A socket file nobody listens on refuses a connection; a live copy's accepts it.
+bool SingleCopy::socketIsStale() const
+{
+    QLocalSocket probe;
+    probe.connectToServer(name_);
+    probe.waitForConnected(kRetryMs);
+    return probe.error() == QLocalSocket::ConnectionRefusedError;
 }
 
 bool SingleCopy::listen()
 {
+    // Listening puts a new socket in place of whatever is there, so what is there is asked first.
+    if (QFileInfo::exists(name_)) {
+        if (!socketIsStale())
+            return false;
+        QLocalServer::removeServer(name_);
+    }
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name_)) {
-        // A copy that ended without closing leaves its socket file behind; nobody answered on it.
-        QLocalServer::removeServer(name_);
-        if (!server_->listen(name_))
-            return false;
-    }
+    if (!server_->listen(name_))
+        return false;
     connect(server_, &QLocalServer::newConnection, this, &SingleCopy::take);
     return true;
 }

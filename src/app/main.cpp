@@ -24,8 +24,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
-    SingleCopy singleCopy(SingleCopy::socketName(QDir::currentPath()));
-    if (singleCopy.handToRunningCopy(QApplication::arguments().mid(1)))
+    SingleCopy singleCopy(SingleCopy::socketName(QDir::currentPath()),
+                          SingleCopy::lockFileName(QDir::currentPath()));
+    if (!singleCopy.claim(QApplication::arguments().mid(1)))
         return 0;
     singleCopy.listen();
     // The engine starts first: its helper processes get going on the other cores while the windows are

@@ -146,11 +146,12 @@ void Discovery::readDatagrams()
 
 void Discovery::handle(const QNetworkDatagram& received)
 {
+    // Junk costs nothing of the budgets, and one manager's flood stops at its own limit before it can use
+    // up everyone's.
     const qint64 moment = now();
-    if (!everyone_.allow({}, moment))
-        return;
     const std::optional<Datagram> datagram = decodeDatagram(received.data());
-    if (!datagram || datagram->managerId == managerId_ || !perManager_.allow(datagram->managerId, moment))
+    if (!datagram || datagram->managerId == managerId_ || !perManager_.allow(datagram->managerId, moment) ||
+        !everyone_.allow({}, moment))
         return;
     const QHostAddress sender(received.senderAddress().toIPv4Address());
     if (datagram->kind == Datagram::Kind::Bye) {

@@ -94,20 +94,31 @@ SettingsRead readExchangeSettings(const QString& path, vault::PasswordCipher& ci
 {
     SettingsRead read;
     QSettings file(path, QSettings::IniFormat);
-    const QString passwordError = readPassword(file, cipher, read.settings.pairingPassword);
+    read.passwordError = readPassword(file, cipher, read.settings.pairingPassword);
     const QString discoveryError = readDiscovery(file, read.settings);
-    read.error = (passwordError + u' ' + discoveryError).trimmed();
+    read.error = (read.passwordError + u' ' + discoveryError).trimmed();
     return read;
+}
+
+QString writePairingPassword(const QString& path, const QString& password, vault::PasswordCipher& cipher)
+{
+    const vault::Concealed concealed = cipher.encryptPassword(password);
+    if (!concealed.error.isEmpty())
+        return concealed.error;
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue(kPasswordKey, concealed.stored);
+    file.sync();
+    if (file.status() != QSettings::NoError)
+        return QStringLiteral("The pairing password cannot be written to ") + path;
+    return {};
 }
 
 QString writeExchangeSettings(const QString& path, const ExchangeSettings& settings,
                               vault::PasswordCipher& cipher)
 {
-    const vault::Concealed concealed = cipher.encryptPassword(settings.pairingPassword);
-    if (!concealed.error.isEmpty())
-        return concealed.error;
+    if (const QString error = writePairingPassword(path, settings.pairingPassword, cipher); !error.isEmpty())
+        return error;
     QSettings file(path, QSettings::IniFormat);
-    file.setValue(kPasswordKey, concealed.stored);
     file.setValue(kPortKey, settings.discoveryPort);
     file.setValue(kGroupKey, settings.multicastGroup.toString());
     file.setValue(kInterfacesKey, settings.interfaces);

@@ -18,9 +18,9 @@ namespace orvane::exchange {
 // How this copy of the program finds and pairs with others on the local network.
 struct ExchangeSettings
 {
-    // Both sides of a pairing must know it; every copy starts with the same one, so a user who wants
-    // only their own machines to pair sets another on each of them.
-    QString pairingPassword = QStringLiteral("9416");
+    // Both sides of a pairing must know it. There is none until the user sets their own: a password every
+    // copy shared would pair any stranger's copy, so without one nothing listens and nothing pairs.
+    QString pairingPassword;
     // The UDP port of discovery (0: any free port, for tests that name their peers by address).
     quint16 discoveryPort = 47683;
     // A group of the local scope (239.255/16, RFC 2365), so announcements stay on the site.
@@ -41,6 +41,7 @@ struct SettingsRead
 {
     ExchangeSettings settings;
     QString error; // why a stored value was not used (its default is used instead); empty when all were
+    QString passwordError; // why the stored pairing password cannot be used; then there is none
 };
 
 // The settings in the program's settings file `path` (an INI file in the user's configuration folder,
@@ -48,6 +49,8 @@ struct SettingsRead
 // encrypted by `cipher`; one the user typed into the file in clear is used and replaced by its encrypted
 // form.
 SettingsRead readExchangeSettings(const QString& path, vault::PasswordCipher& cipher);
+// Stores the pairing password encrypted; answers why it could not be, empty on success.
+QString writePairingPassword(const QString& path, const QString& password, vault::PasswordCipher& cipher);
 // Writes the settings; answers why they could not be written, empty on success.
 QString writeExchangeSettings(const QString& path, const ExchangeSettings& settings,
                               vault::PasswordCipher& cipher);

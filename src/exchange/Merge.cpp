@@ -13,11 +13,54 @@
 #include <QFile>
 #include <QUrl>
 
+#include <algorithm>
+#include <array>
+
 namespace orvane::exchange {
 
 namespace {
 
 constexpr int kAccountLines = 12;
+
+// The fields a stored password belongs to, on one side of an account.
+struct AccountSide
+{
+    const char* name;
+    std::array<int, 3> fields; // server, port, login
+    int password;
+};
+constexpr std::array<AccountSide, 2> kAccountSides{
+    AccountSide{"POP", {mail::PopServerField, mail::PopPortField, mail::PopAccountField}, mail::PopPasswordField},
+    AccountSide{"SMTP", {mail::SmtpServerField, mail::SmtpPortField, mail::SmtpAccountField},
+                mail::SmtpPasswordField}};
+constexpr std::array<const char*, 3> kSideFieldNames{"Server", "Port", "Login"};
+
+// The payload's value of a field; empty for a blank line, which keeps the stored value.
+QString payloadValue(const QStringList& lines, int field)
+{
+    return trimmedText(lines.value(field + 1));
+}
+
+// Whether a side's server, port or login is given a value other than the stored one.
+bool sideChanges(const AccountSide& side, const store::RecordValues& stored, const QStringList& lines)
+{
+    return std::any_of(side.fields.begin(), side.fields.end(), [&](int field) {
+        const QString given = payloadValue(lines, field);
+        return !given.isEmpty() && given != trimmedText(stored.value(field).toString());
+    });
+}
+
+// A password kept for a server, port and login never goes to another one.
+void dropMovedPasswords(store::Table& accounts, const QStringList& lines)
+{
+    QVariantList values;
+    for (int field = 0; field < int(store::layouts::emailCfg().fields.size()); ++field)
+        values << accounts.field(field);
+    const store::RecordValues stored(values);
+    for (const AccountSide& side : kAccountSides)
+        if (sideChanges(side, stored, lines))
+            accounts.setField(side.password, QString());
+}
 
 // The rows of a received exchange file; none when it is missing or cannot be read.
 std::vector<std::unique_ptr<store::Record>> exchangeRows(const QString& path,
@@ -25,7 +68,7 @@ std::vector<std::unique_ptr<store::Record>> exchangeRows(const QString& path,
 {
     if (!QFile::exists(path))
         return {};
-    store::ReadResult read = store::tablefile::read(path, layout);
+    store::ReadResult read = store::tablefile::readReceived(path, layout);
     if (!read.ok) {
         error = QStringLiteral("%1 could not be read: %2").arg(path, read.error);
         return {};
@@ -150,12 +193,37 @@ QString payloadAccountName(const QStringList& lines)
     return lines.size() > 1 ? trimmedText(lines[1]) : QString();
 }
 
+std::optional<store::RecordValues> storedAccount(const QString& path, const QStringList& lines)
+{
+    const store::ReadResult read = store::tablefile::read(path, store::layouts::emailCfg());
+    const QString name = payloadAccountName(lines);
+    for (const auto& row : read.content.records)
+        if (row->values.value(mail::AccountNameField).toString() == name)
+            return row->values;
+    return std::nullopt;
+}
+
+QStringList accountChanges(const store::RecordValues& stored, const QStringList& lines)
+{
+    QStringList changes;
+    for (const AccountSide& side : kAccountSides)
+        for (size_t i = 0; i < side.fields.size(); ++i) {
+            const QString given = payloadValue(lines, side.fields[i]);
+            const QString kept = trimmedText(stored.value(side.fields[i]).toString());
+            if (!given.isEmpty() && given != kept)
+                changes << QStringLiteral("%1 %2: %3 -> %4")
+                               .arg(QLatin1String(side.name), QLatin1String(kSideFieldNames[i]), kept, given);
+        }
+    return changes;
+}
+
 namespace {
 
 // The table's own user (the setup window) keeps its place: the account it showed is shown again.
-QString storeAccountRow(store::Table& accounts, const QString& name,
+QString storeAccountRow(store::Table& accounts, const QStringList& lines,
                         const std::vector<std::pair<int, QVariant>>& values, const Clock& clock)
 {
+    const QString name = payloadAccountName(lines);
     const QString shown = accounts.recordCount() > 0 ? accounts.field(mail::AccountNameField).toString()
                                                      : QString();
     if (!accounts.locate(QStringLiteral("AccountName"), {name}) || !accounts.edit()) {
@@ -164,6 +232,7 @@ QString storeAccountRow(store::Table& accounts, const QString& name,
         accounts.setField(mail::SmtpPortField, mail::kPlainSmtpPort);
         accounts.setField(mail::SmtpTypeField, mail::smtpAuthNames().last());
     }
+    dropMovedPasswords(accounts, lines);
     accounts.setField(mail::AccountNameField, name);
     for (const auto& [field, value] : values)
         accounts.setField(field, value);
@@ -176,7 +245,7 @@ QString storeAccountRow(store::Table& accounts, const QString& name,
 
 // The program holds one table object of the file: an account arriving while the mail windows show the
 // table goes into that object, so nothing they write later replaces it.
-QString storeAccount(store::Table& accounts, const QString& path, const QString& name,
+QString storeAccount(store::Table& accounts, const QString& path, const QStringList& lines,
                      const std::vector<std::pair<int, QVariant>>& values, const Clock& clock)
 {
     if (accounts.isEditing())
@@ -189,7 +258,7 @@ QString storeAccount(store::Table& accounts, const QString& path, const QString&
         if (report.outcome == store::OpenReport::Outcome::Failed)
             return store::openProblemText(report, path);
     }
-    const QString error = storeAccountRow(accounts, name, values, clock);
+    const QString error = storeAccountRow(accounts, lines, values, clock);
     if (!wasOpen && !accounts.close() && error.isEmpty())
         return accounts.lastError();
     return error;
@@ -226,7 +295,24 @@ QString addEMailAccount(store::Table& accounts, const QString& path, const QStri
             values.emplace_back(field, lines[line]);
         }
     }
-    return storeAccount(accounts, path, payloadAccountName(lines), values, clock);
+    return storeAccount(accounts, path, lines, values, clock);
+}
+
+QString keepReceivedFile(const QString& path, const store::TableLayout& layout, const QByteArray& bytes)
+{
+    const QString arriving = path + QStringLiteral(".received");
+    QFile file(arriving);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    file.close();
+    const store::ReadResult read = written ? store::tablefile::readReceived(arriving, layout)
+                                           : store::ReadResult{false, QStringLiteral("it could not be stored"), {}};
+    QFile::remove(arriving);
+    if (!read.ok)
+        return read.error;
+    std::vector<const store::Record*> rows;
+    for (const auto& row : read.content.records)
+        rows.push_back(row.get());
+    return store::tablefile::writeWhole(path, layout, rows, read.content.nextKey);
 }
 
 Receiver::Receiver(const SharedState& state, const Clock& clock, Prompter& prompter,
@@ -235,6 +321,7 @@ Receiver::Receiver(const SharedState& state, const Clock& clock, Prompter& promp
     : state_(state), clock_(clock), prompter_(prompter), cipher_(cipher), bookmarks_(bookmarks),
       lists_(lists), mailAccounts_(mailAccounts), hooks_(std::move(hooks))
 {
+    checks_.setMaxThreadCount(1);
 }
 
 void Receiver::receive(const ProfileInfo& from, const QString& description, const QByteArray& bytes)
@@ -269,18 +356,19 @@ void Receiver::receiveFile(const QString& fileName, const QByteArray& bytes)
             layout = known;
     if (!layout)
         return;
-    const QString path = exchangeFilePath(state_, *layout);
-    const QString arriving = path + QStringLiteral(".received");
-    QFile file(arriving);
-    bool kept = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-    file.close();
-    const store::ReadResult read = store::tablefile::read(arriving, *layout);
-    kept = kept && read.ok && (!QFile::exists(path) || QFile::remove(path)) && QFile::rename(arriving, path);
-    if (!kept) {
-        QFile::remove(arriving);
+    checks_.start([this, path = exchangeFilePath(state_, *layout), layout, fileName, bytes] {
+        const QString problem = keepReceivedFile(path, *layout, bytes);
+        QMetaObject::invokeMethod(
+            &answers_, [this, fileName, problem] { fileChecked(fileName, problem); }, Qt::QueuedConnection);
+    });
+}
+
+void Receiver::fileChecked(const QString& fileName, const QString& problem)
+{
+    if (!problem.isEmpty()) {
         prompter_.warn(QStringLiteral("The file %1 that was sent is not a sound exchange file (%2). It was "
                                       "not kept and nothing was merged.")
-                           .arg(fileName, read.ok ? QStringLiteral("it could not be stored") : read.error));
+                           .arg(fileName, problem));
         return;
     }
     if (++receivedFiles_ < 2)
@@ -301,16 +389,36 @@ void Receiver::mergeAll()
         prompter_.warn(error);
 }
 
+namespace {
+
+// An account of a name kept here is replaced only when the user says so, knowing what changes.
+QString accountQuestion(const QString& sender, const QString& name,
+                        const std::optional<store::RecordValues>& stored, const QStringList& lines)
+{
+    if (!stored)
+        return QStringLiteral("%1 has sent the EMail Account \"%2\". Do You want to add it to Orvane ?")
+            .arg(sender, name);
+    const QStringList changes = accountChanges(*stored, lines);
+    const QString what =
+        changes.isEmpty()
+            ? QStringLiteral("Its servers, ports and logins stay as they are.")
+            : QStringLiteral("It changes:\n%1\nThe passwords kept for what changes are dropped.")
+                  .arg(changes.join(u'\n'));
+    return QStringLiteral("%1 has sent the EMail Account \"%2\", which replaces your account \"%2\". %3\n"
+                          "Do You want to replace your account \"%2\" ?")
+        .arg(sender, name, what);
+}
+
+} // namespace
+
 void Receiver::receiveAccount(const ProfileInfo& from, const QByteArray& bytes)
 {
     const QStringList lines = payloadLines(bytes);
     const QString name = payloadAccountName(lines);
-    if (!prompter_.askYesNo(QStringLiteral("%1 has sent the EMail Account \"%2\". Do You want to add it to "
-                                           "Orvane ?")
-                                .arg(from.profileText, name)))
+    const QString path = exchangeFilePath(state_, store::layouts::emailCfg());
+    if (!prompter_.askYesNo(accountQuestion(from.profileText, name, storedAccount(path, lines), lines)))
         return;
-    const QString error =
-        addEMailAccount(mailAccounts_, exchangeFilePath(state_, store::layouts::emailCfg()), lines, cipher_, clock_);
+    const QString error = addEMailAccount(mailAccounts_, path, lines, cipher_, clock_);
     if (!error.isEmpty()) {
         prompter_.warn(error);
         return;

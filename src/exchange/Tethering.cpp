@@ -10,6 +10,19 @@ constexpr int kRandomNumbers = 150; // the profile's number is one of 0 to 149
 
 } // namespace
 
+QString proposePairingPassword()
+{
+    static constexpr char kSymbols[] = "abcdefghjkmnpqrstuvwxyz23456789"; // no 0 o 1 l i
+    static constexpr int kSymbolCount = sizeof(kSymbols) - 1;
+    QString password;
+    for (int i = 0; i < 16; ++i) {
+        if (i > 0 && i % 4 == 0)
+            password += u'-';
+        password += QLatin1Char(kSymbols[QRandomGenerator::system()->bounded(kSymbolCount)]);
+    }
+    return password;
+}
+
 bool isPairable(const QString& managerText)
 {
     return managerText == kManagerText;
@@ -34,6 +47,7 @@ QString profileTextFor(const QString& userName, int number)
 Tethering::Tethering(std::unique_ptr<TetheringManager> manager, QObject* parent)
     : QObject(parent), manager_(std::move(manager))
 {
+    connect(manager_.get(), &TetheringManager::managerFound, this, &Tethering::pairAtOnce);
     connect(manager_.get(), &TetheringManager::endManagersDiscovery, this, &Tethering::pairFound);
     connect(manager_.get(), &TetheringManager::endProfilesDiscovery, this, &Tethering::listDevices);
     connect(manager_.get(), &TetheringManager::remoteManagerShutdown, this, &Tethering::listDevices);
@@ -46,10 +60,42 @@ Tethering::Tethering(std::unique_ptr<TetheringManager> manager, QObject* parent)
 
 Tethering::~Tethering() = default;
 
+QString Tethering::setPairingPassword(const QString& password)
+{
+    const QString notKept = keepPassword_ ? keepPassword_(password) : QString();
+    manager_->setPairingPassword(password);
+    passwordProblem_ = kNoPairingPassword;
+    noteProblem(notKept.isEmpty() ? QString()
+                                  : QStringLiteral("The pairing password is used but was not kept: ") + notKept);
+    if (started_)
+        connectDevices();
+    return notKept;
+}
+
+void Tethering::notePasswordUnreadable(const QString& reason)
+{
+    passwordProblem_ = reason + QStringLiteral(
+                                    ". The devices stay off until it is set again: type the pairing password "
+                                    "of your devices in the box beside the device list and Save.");
+    noteProblem(passwordProblem_);
+}
+
+// Without a password of the user's own nothing listens or pairs; the device area says why.
+bool Tethering::waitingForPassword()
+{
+    if (manager_->hasPairingPassword())
+        return false;
+    noteProblem(passwordProblem_);
+    return true;
+}
+
 void Tethering::start(const QString& userName)
 {
+    started_ = true;
     manager_->setProfileText(
         profileTextFor(userName, int(QRandomGenerator::global()->bounded(kRandomNumbers))));
+    if (waitingForPassword())
+        return;
     manager_->setProfileEnabled(true);
     if (const QString problem = manager_->setEnabled(true); !problem.isEmpty()) {
         noteProblem(problem);
@@ -61,6 +107,7 @@ void Tethering::start(const QString& userName)
 void Tethering::findList()
 {
     devices_.clear();
+    asked_.clear();
     selected_ = -1;
     setSendEnabled(false); // nothing to send to until a device is listed again
     emit devicesChanged({});
@@ -71,11 +118,20 @@ void Tethering::findList()
         noteProblem(problem);
 }
 
+// A copy is paired as soon as it answers, not when the discovery's time is up: two copies list each other
+// a moment after the later one starts.
+void Tethering::pairAtOnce(const ManagerInfo& manager)
+{
+    if (!isPairable(manager.managerText) || asked_.contains(manager.managerId))
+        return;
+    asked_.insert(manager.managerId);
+    manager_->pairManager(manager);
+}
+
 void Tethering::pairFound(const QList<ManagerInfo>& managers)
 {
     for (const ManagerInfo& manager : managers)
-        if (isPairable(manager.managerText))
-            manager_->pairManager(manager);
+        pairAtOnce(manager);
 }
 
 void Tethering::listDevices()
@@ -94,6 +150,8 @@ void Tethering::listDevices()
 
 void Tethering::connectDevices()
 {
+    if (waitingForPassword())
+        return;
     if (const QString problem = manager_->setEnabled(true); !problem.isEmpty()) {
         noteProblem(problem);
         return;
@@ -142,8 +200,14 @@ std::unique_ptr<Tethering> userTethering(const QString& settingsFile, vault::Pas
 {
     const SettingsRead read = readExchangeSettings(settingsFile, cipher);
     auto tethering = std::make_unique<Tethering>(std::make_unique<TetheringManager>(read.settings, clock));
+    tethering->setPasswordKeeper([settingsFile, &cipher](const QString& password) {
+        return writePairingPassword(settingsFile, password, cipher);
+    });
     if (!read.error.isEmpty())
         tethering->noteProblem(read.error);
+    // Never a value of its own in place of the one that cannot be read: the tethering waits for the user.
+    if (!tethering->hasPairingPassword() && !read.passwordError.isEmpty())
+        tethering->notePasswordUnreadable(read.passwordError);
     return tethering;
 }
 

@@ -5,9 +5,11 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,6 +23,15 @@ namespace orvane::exchange {
 inline const QString kManagerText = QStringLiteral("Orvane");
 // Remote profiles whose text begins with this are devices.
 inline const QString kDevicePrefix = QStringLiteral("OrvaneApp1");
+
+// Why the device list stays empty while this computer has no pairing password, and what to do.
+inline const QString kNoPairingPassword = QStringLiteral(
+    "No device is listed until this computer has a pairing password of its own: type one in the box "
+    "beside the device list, or Generate one, and Save; then set the same password on your other devices.");
+
+// A strong pairing password to type on each device: 16 letters and digits that cannot be mistaken for
+// one another (79 bits), in groups of four.
+QString proposePairingPassword();
 
 // The pairing rule: the manager's text is "Orvane", letter case and blanks included.
 bool isPairable(const QString& managerText);
@@ -42,8 +53,19 @@ public:
 
     TetheringManager& manager() const { return *manager_; }
 
+    // Where a pairing password the user sets is kept (encrypted); answers why it was not, empty when it was.
+    void setPasswordKeeper(std::function<QString(const QString&)> keeper) { keepPassword_ = std::move(keeper); }
+    bool hasPairingPassword() const { return manager_->hasPairingPassword(); }
+    // The user's own pairing password: kept, used from now on, and every pairing made anew with it (when
+    // the tethering has started). Answers why it could not be kept; it is used for this run all the same.
+    QString setPairingPassword(const QString& password);
+    // The stored pairing password cannot be read: the tethering stays off, and problem() says why and
+    // what to do.
+    void notePasswordUnreadable(const QString& reason);
+
     // The start of tethering: the profile text (with a random number from 0 to 149), the profile and the
-    // manager enabled, then FindList. Failures are not shown; they are kept in problem().
+    // manager enabled, then FindList. Nothing starts without a pairing password. Failures are not shown;
+    // they are kept in problem().
     void start(const QString& userName);
     // Forgets every pairing and discovers anew; the device list empties at once.
     void findList();
@@ -73,8 +95,14 @@ signals:
 
 private:
     void pairFound(const QList<ManagerInfo>& managers);
+    void pairAtOnce(const ManagerInfo& manager);
     void setSendEnabled(bool enabled);
+    bool waitingForPassword();
 
+    std::function<QString(const QString&)> keepPassword_;
+    QString passwordProblem_ = kNoPairingPassword; // what problem() says while there is no password
+    bool started_ = false;
+    QSet<QByteArray> asked_; // the managers asked to pair since the last FindList
     std::unique_ptr<TetheringManager> manager_;
     QList<ProfileInfo> devices_;
     int selected_ = -1;
@@ -84,7 +112,7 @@ private:
 };
 
 // The user's tethering, with the settings kept in the program's settings file (a value that cannot be
-// read is noted as a problem, and its default is used).
+// read is noted as a problem, and its default is used); a pairing password the user sets is kept there.
 std::unique_ptr<Tethering> userTethering(const QString& settingsFile, vault::PasswordCipher& cipher,
                                          const Clock& clock);
 

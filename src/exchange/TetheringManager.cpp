@@ -13,9 +13,11 @@ namespace orvane::exchange {
 namespace {
 
 constexpr int kMaxIncoming = 16;        // connections accepted and not yet closed
-constexpr int kMaxPairingsAnswered = 4; // pairings answered at the same time
+constexpr int kMaxPairingsAnswered = 8;           // pairings answered at the same time
+constexpr int kMaxPairingsAnsweredPerAddress = 2; // so one address holding its pairings open blocks no other
 constexpr int kPairingTime = 10'000;
 constexpr int kMaxPairingsPerManager = 4;
+constexpr qsizetype kMaxPairings = 64; // of all managers together: new manager ids gain nothing
 constexpr int kMaxProfiles = 8;
 constexpr int kMaxProfileTextLength = 128;
 constexpr int kMaxProfileIdLength = 64;
@@ -29,6 +31,13 @@ const QString kProfiles = QStringLiteral("profiles");
 const QString kStream = QStringLiteral("stream");
 const QString kReceived = QStringLiteral("received");
 const QString kList = QStringLiteral("list");
+const QString kNoAnswer = QStringLiteral("The device did not answer in time.");
+
+void refusePairing(QAbstractSocket* socket)
+{
+    socket->write(encodeFrame(refusal(QStringLiteral("too many pairings, try again later"))));
+    socket->disconnectFromHost();
+}
 
 std::optional<ProfileInfo> profileOf(const QByteArray& managerId, const QCborValue& entry)
 {
@@ -47,14 +56,18 @@ ResourceQueue::ResourceQueue(QObject& context, std::function<void(const Resource
 {
 }
 
-void ResourceQueue::push(Resource resource)
+bool ResourceQueue::push(Resource resource)
 {
+    if (waitingBytes_ + resource.bytes.size() > kMaxWaitingBytes)
+        return false;
+    waitingBytes_ += resource.bytes.size();
     waiting_.push_back(std::move(resource));
     if (scheduled_ || delivering_)
-        return;
+        return true;
     scheduled_ = true;
     QMetaObject::invokeMethod(
         &context_, [this] { deliverAll(); }, Qt::QueuedConnection);
+    return true;
 }
 
 void ResourceQueue::deliverAll()
@@ -64,6 +77,7 @@ void ResourceQueue::deliverAll()
     while (!waiting_.empty()) {
         const Resource resource = std::move(waiting_.front());
         waiting_.pop_front();
+        waitingBytes_ -= resource.bytes.size();
         deliver_(resource);
     }
     delivering_ = false;
@@ -86,6 +100,7 @@ private:
 TetheringManager::TetheringManager(ExchangeSettings settings, const Clock& clock, QObject* parent)
     : QObject(parent), settings_(std::move(settings)), clock_(clock), managerId_(randomId()),
       discovery_(settings_, clock, managerId_), answerFailures_(3, kFailureWindow, kFailurePause),
+      answerFailuresOfAll_(12, kFailureWindow, kFailurePause),
       askFailures_(3, kFailureWindow, kFailurePause), connectionsPerAddress_(20, Millis(10'000), 256),
       requestsPerManager_(50, Millis(10'000), 64),
       resources_(*this, [this](const Resource& r) { emit resourceReceived(r.from, r.description, r.bytes); })
@@ -99,10 +114,12 @@ TetheringManager::TetheringManager(ExchangeSettings settings, const Clock& clock
         const auto same = std::find_if(found_.begin(), found_.end(), [&](const ManagerInfo& m) {
             return m.managerId == manager.managerId;
         });
-        if (same == found_.end())
-            found_.append(manager);
-        else
+        if (same != found_.end()) {
             *same = manager;
+            return;
+        }
+        found_.append(manager);
+        emit managerFound(manager);
     });
     connect(&discovery_, &Discovery::goodbyeHeard, this,
             [this](const Datagram& datagram) { hearGoodbye(datagram); });
@@ -159,6 +176,8 @@ QString TetheringManager::setEnabled(bool enabled)
 
 QString TetheringManager::enable()
 {
+    if (!hasPairingPassword())
+        return QStringLiteral("No pairing password is set.");
     if (!qEnvironmentVariableIsSet("QT_USE_TLS_1_3_PSK"))
         return QStringLiteral(
             "TLS 1.3 with pre-shared keys is switched off (QT_USE_TLS_1_3_PSK is not set).");
@@ -265,12 +284,19 @@ void TetheringManager::serveLink(QSslSocket* socket)
 void TetheringManager::answerPairing(QSslSocket* socket)
 {
     const QByteArray limit = limitKey(socket->peerAddress());
-    if (pairingsAnswered_ >= kMaxPairingsAnswered || !answerFailures_.begin(limit, now())) {
-        socket->write(encodeFrame(refusal(QStringLiteral("too many pairings, try again later"))));
-        socket->disconnectFromHost();
+    if (pairingsAnswered_ >= kMaxPairingsAnswered ||
+        pairingsAnsweredPerAddress_.value(limit) >= kMaxPairingsAnsweredPerAddress ||
+        !answerFailures_.begin(limit, now())) {
+        refusePairing(socket);
+        return;
+    }
+    if (!answerFailuresOfAll_.begin({}, now())) { // the address's attempt is not made after all
+        answerFailures_.end(limit, false, now());
+        refusePairing(socket);
         return;
     }
     ++pairingsAnswered_;
+    ++pairingsAnsweredPerAddress_[limit];
     auto responder = std::make_shared<PairingResponder>(settings_.pairingPassword, self());
     auto peerId = std::make_shared<QByteArray>();
     const QHostAddress address = socket->peerAddress();
@@ -283,7 +309,11 @@ void TetheringManager::answerPairing(QSslSocket* socket)
     // Every answered request counts as a guess until its proof arrives.
     run.end = [this, limit, responder, peerId](const QString& failure, bool) {
         --pairingsAnswered_;
-        answerFailures_.end(limit, !failure.isEmpty() && responder->answered(), now());
+        if (--pairingsAnsweredPerAddress_[limit] == 0)
+            pairingsAnsweredPerAddress_.remove(limit);
+        const bool guessed = !failure.isEmpty() && responder->answered();
+        answerFailures_.end(limit, guessed, now());
+        answerFailuresOfAll_.end({}, guessed, now());
         if (failure.isEmpty())
             request(*peerId, messageOf(kProfilesQuestion), {});
     };
@@ -308,8 +338,9 @@ void TetheringManager::pairManager(const ManagerInfo& manager)
         *kept = paired.pairId;
         addPairing(std::move(paired), address);
     };
+    // A pairing left unanswered counts as a failure too: a peer that holds it open gets few tries.
     run.end = [this, socket, manager, limit, kept](const QString& failure, bool wrongPassword) {
-        askFailures_.end(limit, wrongPassword, now());
+        askFailures_.end(limit, wrongPassword || failure == kNoAnswer, now());
         socket->deleteLater();
         if (failure.isEmpty()) {
             request(manager.managerId, messageOf(kProfilesQuestion), {});
@@ -360,7 +391,7 @@ void TetheringManager::runPairing(QAbstractSocket& socket, PairingRun run)
     auto* timer = new QTimer(&socket);
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, this,
-            [finish] { finish(QStringLiteral("The device did not answer in time."), false); });
+            [finish] { finish(kNoAnswer, false); });
     timer->start(kPairingTime);
     readFrames(); // a first frame may be there already
 }
@@ -375,6 +406,14 @@ void TetheringManager::addPairing(PairedKey paired, const QHostAddress& address)
         removePairing(std::find_if(pairings_.begin(), pairings_.end(), [&](const Pairing& p) {
                           return p.peer.managerId == managerId;
                       })->pairId);
+    if (qsizetype(pairings_.size()) <= kMaxPairings)
+        return;
+    const QByteArray oldest = pairings_.front().peer.managerId;
+    removePairing(pairings_.front().pairId);
+    if (newestPairing(oldest))
+        return;
+    dropManager(oldest); // its profiles go with its last pairing
+    emit remoteManagerShutdown(oldest);
 }
 
 void TetheringManager::removePairing(const QByteArray& pairId)
@@ -570,8 +609,11 @@ void TetheringManager::receiveStream(PeerLink* link, const Pairing& pairing, con
     const auto known =
         std::find_if(remoteProfiles_.begin(), remoteProfiles_.end(),
                      [&](const ProfileInfo& p) { return p.managerId == pairing.peer.managerId; });
-    resources_.push({known == remoteProfiles_.end() ? ProfileInfo{pairing.peer.managerId, {}, {}} : *known,
-                     *description, *bytes});
+    if (!resources_.push({known == remoteProfiles_.end() ? ProfileInfo{pairing.peer.managerId, {}, {}} : *known,
+                          *description, *bytes})) {
+        link->send(refusal(QStringLiteral("this device is busy, try again later")));
+        return;
+    }
     link->send(messageOf(kReceived));
 }
 

@@ -43,13 +43,17 @@ struct Resource
 
 // Hands received resources over one at a time, in the order they arrived, each from the event loop of
 // `context`'s thread: a resource that arrives while the handler of another runs (a handler may show a
-// modal question) waits until that handler has returned.
+// modal question) waits until that handler has returned. What waits is bounded: past kMaxWaitingBytes a
+// resource is refused, so a peer that floods while a question is open cannot fill the memory.
 class ResourceQueue
 {
 public:
+    static constexpr qsizetype kMaxWaitingBytes = 64 * 1024 * 1024;
+
     ResourceQueue(QObject& context, std::function<void(const Resource&)> deliver);
 
-    void push(Resource resource);
+    // False when the resource would pass the bound; it is not kept then.
+    bool push(Resource resource);
 
 private:
     void deliverAll();
@@ -57,6 +61,7 @@ private:
     QObject& context_;
     std::function<void(const Resource&)> deliver_;
     std::deque<Resource> waiting_;
+    qsizetype waitingBytes_ = 0;
     bool scheduled_ = false;
     bool delivering_ = false;
 };
@@ -79,8 +84,13 @@ public:
     QString managerText() const { return managerText_; }
     void setManagerText(const QString& text);
 
+    // The password pairings prove; pairings made before keep the keys they made.
+    bool hasPairingPassword() const { return !settings_.pairingPassword.isEmpty(); }
+    void setPairingPassword(const QString& password) { settings_.pairingPassword = password; }
+
     // Enabling opens the discovery port and the connection port; answers why it could not, empty on
-    // success. Disabling says goodbye to every paired manager and ends every pairing.
+    // success (never without a pairing password). Disabling says goodbye to every paired manager and
+    // ends every pairing.
     QString setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     quint16 discoveryPort() const;
@@ -113,6 +123,8 @@ public:
     quint64 sendStream(const ProfileInfo& profile, const QString& description, const QByteArray& bytes);
 
 signals:
+    // A manager answered the discovery running now (once per manager and discovery), before it ends.
+    void managerFound(const orvane::exchange::ManagerInfo& manager);
     void endManagersDiscovery(const QList<orvane::exchange::ManagerInfo>& managers);
     void endProfilesDiscovery(const QList<orvane::exchange::ProfileInfo>& profiles);
     void pairingFailed(const orvane::exchange::ManagerInfo& manager, const QString& reason);
@@ -194,8 +206,10 @@ private:
     QHash<QByteArray, Outgoing> outgoing_;
     int incoming_ = 0;
     int pairingsAnswered_ = 0;
+    QHash<QByteArray, int> pairingsAnsweredPerAddress_; // by limit key
     quint64 lastNumber_ = 0;
     FailureLimiter answerFailures_;
+    FailureLimiter answerFailuresOfAll_; // of every address together: many addresses gain few guesses
     FailureLimiter askFailures_;
     RateLimiter connectionsPerAddress_;
     RateLimiter requestsPerManager_;

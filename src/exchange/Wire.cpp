@@ -15,6 +15,26 @@ const QByteArray kDatagramMagic = QByteArrayLiteral("OrvX");
 constexpr qint64 kDatagramVersion = 1;
 
 const QString kKind = QStringLiteral("k");
+// Every message holds a few dozen items at most (a profile list is the largest); a frame of a million
+// one-byte items would take many times its size in memory once built.
+constexpr int kMaxCborItems = 1024;
+constexpr int kMaxCborDepth = 8;
+
+// Walks one CBOR value without building it: false once it holds more than `left` items, nests deeper
+// than kMaxCborDepth or is malformed.
+bool fewItems(QCborStreamReader& reader, int& left, int depth)
+{
+    if (--left < 0 || depth > kMaxCborDepth)
+        return false;
+    if (!reader.isContainer())
+        return reader.next();
+    if (!reader.enterContainer())
+        return false;
+    while (reader.lastError() == QCborError::NoError && reader.hasNext())
+        if (!fewItems(reader, left, depth + 1))
+            return false;
+    return reader.leaveContainer();
+}
 
 QString datagramKindName(Datagram::Kind kind)
 {
@@ -71,6 +91,10 @@ QByteArray encodeFrame(const QCborMap& message)
 
 std::optional<QCborMap> decodeMap(const QByteArray& bytes)
 {
+    QCborStreamReader counter(bytes);
+    int left = kMaxCborItems;
+    if (!fewItems(counter, left, 0))
+        return std::nullopt;
     QCborStreamReader reader(bytes);
     const QCborValue value = QCborValue::fromCbor(reader);
     if (reader.lastError() != QCborError::NoError || !value.isMap() || reader.currentOffset() != bytes.size())

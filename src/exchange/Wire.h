@@ -26,7 +26,8 @@ constexpr int kGoodbyeTagSize = 32;
 // A frame: 4-byte big-endian length, then the CBOR map.
 QByteArray encodeFrame(const QCborMap& message);
 
-// The CBOR map that is the whole of `bytes`, or nothing when the bytes are no single CBOR map.
+// The CBOR map that is the whole of `bytes`, or nothing when the bytes are no single CBOR map or hold more
+// items or deeper nesting than any message does (counted before anything is built).
 std::optional<QCborMap> decodeMap(const QByteArray& bytes);
 
 // Cuts a byte stream into frames. A length of zero or above the bound breaks the stream; so does a

@@ -126,6 +126,7 @@ bool Bookmarks::addFolder(const QString& name)
     folderTable.setField(FolderName, name);
     folderTable.setField(FolderDateCreated, clock_.now());
     folderTable.post();
+    state_.bookmarkFolders.push_back({shownFolder, name}); // offered at once, for adding and for sending
     const bool saved = written(folderTable);
     appendTile(folderTile(name));
     return saved;

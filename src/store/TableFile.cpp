@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -387,8 +388,6 @@ QString createWhole(const QString& path, const TableLayout& layout, const std::v
     return written ? QString() : db.error();
 }
 
-} // namespace
-
 // Empty when SQLite finds the file's structure sound; otherwise its first finding.
 QString structureFault(Db& db)
 {
@@ -400,15 +399,10 @@ QString structureFault(Db& db)
     return finding == QLatin1String("ok") ? QString() : QStringLiteral("the file is damaged: ") + finding;
 }
 
-ReadResult read(const QString& path, const TableLayout& layout)
+// Reads every record of an open file of this layout in one read transaction.
+ReadResult readOpen(Db& db, const TableLayout& layout)
 {
     ReadResult result;
-    const int flags = QFileInfo(path).isWritable() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
-    Db db(path, flags);
-    if (!db.ok()) {
-        result.error = db.error();
-        return result;
-    }
     Transaction tx(db, "BEGIN");
     result.error = structureFault(db);
     std::optional<size_t> fields;
@@ -426,6 +420,86 @@ ReadResult read(const QString& path, const TableLayout& layout)
     }
     result.content.nextKey = std::max(result.content.nextKey, promised.toLongLong());
     result.ok = true;
+    return result;
+}
+
+// SQLite asks after every thousand instructions whether to go on; it stops once the budget is spent.
+int spendWork(void* budget)
+{
+    return --*static_cast<int*>(budget) < 0 ? 1 : 0;
+}
+
+// A file from outside may hold anything SQLite can store, code included: none of it runs here.
+bool treatAsData(Db& db, int& budget)
+{
+    sqlite3* handle = db.handle();
+    bool set = true;
+    for (const auto& [option, value] : {std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1},
+                                        std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+                                        std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+                                        std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0}})
+        set = set && sqlite3_db_config(handle, option, value, nullptr) == SQLITE_OK;
+    sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_progress_handler(handle, 1000, spendWork, &budget);
+    return set && db.exec("PRAGMA cell_size_check=ON");
+}
+
+QString columnText(sqlite3_stmt* stmt, int col)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)));
+}
+
+// Empty when the schema is exactly what writeWhole makes for the layout; otherwise what it holds besides.
+QString schemaMismatch(Db& db, const TableLayout& layout)
+{
+    QStringList expected{QStringLiteral("table|orvane_meta|orvane_meta|") + QLatin1String(kMetaDdl),
+                         QStringLiteral("index|sqlite_autoindex_orvane_meta_1|orvane_meta|"),
+                         QStringLiteral("table|%1|%1|%2").arg(layout.tableName(), tableDdl(layout))};
+    Statement entries(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_schema"));
+    if (!entries.ok())
+        return db.error();
+    QStringList found;
+    int rc;
+    while ((rc = entries.step()) == SQLITE_ROW && found.size() <= expected.size())
+        found << QStringList{columnText(entries.handle(), 0), columnText(entries.handle(), 1),
+                             columnText(entries.handle(), 2), columnText(entries.handle(), 3)}
+                     .join(u'|');
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return db.error();
+    expected.sort();
+    found.sort();
+    if (found != expected)
+        return QStringLiteral("it holds more than the table %1 or another form of it (views, triggers, "
+                              "virtual tables and indexes are never read)")
+            .arg(layout.fileName);
+    return {};
+}
+
+} // namespace
+
+ReadResult read(const QString& path, const TableLayout& layout)
+{
+    const int flags = QFileInfo(path).isWritable() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    Db db(path, flags);
+    if (!db.ok())
+        return {false, db.error(), {}};
+    return readOpen(db, layout);
+}
+
+ReadResult readReceived(const QString& path, const TableLayout& layout, int workBudget)
+{
+    // Immutable: nothing is locked, journalled or written, not even a journal the file points to.
+    QUrl uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    uri.setQuery(QStringLiteral("immutable=1"));
+    Db db(QString::fromLatin1(uri.toEncoded()), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (!db.ok())
+        return {false, db.error(), {}};
+    if (!treatAsData(db, workBudget))
+        return {false, QStringLiteral("it cannot be opened as data only: ") + db.error(), {}};
+    QString mismatch = schemaMismatch(db, layout);
+    ReadResult result = mismatch.isEmpty() ? readOpen(db, layout) : ReadResult{false, mismatch, {}};
+    if (workBudget < 0)
+        result = {false, QStringLiteral("reading it takes too much work"), {}};
     return result;
 }
 

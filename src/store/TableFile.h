@@ -42,6 +42,17 @@ namespace tablefile {
 
 ReadResult read(const QString& path, const TableLayout& layout);
 
+// The work a received file may take to read, in steps of a thousand SQLite instructions: 25 times what
+// a file larger than a peer can send needs (18 MiB, 45,000 bookmarks: under 800 steps), and a fraction of
+// a second of work that never ends.
+inline constexpr int kReceivedWorkBudget = 20'000;
+
+// Reads a file that came from outside as data only: opened read-only in SQLite's defensive mode with the
+// schema untrusted (no triggers, no views), taken only when its schema is exactly the one this program
+// writes for the layout (no views, triggers, virtual tables or other indexes), and given up once reading
+// it takes more than `workBudget`.
+ReadResult readReceived(const QString& path, const TableLayout& layout, int workBudget = kReceivedWorkBudget);
+
 // Writes the whole table to a new file beside the target and renames it over the target, so the
 // previous file stays whole until the new one is complete. Returns an error text, empty on success.
 QString writeWhole(const QString& path, const TableLayout& layout, const std::vector<const Record*>& records,

@@ -46,8 +46,11 @@ protected:
         fillTranLists(exchangeFilePath(annData.state, store::layouts::tranLists()), annData.lists.listTable,
                       annData.lists.siteTable, {"Shops"});
         const int before = received;
+        const qsizetype asked = prompter.questions.size();
         ASSERT_TRUE(sendTranFiles(*ann.tethering, annData.state));
         ASSERT_TRUE(waitFor([&] { return received == before + 2; }));
+        // The files are checked off the event loop's thread; the question follows.
+        ASSERT_TRUE(waitFor([&] { return prompter.questions.size() == asked + 1; }));
     }
 
     Copy ann;

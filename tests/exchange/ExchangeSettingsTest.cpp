@@ -26,10 +26,23 @@ TEST_F(ExchangeSettingsTest, WithoutAFileEveryDefaultHolds)
 {
     const SettingsRead read = readExchangeSettings(path, cipher);
     EXPECT_TRUE(read.error.isEmpty());
-    EXPECT_EQ(read.settings.pairingPassword, QStringLiteral("9416"));
+    EXPECT_TRUE(read.settings.pairingPassword.isEmpty()); // none until the user sets their own
     EXPECT_EQ(read.settings.multicastGroup, QHostAddress(QStringLiteral("239.255.76.79")));
     EXPECT_TRUE(read.settings.peerAddresses.isEmpty());
     EXPECT_EQ(keys.asked, 0); // no key is needed for the default
+}
+
+TEST_F(ExchangeSettingsTest, APasswordSetAloneKeepsTheOtherSettings)
+{
+    {
+        QSettings file(path, QSettings::IniFormat);
+        file.setValue(QStringLiteral("Discovery/Port"), 40123);
+    }
+    ASSERT_EQ(writePairingPassword(path, QStringLiteral("kitchen-laptop 7"), cipher), QString());
+    EXPECT_FALSE(test::readFile(path).contains("kitchen-laptop"));
+    const SettingsRead read = readExchangeSettings(path, cipher);
+    EXPECT_EQ(read.settings.pairingPassword, QStringLiteral("kitchen-laptop 7"));
+    EXPECT_EQ(read.settings.discoveryPort, 40123);
 }
 
 TEST_F(ExchangeSettingsTest, ThePasswordIsStoredEncryptedAndReadBack)
@@ -74,7 +87,8 @@ TEST_F(ExchangeSettingsTest, UnreadableValuesAreReportedAndKeepTheirDefaults)
     EXPECT_TRUE(read.error.contains(QStringLiteral("pairing password cannot be read")))
         << read.error.toStdString();
     EXPECT_TRUE(read.error.contains(QStringLiteral("no IPv4 multicast address"))) << read.error.toStdString();
-    EXPECT_EQ(read.settings.pairingPassword, QStringLiteral("9416"));
+    EXPECT_TRUE(read.passwordError.contains(QStringLiteral("pairing password cannot be read")));
+    EXPECT_TRUE(read.settings.pairingPassword.isEmpty()); // never a public value in its place
     EXPECT_EQ(read.settings.discoveryPort, ExchangeSettings().discoveryPort);
 }
 

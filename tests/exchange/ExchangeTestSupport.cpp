@@ -28,6 +28,14 @@ Copy::Copy(const exchange::ExchangeSettings& settings)
         qWarning("%s", qPrintable(problem));
 }
 
+NewCopy::NewCopy()
+{
+    tethering.setPasswordKeeper([this](const QString& password) {
+        kept << password;
+        return QString();
+    });
+}
+
 void Copy::knows(const Copy& other) const
 {
     manager().addPeerAddress(QHostAddress::LocalHost, other.manager().discoveryPort());

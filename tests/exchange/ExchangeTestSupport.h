@@ -21,7 +21,7 @@ public:
 };
 
 // Settings that keep discovery off every interface: peers are named by address on 127.0.0.1.
-exchange::ExchangeSettings loopbackSettings(const QString& password = QStringLiteral("9416"));
+exchange::ExchangeSettings loopbackSettings(const QString& password = QStringLiteral("our own word"));
 
 // One copy of the program's tethering, enabled, with its profile enabled.
 struct Copy
@@ -34,6 +34,18 @@ struct Copy
 
     ShiftedClock clock;
     std::unique_ptr<exchange::Tethering> tethering;
+};
+
+// A copy as it comes out of the box: no pairing password, so nothing listens; a password the user sets is
+// kept in `kept`.
+struct NewCopy
+{
+    NewCopy();
+
+    ShiftedClock clock;
+    QStringList kept;
+    exchange::Tethering tethering{
+        std::make_unique<exchange::TetheringManager>(loopbackSettings(QString()), clock)};
 };
 
 // The bytes of a key, for a raw TLS client.

@@ -4,12 +4,17 @@
 #include "ExchangeTestSupport.h"
 #include "TestSupport.h"
 #include "UiSupport.h"
+#include "exchange/CollectionsFixture.h"
+#include "exchange/Merge.h"
+#include "exchange/Payloads.h"
 
 #include <QHostAddress>
 #include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace orvane;
 using namespace orvane::app::ui;
@@ -18,27 +23,37 @@ using orvane::test::waitFor;
 
 namespace {
 
-// The main window starts tethering when it is first shown; its Send button follows the device list:
-// enabled once another copy is paired and listed, disabled again when that copy ends.
-TEST(MainWindowTetheringTest, SendFollowsTheDeviceListFromTheFirstShowToAPeersEnd)
+// The main window with its windows, its tethering and another copy it finds on 127.0.0.1.
+class MainWindowTetheringTest : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        window.setWindows(&windows);
+        peer->manager().setProfileText(QStringLiteral("OrvaneApp1:Peer 3"));
+        auto tethering = std::make_unique<Tethering>(
+            std::make_unique<TetheringManager>(test::loopbackSettings(), tetheringClock));
+        ASSERT_TRUE(tethering->manager().setEnabled(true).isEmpty());
+        tethering->manager().addPeerAddress(QHostAddress::LocalHost, peer->manager().discoveryPort());
+        peer->manager().addPeerAddress(QHostAddress::LocalHost, tethering->manager().discoveryPort());
+        window.setTethering(std::move(tethering));
+    }
+    void TearDown() override { window.closeUnattended(); }
+
     QTemporaryDir dir;
     test::MemoryKeyStore keys;
     test::ScriptedPrompter prompter;
     test::FakeClock clock;
-    MainWindow window(StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()}, prompter, clock);
-    AppWindows windows(window, prompter, clock, keys);
-    window.setWindows(&windows);
+    test::ShiftedClock tetheringClock; // made before the window, whose tethering uses it to its end
+    MainWindow window{StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()}, prompter, clock};
+    AppWindows windows{window, prompter, clock, keys};
+    std::unique_ptr<test::Copy> peer = std::make_unique<test::Copy>();
+};
 
-    auto peer = std::make_unique<test::Copy>();
-    peer->manager().setProfileText(QStringLiteral("OrvaneApp1:Peer 3"));
-    test::ShiftedClock tetheringClock;
-    auto tethering = std::make_unique<Tethering>(
-        std::make_unique<TetheringManager>(test::loopbackSettings(), tetheringClock));
-    ASSERT_TRUE(tethering->manager().setEnabled(true).isEmpty());
-    tethering->manager().addPeerAddress(QHostAddress::LocalHost, peer->manager().discoveryPort());
-    peer->manager().addPeerAddress(QHostAddress::LocalHost, tethering->manager().discoveryPort());
-    window.setTethering(std::move(tethering));
+// The main window starts tethering when it is first shown; its Send button follows the device list:
+// enabled once another copy is paired and listed, disabled again when that copy ends.
+TEST_F(MainWindowTetheringTest, SendFollowsTheDeviceListFromTheFirstShowToAPeersEnd)
+{
     QString shownStatus;
     QObject::connect(window.tethering(), &Tethering::statusTextChanged,
                      [&] { shownStatus = window.clockLabel()->text(); });
@@ -60,7 +75,30 @@ TEST(MainWindowTetheringTest, SendFollowsTheDeviceListFromTheFirstShowToAPeersEn
 
     peer.reset();
     EXPECT_TRUE(waitFor([&] { return !send->isEnabled(); }));
-    window.closeUnattended();
+}
+
+// What a merge brings is offered at once, for adding pages and for sending: no restart is needed.
+TEST_F(MainWindowTetheringTest, AMergedListAndFolderAreOfferedAtOnce)
+{
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return peer->tethering->devices().size() == 1; }));
+    test::Collections peerData;
+    peerData.addBookmark("", "Recipes", "Soup", "http://soup.example/");
+    peerData.addList("Shops", "Where to buy");
+    peerData.addSite("Shops", "http://shop.example/");
+    ASSERT_EQ(fillTranBookMrks(exchangeFilePath(peerData.state, store::layouts::tranBookMrks()),
+                               peerData.bookmarks.bookmarkTable, {"\\Recipes"}),
+              QString());
+    ASSERT_EQ(fillTranLists(exchangeFilePath(peerData.state, store::layouts::tranLists()),
+                            peerData.lists.listTable, peerData.lists.siteTable, {"Shops"}),
+              QString());
+    ASSERT_TRUE(sendTranFiles(*peer->tethering, peerData.state));
+    ASSERT_TRUE(waitFor([&] { return window.state().listNames.contains("Shops"); }))
+        << prompter.warnings.join('\n').toStdString();
+    EXPECT_EQ(prompter.questions, QStringList{kMergeQuestion});
+    const std::vector<BookmarkFolderRef>& folders = window.state().bookmarkFolders;
+    EXPECT_TRUE(std::any_of(folders.begin(), folders.end(),
+                            [](const BookmarkFolderRef& f) { return f.text() == "\\Recipes"; }));
 }
 
 } // namespace

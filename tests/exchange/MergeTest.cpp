@@ -6,8 +6,11 @@
 #include "mail/MailAccounts.h"
 #include "store/TableOpening.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -129,13 +132,51 @@ TEST_F(AccountTest, StoredWithPasswordsEncryptedAndBlankLinesKeepingFields)
     EXPECT_EQ(revealed(mail::SmtpPasswordField), "smtp secret");
     EXPECT_EQ(field(mail::LastUpdatedField), dateTimeText(copy.clock.moment));
 
-    ASSERT_EQ(add(account("Home", "pop2.example.org", " ", "")), QString());
-    EXPECT_EQ(field(mail::PopServerField), "pop2.example.org");
+    QStringList sameServers = account("Home", " ", " ", "");
+    sameServers[6] = "ann@home.example";
+    ASSERT_EQ(add(sameServers), QString());
+    EXPECT_EQ(field(mail::EmailAddressField), "ann@home.example");
+    EXPECT_EQ(field(mail::PopServerField), "pop.example.org");
     EXPECT_EQ(field(mail::PopPortField).toInt(), 995);
     EXPECT_EQ(revealed(mail::PopPasswordField), "pop secret");
     EXPECT_EQ(store::tablefile::read(copy.path(store::layouts::emailCfg()), store::layouts::emailCfg())
                   .content.records.size(),
               1u);
+}
+
+// A stored password belongs to its server, port and login: an account that moves any of them leaves the
+// password behind, so it never reaches another server.
+TEST_F(AccountTest, AChangedServerPortOrLoginDropsThePasswordKeptForIt)
+{
+    struct Case
+    {
+        const char* what;
+        int line;
+        const char* value;
+        bool popDropped;
+        bool smtpDropped;
+    };
+    const std::vector<Case> cases{
+        {"POP server", 2, "pop.elsewhere.example", true, false},
+        {"POP port", 3, "110", true, false},
+        {"POP login", 4, "eve", true, false},
+        {"SMTP server", 7, "smtp.elsewhere.example", false, true},
+        {"SMTP login", 10, "eve", false, true},
+        {"the same server with blanks", 2, " pop.example.org ", false, false},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(copy.path(store::layouts::emailCfg()));
+        ASSERT_EQ(add(account("Home", "pop.example.org", "995", "pop secret")), QString());
+        QStringList moved = account("Home", "", "", "");
+        moved[11] = "";
+        moved[c.line] = c.value;
+        EXPECT_EQ(add(moved), QString());
+        EXPECT_EQ(field(mail::PopPasswordField).toString().isEmpty(), c.popDropped) << c.what;
+        EXPECT_EQ(field(mail::SmtpPasswordField).toString().isEmpty(), c.smtpDropped) << c.what;
+    }
+    // A payload that brings its own password for the new server keeps that one.
+    ASSERT_EQ(add(account("Home", "pop.new.example", "995", "new secret")), QString());
+    EXPECT_EQ(revealed(mail::PopPasswordField), "new secret");
 }
 
 TEST_F(AccountTest, AMalformedAccountIsRefusedBeforeAnythingIsWritten)
@@ -188,7 +229,14 @@ protected:
         return test::readFile(sender.path(layout));
     }
     QStringList workingFiles() const { return QDir(receiver.dir.path()).entryList(QDir::Files); }
+    // Received files are checked off this thread; their answers come through the event loop.
+    static bool settles(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20'000); }
 
+    inline static int argc_ = 1;
+    inline static char appName_[] = "orvane_core_tests";
+    inline static char* argv_[] = {appName_, nullptr};
+    std::unique_ptr<QCoreApplication> app_ =
+        QCoreApplication::instance() != nullptr ? nullptr : std::make_unique<QCoreApplication>(argc_, argv_);
     test::ScriptedPrompter prompter;
     QStringList opened;
     QStringList statuses;
@@ -229,10 +277,10 @@ TEST_F(ReceiverTest, TheSecondFileAsksAndYesMergesWhileNoKeepsTheFilesOnly)
     prompter.answers = {false, true};
     for (int round = 0; round < 2; ++round) {
         receive("FileTranBookMrks.cds", exchangeFile(store::layouts::tranBookMrks()));
-        EXPECT_EQ(copy.receivedFiles(), 1);
+        ASSERT_TRUE(settles([&] { return copy.receivedFiles() == 1; }));
         receive("FileTranLists.cds", exchangeFile(store::layouts::tranLists()));
+        ASSERT_TRUE(settles([&] { return prompter.questions.size() == round + 1; }));
         EXPECT_EQ(copy.receivedFiles(), 0);
-        ASSERT_EQ(prompter.questions.size(), round + 1);
         EXPECT_EQ(prompter.questions.last(), kMergeQuestion);
         EXPECT_EQ(receiver.bookmarks.bookmarkTable.recordCount(), round == 0 ? 0 : 3);
     }
@@ -256,9 +304,32 @@ TEST_F(ReceiverTest, OtherNamesAndMalformedFilesAreRefusedAndNothingIsWritten)
 
     for (const QByteArray& bad : {QByteArray("not a table"), exchangeFile(store::layouts::tranLists())})
         receive("FileTranBookMrks.cds", bad);
-    EXPECT_EQ(prompter.warnings.size(), 2);
+    ASSERT_TRUE(settles([&] { return prompter.warnings.size() == 2; }));
     EXPECT_EQ(workingFiles(), before);
     EXPECT_EQ(copy.receivedFiles(), 0);
+}
+
+// A peer's file whose table is a view over a query that never ends, or a virtual table: refused at once,
+// and the window's thread never waits for it.
+TEST_F(ReceiverTest, AViewOverAnEndlessQueryOrAVirtualTableIsRefusedWhileTheProgramAnswers)
+{
+    const QStringList before = workingFiles();
+    const QString hostile = sender.dir.filePath("hostile.cds");
+    for (const char* sql : {test::kEndlessViewSql, test::kVirtualTableSql}) {
+        QFile::remove(hostile);
+        ASSERT_TRUE(QFile::copy(sender.path(store::layouts::tranBookMrks()), hostile));
+        ASSERT_EQ(test::runSql(hostile, sql), QString());
+        receive("FileTranBookMrks.cds", test::readFile(hostile));
+    }
+    bool answering = false;
+    QTimer::singleShot(0, [&] { answering = true; });
+    ASSERT_TRUE(settles([&] { return prompter.warnings.size() == 2; }));
+    EXPECT_TRUE(answering);
+    for (const QString& warning : prompter.warnings)
+        EXPECT_TRUE(warning.contains("views, triggers, virtual tables")) << warning.toStdString();
+    EXPECT_EQ(workingFiles(), before);
+    EXPECT_EQ(copy.receivedFiles(), 0);
+    EXPECT_TRUE(prompter.questions.isEmpty());
 }
 
 TEST_F(ReceiverTest, AnAccountIsAddedOnlyWithConsent)
@@ -273,6 +344,34 @@ TEST_F(ReceiverTest, AnAccountIsAddedOnlyWithConsent)
     EXPECT_TRUE(prompter.questions[0].contains("\"Home\""));
     EXPECT_TRUE(QFile::exists(receiver.path(store::layouts::emailCfg())));
     EXPECT_EQ(statuses, QStringList{"EMail Account - Home Added to Orvane"});
+}
+
+// A peer sends an account named like one kept here, with its own server and no password: the question
+// says it replaces that account and what changes; only Yes replaces it, and the password stays behind.
+TEST_F(ReceiverTest, AnAccountNamedLikeOneKeptIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const QString path = receiver.path(store::layouts::emailCfg());
+    ASSERT_EQ(addEMailAccount(receiver.mailAccounts, path, account("Home", "pop.example.org", "995", "pw"),
+                              receiver.cipher,
+                              receiver.clock),
+              QString());
+    QStringList hostile = account("Home", "pop.evil.example", "", "");
+    hostile[11] = "";
+    prompter.answers = {false, true};
+    receive(kAccountDescription, textPayload(hostile));
+    ASSERT_EQ(prompter.questions.size(), 1);
+    const QString question = prompter.questions[0];
+    EXPECT_TRUE(question.contains("replaces your account \"Home\"")) << question.toStdString();
+    EXPECT_TRUE(question.contains("POP Server: pop.example.org -> pop.evil.example")) << question.toStdString();
+    EXPECT_TRUE(question.contains("passwords kept for what changes are dropped"));
+    EXPECT_EQ(storedAccount(path, hostile)->value(mail::PopServerField).toString(), "pop.example.org");
+
+    receive(kAccountDescription, textPayload(hostile));
+    const std::optional<store::RecordValues> stored = storedAccount(path, hostile);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->value(mail::PopServerField).toString(), "pop.evil.example");
+    EXPECT_TRUE(stored->value(mail::PopPasswordField).toString().isEmpty());
+    EXPECT_FALSE(stored->value(mail::SmtpPasswordField).toString().isEmpty()) << "the SMTP side did not move";
 }
 
 } // namespace

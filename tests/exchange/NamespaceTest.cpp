@@ -107,12 +107,13 @@ TEST(NamespaceTest, TwoCopiesFindEachOtherByMulticastOnAVethPair)
 
 namespace orvane::test {
 
-// A copy with the program's own settings (every interface, the usual port, no peer addresses) that
-// starts as the main window does and reports the first device it lists and where its manager was heard.
+// A copy with the program's own settings (every interface, the usual port, no peer addresses) and a
+// pairing password set by its user, that starts as the main window does and reports the first device it lists and where its manager was heard.
 // It stays a few seconds more, so the other side lists it too.
 int runNamespacePeer(const QStringList& arguments)
 {
     exchange::ExchangeSettings settings;
+    settings.pairingPassword = QStringLiteral("our own word");
     settings.discoveryTime = exchange::Millis(1000);
     ShiftedClock clock;
     exchange::Tethering tethering(std::make_unique<exchange::TetheringManager>(settings, clock));

@@ -1,12 +1,20 @@
 #include "exchange/Tethering.h"
 
 #include "ExchangeTestSupport.h"
+#include "TestSupport.h"
+#include "exchange/Pairing.h"
 #include "exchange/Wire.h"
+#include "vault/PasswordCipher.h"
 
 #include <QCborMap>
+#include <QCoreApplication>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QSslSocket>
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <QUdpSocket>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -41,6 +49,114 @@ protected:
     Copy ann;
     Copy bob;
 };
+
+// Out of the box there is no pairing password: nothing listens or pairs, and the device area says why,
+// until the user sets one of their own; then the copy pairs with one that has the same.
+TEST(OwnPasswordTest, NothingListensOrPairsUntilTheUserSetsAPasswordOfTheirOwn)
+{
+    Copy bob;
+    bob.manager().setProfileText(QStringLiteral("OrvaneApp1:Bob 3"));
+    test::NewCopy fresh;
+    Tethering& ann = fresh.tethering;
+    ann.manager().addPeerAddress(QHostAddress::LocalHost, bob.manager().discoveryPort());
+    ann.start(QStringLiteral("Ann"));
+    ann.connectDevices();
+    EXPECT_FALSE(ann.manager().isEnabled());
+    EXPECT_EQ(ann.manager().connectionPort(), 0);
+    EXPECT_EQ(ann.problem(), kNoPairingPassword);
+
+    EXPECT_EQ(ann.setPairingPassword(QStringLiteral("our own word")), QString());
+    EXPECT_EQ(fresh.kept, QStringList{"our own word"});
+    ASSERT_TRUE(waitFor([&] { return ann.devices().size() == 1; })) << ann.problem().toStdString();
+    EXPECT_TRUE(ann.problem().isEmpty());
+}
+
+TEST(OwnPasswordTest, AStoredPasswordThatCannotBeReadLeavesTheDevicesOffAndSaysWhatToDo)
+{
+    QTemporaryDir dir;
+    const QString settingsFile = dir.filePath(QStringLiteral("Orvane.ini"));
+    QSettings(settingsFile, QSettings::IniFormat).setValue(QStringLiteral("Pairing/Password"), "v1:AAAA");
+    test::MemoryKeyStore keys;
+    vault::PasswordCipher cipher{keys};
+    test::ShiftedClock clock;
+    const std::unique_ptr<Tethering> tethering = userTethering(settingsFile, cipher, clock);
+    tethering->start(QStringLiteral("Ann"));
+    EXPECT_FALSE(tethering->manager().isEnabled());
+    EXPECT_TRUE(tethering->problem().contains("pairing password cannot be read")) << tethering->problem().toStdString();
+    EXPECT_TRUE(tethering->problem().contains("box beside the device list"));
+
+    EXPECT_EQ(tethering->setPairingPassword(QStringLiteral("our own word")), QString());
+    EXPECT_TRUE(tethering->manager().isEnabled());
+    EXPECT_FALSE(test::readFile(settingsFile).contains("our own word"));
+    EXPECT_EQ(readExchangeSettings(settingsFile, cipher).settings.pairingPassword, "our own word");
+}
+
+TEST(OwnPasswordTest, AProposedPasswordIsStrongAndNeverTheSameTwice)
+{
+    const QRegularExpression form(QStringLiteral("^[a-hjkmnp-z2-9]{4}(-[a-hjkmnp-z2-9]{4}){3}$"));
+    const QString first = proposePairingPassword();
+    EXPECT_TRUE(form.match(first).hasMatch()) << first.toStdString();
+    EXPECT_NE(proposePairingPassword(), first);
+}
+
+// While a question is open, what arrives waits; a peer that floods meanwhile is refused past 64 MiB, and
+// what waited is delivered once the question is answered.
+TEST(ResourceQueueTest, WhileAHandlerRunsWhatWaitsIsBounded)
+{
+    QObject context;
+    std::vector<qsizetype> delivered;
+    std::vector<bool> taken;
+    ResourceQueue* queue = nullptr;
+    const QByteArray file(16 * 1024 * 1024, 'x');
+    ResourceQueue resources(context, [&](const Resource& resource) {
+        delivered.push_back(resource.bytes.size());
+        if (delivered.size() == 1)
+            for (int i = 0; i < 5; ++i)
+                taken.push_back(queue->push({{}, QStringLiteral("FileTranLists.cds"), file}));
+    });
+    queue = &resources;
+    EXPECT_TRUE(resources.push({{}, QStringLiteral("TextURL"), "http://a.example/\r\n"}));
+    ASSERT_TRUE(waitFor([&] { return delivered.size() == 5; }));
+    EXPECT_EQ(taken, (std::vector<bool>{true, true, true, true, false}));
+    EXPECT_TRUE(resources.push({{}, QStringLiteral("FileTranLists.cds"), file})) << "room again";
+}
+
+// Junk on the discovery port is decoded before it is counted: a copy flooded with it still answers.
+TEST(DiscoveryFloodTest, JunkDatagramsDoNotSilenceACopy)
+{
+    Copy ann;
+    Copy bob;
+    ann.knows(bob);
+    QUdpSocket junk;
+    for (int batch = 0; batch < 10; ++batch) {
+        for (int i = 0; i < 30; ++i)
+            junk.writeDatagram(QByteArray(64, char(i)), QHostAddress::LocalHost, bob.manager().discoveryPort());
+        QCoreApplication::processEvents();
+    }
+    qsizetype found = -1;
+    QObject::connect(&ann.manager(), &TetheringManager::endManagersDiscovery,
+                     [&found](const QList<ManagerInfo>& managers) { found = managers.size(); });
+    ASSERT_EQ(ann.manager().discoverManagers(), QString());
+    ASSERT_TRUE(waitFor([&] { return found >= 0; }));
+    EXPECT_EQ(found, 1);
+}
+
+// A copy is paired as soon as it answers: both lists fill long before a discovery of a minute ends.
+TEST(FoundAtOnceTest, ACopyIsPairedAsSoonAsItAnswers)
+{
+    ExchangeSettings settings = test::loopbackSettings();
+    settings.discoveryTime = Millis(60'000);
+    Copy ann(settings);
+    Copy bob(settings);
+    ann.knows(bob);
+    bob.knows(ann);
+    bool ended = false;
+    QObject::connect(&ann.manager(), &TetheringManager::endManagersDiscovery, [&ended] { ended = true; });
+    ann.tethering->start(QStringLiteral("Ann"));
+    bob.tethering->start(QStringLiteral("Bob"));
+    ASSERT_TRUE(waitFor([&] { return ann.tethering->devices().size() == 1 && bob.tethering->devices().size() == 1; }));
+    EXPECT_FALSE(ended);
+}
 
 TEST_F(TwoCopiesTest, EachListsTheOtherAndEnablesSending)
 {
@@ -195,6 +311,106 @@ TEST_F(TwoCopiesTest, OversizeAndMalformedConnectionsAreDropped)
     QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, [&] { delivered = true; });
     ann.manager().sendStream(*ann.tethering->selectedDevice(), QStringLiteral("TextURL"), "x");
     EXPECT_TRUE(waitFor([&] { return delivered; }));
+}
+
+// A peer that takes the pairing connection and never answers: the pairing is given up in time, and
+// meanwhile the paired copy still receives what is sent to it.
+TEST_F(TwoCopiesTest, APeerThatNeverAnswersThePairingIsGivenUpWhileTheOthersGoOn)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QString failure;
+    QObject::connect(&ann.manager(), &TetheringManager::pairingFailed,
+                     [&failure](const ManagerInfo&, const QString& reason) { failure = reason; });
+    ann.manager().pairManager(ManagerInfo{QByteArray(kIdSize, 's'), kManagerText, QHostAddress::LocalHost, 1,
+                                          silent.serverPort(), {}});
+
+    QStringList received;
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived,
+                     [&received](const ProfileInfo&, const QString& description, const QByteArray&) {
+                         received << description;
+                     });
+    const ProfileInfo toBob = ann.tethering->devices().first();
+    ann.manager().sendStream(toBob, QStringLiteral("TextURL"), "http://a.example/\r\n");
+    ASSERT_TRUE(waitFor([&] { return received.size() == 1; }));
+    EXPECT_TRUE(failure.isEmpty()) << "still waiting for the silent peer";
+
+    ASSERT_TRUE(waitFor([&] { return !failure.isEmpty(); }, 15'000));
+    EXPECT_EQ(failure, "The device did not answer in time.");
+    EXPECT_EQ(ann.tethering->devices().size(), 1);
+}
+
+// Pairings held open from a few addresses block no other: a copy elsewhere still pairs.
+TEST(HostilePeerTest, PairingsHeldOpenFromAFewAddressesBlockNoOther)
+{
+    Copy ann;
+    Copy bob;
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    const PairingParty eve{QByteArray(kIdSize, 'e'), 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        ASSERT_TRUE(socket->bind(QHostAddress(i < 2 ? QStringLiteral("127.0.0.2") : QStringLiteral("127.0.0.3"))));
+        socket->connectToHost(QHostAddress::LocalHost, ann.manager().connectionPort());
+        ASSERT_TRUE(socket->waitForConnected(5000));
+        socket->write(encodeFrame(PairingInitiator(QStringLiteral("guess"), eve, ann.manager().managerId()).request()));
+        held.push_back(std::move(socket));
+    }
+    ASSERT_TRUE(waitFor([&] {
+        return std::all_of(held.begin(), held.end(), [](const auto& s) { return s->bytesAvailable() > 0; });
+    })) << "each was answered or refused";
+
+    bob.manager().pairManager(ManagerInfo{ann.manager().managerId(), kManagerText, QHostAddress::LocalHost,
+                                          ann.manager().discoveryPort(), ann.manager().connectionPort(), {}});
+    EXPECT_TRUE(waitFor([&] { return bob.manager().pairedManagers().size() == 1; }, 5000))
+        << bob.tethering->problem().toStdString();
+}
+
+// Guesses from many addresses are bounded in all: after twelve failed pairings from four addresses, even a
+// copy with the password waits.
+TEST(HostilePeerTest, GuessesFromManyAddressesAreBoundedInAll)
+{
+    Copy ann;
+    Copy bob;
+    const PairingParty eve{QByteArray(kIdSize, 'e'), 1, 1};
+    for (int address = 2; address < 6; ++address)
+        for (int guess = 0; guess < 3; ++guess) {
+            QTcpSocket socket;
+            ASSERT_TRUE(socket.bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(address))));
+            socket.connectToHost(QHostAddress::LocalHost, ann.manager().connectionPort());
+            ASSERT_TRUE(socket.waitForConnected(5000));
+            socket.write(
+                encodeFrame(PairingInitiator(QStringLiteral("guess"), eve, ann.manager().managerId()).request()));
+            ASSERT_TRUE(waitFor([&] { return socket.bytesAvailable() > 0; })); // answered: a guess made
+            socket.abort();
+        }
+    QString failure;
+    QObject::connect(&bob.manager(), &TetheringManager::pairingFailed,
+                     [&failure](const ManagerInfo&, const QString& reason) { failure = reason; });
+    bob.manager().pairManager(ManagerInfo{ann.manager().managerId(), kManagerText, QHostAddress::LocalHost,
+                                          ann.manager().discoveryPort(), ann.manager().connectionPort(), {}});
+    ASSERT_TRUE(waitFor([&] { return !failure.isEmpty(); }, 5000));
+    EXPECT_TRUE(failure.contains("too many pairings")) << failure.toStdString();
+    EXPECT_TRUE(bob.manager().pairedManagers().isEmpty());
+}
+
+// Pairings left unanswered count as failures: after three, the address is not tried again for a while.
+TEST(HostilePeerTest, UnansweredPairingsCountAsFailures)
+{
+    Copy ann;
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QStringList failures;
+    QObject::connect(&ann.manager(), &TetheringManager::pairingFailed,
+                     [&failures](const ManagerInfo&, const QString& reason) { failures << reason; });
+    const ManagerInfo holder{QByteArray(kIdSize, 's'), kManagerText, QHostAddress::LocalHost, 1,
+                             silent.serverPort(), {}};
+    for (int attempt = 0; attempt < 3; ++attempt)
+        ann.manager().pairManager(holder);
+    ASSERT_TRUE(waitFor([&] { return failures.size() == 3; }, 15'000));
+    EXPECT_EQ(failures, QStringList(3, "The device did not answer in time."));
+    ann.manager().pairManager(holder);
+    ASSERT_TRUE(waitFor([&] { return failures.size() == 4; }, 1000));
+    EXPECT_EQ(failures.last(), "Pairing failed too often; it is tried again later.");
 }
 
 TEST_F(TwoCopiesTest, StreamsBeyondTheBoundsAreNotSent)

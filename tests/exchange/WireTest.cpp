@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QCborArray>
 #include <QHostAddress>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,9 @@ TEST(FrameReaderTest, FramesSurviveAnyCuttingOfTheStream)
 TEST(FrameReaderTest, OversizeAndMalformedFramesBreakTheStream)
 {
     QCborArray notAMap{1, 2};
+    QCborValue deep(1);
+    for (int i = 0; i < 12; ++i)
+        deep = QCborArray{deep};
     const QByteArray mapBody = sample("x").toCborValue().toCbor();
     const auto framed = [](const QByteArray& body) {
         QByteArray header(4, '\0');
@@ -69,12 +73,28 @@ TEST(FrameReaderTest, OversizeAndMalformedFramesBreakTheStream)
         {"a CBOR array", framed(notAMap.toCborValue().toCbor())},
         {"bytes after the map", framed(mapBody + "x")},
         {"a map cut short", framed(mapBody.left(mapBody.size() - 1))},
+        {"arrays nested twelve deep", framed(QCborMap{{QStringLiteral("k"), deep}}.toCborValue().toCbor())},
     };
     for (const auto& [name, bytes] : cases) {
         FrameReader reader(512);
         EXPECT_TRUE(readInPieces(reader, bytes, bytes.size()).empty()) << name;
         EXPECT_TRUE(reader.broken()) << name;
     }
+}
+
+// A frame of a million one-byte items would be many times its size once built: it is refused uncounted.
+TEST(FrameReaderTest, AFrameOfTinyItemsIsRefusedBeforeItIsBuilt)
+{
+    QByteArray body = QByteArray::fromHex("a2616b6673747265616d6162"); // {"k": "stream", "b": ...
+    body += QByteArray::fromHex("9a000f4240") + QByteArray(1'000'000, '\0'); // an array of 10^6 zeros
+    QByteArray frame(4, '\0');
+    qToBigEndian(quint32(body.size()), frame.data());
+    FrameReader reader(kMaxFrameSize);
+    EXPECT_TRUE(readInPieces(reader, frame + body, frame.size() + body.size()).empty());
+    EXPECT_TRUE(reader.broken());
+
+    FrameReader sound(kMaxFrameSize);
+    EXPECT_EQ(readInPieces(sound, encodeFrame(sample(QByteArray(1'000'000, 'x'))), 1 << 20).size(), 1u);
 }
 
 // A large frame is announced long before its bytes: the reader keeps only what has come.

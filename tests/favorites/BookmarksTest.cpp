@@ -128,6 +128,8 @@ TEST_F(BookMarksTest, SubFoldersOfSameNamedFoldersAreShared)
     enter("Sports");
     ASSERT_TRUE(marks->addFolder("Scores"));
     EXPECT_EQ(shown(), (QStringList{".", "Scores today [URL]", "Scores"})); // the new folder comes last
+    // Offered at once for adding pages and for sending, without a restart.
+    EXPECT_EQ(state.bookmarkFolders.back().text(), "Sports\\Scores");
     EXPECT_FALSE(marks->addFolder("Scores"));                               // already there: nothing added
     up();
     up();

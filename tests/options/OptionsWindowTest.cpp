@@ -372,6 +372,41 @@ TEST_F(OptionsWindowTest, TheDeviceListShowsThePairedCopiesAndConnectLooksAgain)
     EXPECT_EQ(window->devicesProblem()->text(), "Pairing with 10.0.0.5 failed: the pairing passwords differ");
 }
 
+// Out of the box no device can pair: the device area says why until the user saves a password of their own.
+TEST_F(OptionsWindowTest, NoDeviceIsListedUntilAPairingPasswordOfOnesOwnIsSaved)
+{
+    test::Copy peer; // its user set "our own word"
+    peer.manager().setProfileText(QStringLiteral("OrvaneApp1:Peer 3"));
+    test::NewCopy fresh;
+    exchange::Tethering& tethering = fresh.tethering;
+    tethering.manager().addPeerAddress(QHostAddress::LocalHost, peer.manager().discoveryPort());
+    tethering.start(QStringLiteral("ann-pc"));
+    exchangeHooks.tethering = [&tethering] { return &tethering; };
+
+    auto window = open();
+    QLineEdit* box = window->pairingPasswordBox();
+    EXPECT_EQ(test::findByAccessibleName(window.get(), "Pairing Password:"), box);
+    EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(window->devicesProblem()->isVisible());
+    EXPECT_EQ(window->devicesProblem()->text(), exchange::kNoPairingPassword);
+
+    // Generate proposes one to read and set on the other devices; typing over it masks the box again.
+    test::click(window.get(), "Generate");
+    EXPECT_EQ(box->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(box->text().size(), 19);
+    replaceText(box, "our own word");
+    EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+
+    test::click(window.get(), "Save");
+    EXPECT_EQ(fresh.kept, QStringList{"our own word"});
+    ASSERT_TRUE(test::waitFor([&] { return tethering.devices().size() == 1; }))
+        << tethering.problem().toStdString();
+    window->show();
+    EXPECT_TRUE(box->text().isEmpty()) << "the password in use is never shown";
+    EXPECT_EQ(window->deviceBox()->currentText(), "OrvaneApp1:Peer 3");
+    EXPECT_FALSE(window->devicesProblem()->isVisible());
+}
+
 TEST_F(OptionsWindowTest, TheBackupPageCopiesAwayAndBackAndSaysHowItWent)
 {
     QTemporaryDir folder;

@@ -2,8 +2,10 @@
 
 #include "app/ui/MainWindow.h"
 #include "app/ui/OptionsWiring.h"
+#include "base/ui/DeviceChoice.h"
 #include "browse/ui/BrowserTabs.h"
 #include "browse/ui/SourceWindow.h"
+#include "exchange/Merge.h"
 #include "exchange/Payloads.h"
 #include "exchange/Tethering.h"
 #include "favorites/Tiles.h"
@@ -23,12 +25,36 @@
 #include "vault/PasswordCipher.h"
 #include "vault/ui/PasswordsWindow.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QLabel>
 #include <QUrl>
 
 namespace orvane::app::ui {
+
+namespace {
+
+// An account carries its passwords: it goes only to a device the user picks by its name.
+void sendAccountToChosenDevice(MainWindow& main, const QStringList& lines)
+{
+    exchange::Tethering* tethering = main.tethering();
+    if (!tethering || tethering->devices().isEmpty())
+        return;
+    const QStringList names = tethering->deviceTexts();
+    const int chosen = widgets::chooseDevice(
+        QApplication::activeModalWidget(),
+        QStringLiteral("To which device does the EMail Account \"%1\" go, with its passwords?")
+            .arg(exchange::payloadAccountName(lines)),
+        names);
+    // The list may have changed while the question was open.
+    if (chosen < 0 || tethering->deviceTexts().value(chosen) != names[chosen])
+        return;
+    tethering->select(chosen);
+    exchange::sendToSelected(*tethering, exchange::kAccountDescription, exchange::textPayload(lines));
+}
+
+} // namespace
 
 AppWindows::AppWindows(MainWindow& main, Prompter& prompter, const Clock& clock, vault::KeyStore& keys)
     : main_(main), prompter_(prompter), clock_(clock), state_(main.state()),
@@ -119,15 +145,7 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
             mail::ui::MailSetupWindow::Hooks{
                 help("email_configuration.htm"),
                 [&main] { return main.tethering() && !main.tethering()->devices().isEmpty(); },
-                [&main](const QStringList& lines) {
-                    // An account always goes to the first device listed.
-                    if (exchange::Tethering* tethering = main.tethering();
-                        tethering && !tethering->devices().isEmpty()) {
-                        tethering->select(0);
-                        exchange::sendToSelected(*tethering, exchange::kAccountDescription,
-                                                 exchange::textPayload(lines));
-                    }
-                }});
+                [&main](const QStringList& lines) { sendAccountToChosenDevice(main, lines); }});
     case WindowId::Contacts:
         return std::make_unique<mail::ui::ContactsWindow>(
             state_, prompter, clock,

@@ -401,7 +401,8 @@ exchange::Receiver& MainWindow::receiver()
             state_, clock_, prompter_, windows_->passwordCipher(), windows_->bookmarksWindow().bookmarks(),
             windows_->listEditor().lists(), windows_->mailAccountTable(),
             exchange::ReceiverHooks{[this](const QString& url) { openAddress(url); },
-                                    [this] { listsPanel()->rebuildTree(); },
+                                    // The names offered for adding and sending, and the tree.
+                                    [this] { windows_->listEditor().listsSaved(); },
                                     [this](const QString& text) { statusLabel_->setText(text); }});
     return *receiver_;
 }

@@ -5,15 +5,27 @@
 
 namespace orvane::widgets {
 
+namespace {
+
+// Questions and messages carry texts from peers and servers (names, errors): shown as they are, never as
+// markup that could dress a question up.
+QMessageBox::StandardButton ask(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+} // namespace
+
 bool MessageBoxPrompter::askYesNo(const QString& question)
 {
-    return QMessageBox::warning(parent_, QApplication::applicationDisplayName(), question,
-                                QMessageBox::Yes | QMessageBox::No) != QMessageBox::No;
+    return ask(parent_, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::No;
 }
 
 void MessageBoxPrompter::warn(const QString& text)
 {
-    QMessageBox::warning(parent_, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
+    ask(parent_, text, QMessageBox::Ok);
 }
 
 } // namespace orvane::widgets

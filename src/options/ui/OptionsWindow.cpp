@@ -162,20 +162,22 @@ QWidget* OptionsWindow::buildSendBox()
     connectButton_ = widgets::toolButton(
         box, "ConnectBtn", "Connect", "Search for any Users running Tarmel or Orvane on Local Arrea Network");
     grid->addWidget(connectButton_, 0, 2);
-    grid->addWidget(selectAllCheck_, 1, 0);
-    grid->addWidget(widgets::buddyLabel("BookMark Folders:", folderChecks_), 2, 0);
-    grid->addWidget(widgets::buddyLabel("Lists:", listChecks_), 2, 1, 1, 2);
-    grid->addWidget(folderChecks_, 3, 0);
-    grid->addWidget(listChecks_, 3, 1, 1, 2);
+    grid->addLayout(buildPairingRow(), 1, 0, 1, 3);
+    grid->addWidget(selectAllCheck_, 2, 0);
+    grid->addWidget(widgets::buddyLabel("BookMark Folders:", folderChecks_), 3, 0);
+    grid->addWidget(widgets::buddyLabel("Lists:", listChecks_), 3, 1, 1, 2);
+    grid->addWidget(folderChecks_, 4, 0);
+    grid->addWidget(listChecks_, 4, 1, 1, 2);
     sendButton_ = widgets::toolButton(box, "SendBtn", "Send", "Send Favorites to User on the LAN");
     sendButton_->setEnabled(false);
-    grid->addWidget(sendButton_, 4, 2);
+    grid->addWidget(sendButton_, 5, 2);
     devicesProblem_ = new QLabel;
     devicesProblem_->setObjectName(QStringLiteral("DevicesProblem"));
     devicesProblem_->setWordWrap(true);
+    devicesProblem_->setTextFormat(Qt::PlainText);
     devicesProblem_->hide();
-    grid->addWidget(devicesProblem_, 5, 0, 1, 3);
-    grid->setRowStretch(3, 1);
+    grid->addWidget(devicesProblem_, 6, 0, 1, 3);
+    grid->setRowStretch(4, 1);
 
     connect(connectButton_, &QToolButton::clicked, this, [this] {
         if (tethering_)
@@ -188,9 +190,61 @@ QWidget* OptionsWindow::buildSendBox()
     });
     if (exchange_.sendCollections)
         connect(sendButton_, &QToolButton::clicked, this, [this] { exchange_.sendCollections(); });
-    deviceBox_->setEnabled(false);
-    connectButton_->setEnabled(false);
+    for (QWidget* control : std::initializer_list<QWidget*>{deviceBox_, connectButton_, pairingPasswordBox_,
+                                                            generateButton_})
+        control->setEnabled(false);
     return box;
+}
+
+// Pairing needs a password of the user's own, the same on every device: typed (masked) or proposed by
+// Generate (shown, to be typed on the other devices), and taken by Save.
+QLayout* OptionsWindow::buildPairingRow()
+{
+    pairingPasswordBox_ = new QLineEdit;
+    pairingPasswordBox_->setObjectName(QStringLiteral("PairingPasswordBox"));
+    pairingPasswordBox_->setEchoMode(QLineEdit::Password);
+    generateButton_ = new QToolButton;
+    generateButton_->setObjectName(QStringLiteral("GenerateBtn"));
+    generateButton_->setText(QStringLiteral("Generate"));
+    generateButton_->setToolTip(QStringLiteral("Propose a strong pairing password to set on every device"));
+    connect(generateButton_, &QToolButton::clicked, this, &OptionsWindow::proposePairingPassword);
+    // A password typed over a proposal is the user's own again: masked.
+    connect(pairingPasswordBox_, &QLineEdit::textEdited, this,
+            [this] { pairingPasswordBox_->setEchoMode(QLineEdit::Password); });
+    auto* row = new QHBoxLayout;
+    row->addWidget(widgets::captionFor(pairingPasswordBox_, "Pairing Password:"));
+    row->addWidget(pairingPasswordBox_, 1);
+    row->addWidget(generateButton_);
+    return row;
+}
+
+void OptionsWindow::proposePairingPassword()
+{
+    pairingPasswordBox_->setEchoMode(QLineEdit::Normal);
+    pairingPasswordBox_->setText(exchange::proposePairingPassword());
+    pairingPasswordBox_->setFocus();
+}
+
+// The box never shows the password in use; it says whether there is one.
+void OptionsWindow::showPairingPasswordState()
+{
+    pairingPasswordBox_->clear();
+    pairingPasswordBox_->setEchoMode(QLineEdit::Password);
+    pairingPasswordBox_->setPlaceholderText(tethering_ && tethering_->hasPairingPassword()
+                                                ? QStringLiteral("Set; type another to change it")
+                                                : QStringLiteral("None yet"));
+}
+
+void OptionsWindow::storePairingPassword()
+{
+    const QString password = pairingPasswordBox_->text();
+    if (!tethering_ || password.isEmpty())
+        return;
+    if (const QString notKept = tethering_->setPairingPassword(password); !notKept.isEmpty())
+        prompter_.warn(QStringLiteral("The pairing password is used until the program ends, but it was not "
+                                      "kept: ") +
+                       notKept);
+    showPairingPasswordState();
 }
 
 QWidget* OptionsWindow::buildEMailPage()
@@ -293,6 +347,7 @@ void OptionsWindow::showEvent(QShowEvent* event)
     widgets::applyStyle(state_, state_.options.styleName);
     fillCheckLists();
     followDevices();
+    showPairingPasswordState();
 }
 
 // The tethering starts after the windows are made: its device list is followed from the first showing
@@ -309,8 +364,9 @@ void OptionsWindow::followDevices()
         sendButton_->setEnabled(enabled && exchange_.sendCollections);
     };
     connect(tethering, &exchange::Tethering::sendEnabledChanged, this, followSend);
-    deviceBox_->setEnabled(true);
-    connectButton_->setEnabled(true);
+    for (QWidget* control : std::initializer_list<QWidget*>{deviceBox_, connectButton_, pairingPasswordBox_,
+                                                            generateButton_})
+        control->setEnabled(true);
     showDevices(tethering->deviceTexts());
     followSend(tethering->sendEnabled());
 }
@@ -398,6 +454,8 @@ void OptionsWindow::save()
         widgets::applyStyle(state_, style);
         state_.options.styleName = style;
     }
+    if (page == GeneralPage)
+        storePairingPassword();
     if (page == GeneralPage || page == EMailPage) {
         storeControls();
         if (hooks_.showLinkStrip)

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -82,6 +83,7 @@ public:
     QLineEdit* toBox(int i) const { return toBoxes_[size_t(i)]; }
     QCheckBox* autoFillCheck() const { return autoFillCheck_; }
     QComboBox* deviceBox() const { return deviceBox_; }
+    QLineEdit* pairingPasswordBox() const { return pairingPasswordBox_; }
     QListWidget* folderChecks() const { return folderChecks_; }
     QListWidget* listChecks() const { return listChecks_; }
     QCheckBox* selectAllCheck() const { return selectAllCheck_; }
@@ -103,6 +105,7 @@ private:
     QWidget* buildStylesPage();
     QWidget* buildGeneralPage();
     QWidget* buildSendBox();
+    QLayout* buildPairingRow();
     QWidget* buildEMailPage();
     QWidget* buildBackupPage();
     void selectRunningStyle();
@@ -112,6 +115,9 @@ private:
     void followDevices();
     void showDevices(const QStringList& texts);
     void showDevicesProblem();
+    void showPairingPasswordState();
+    void proposePairingPassword();
+    void storePairingPassword();
     void fillCheckLists();
     void checkAllFolders(bool checked);
     void chooseFileInto(QLineEdit* box);
@@ -135,6 +141,8 @@ private:
     QLineEdit* userNameBox_ = nullptr;
     QComboBox* deviceBox_ = nullptr;
     QToolButton* connectButton_ = nullptr;
+    QLineEdit* pairingPasswordBox_ = nullptr; // a new pairing password, taken by Save
+    QToolButton* generateButton_ = nullptr;
     QListWidget* folderChecks_ = nullptr;
     QListWidget* listChecks_ = nullptr;
     QCheckBox* selectAllCheck_ = nullptr;
