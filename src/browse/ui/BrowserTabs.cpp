@@ -17,6 +17,7 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace orvane::browse::ui {
@@ -96,9 +97,11 @@ void BrowserTab::showRemotePictures(const std::function<QString()>& withPictures
         showPicturesNote(QStringLiteral("The message could not be written again with its pictures."));
         return;
     }
-    const QUrl page = QUrl::fromLocalFile(path);
-    static_cast<WebPage*>(browser->page())->allowRemotePicturesOn(page);
-    browser->setUrl(page);
+    // This tab's page alone, and only message pages can show in it with that: its own policy lets nothing
+    // but pictures come, a local page cannot lead to another local file, and Back leads to a message page
+    // with the strict policy.
+    browser->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    browser->setUrl(QUrl::fromLocalFile(path));
     picturesBar_->hide();
 }
 

@@ -68,23 +68,9 @@ WebPage::WebPage(SitePermissions& permissions, Prompter& prompter, QObject* pare
     connect(this, &QWebEnginePage::loadingChanged, this, &WebPage::loadingChangedTo);
 }
 
-void WebPage::allowRemotePicturesOn(const QUrl& page)
+bool WebPage::acceptNavigationRequest(const QUrl&, NavigationType type, bool)
 {
-    remotePicturesPage_ = page;
-    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-}
-
-bool WebPage::acceptNavigationRequest(const QUrl& address, NavigationType type, bool isMainFrame)
-{
-    if (type == NavigationTypeRedirect && url().isLocalFile())
-        return false;
-    // A local page that a link of the message leads to gets no remote access from the message.
-    if (isMainFrame && !remotePicturesPage_.isEmpty() &&
-        address.adjusted(QUrl::RemoveFragment) != remotePicturesPage_) {
-        remotePicturesPage_.clear();
-        keepLocalContentLocal(*settings());
-    }
-    return true;
+    return !(type == NavigationTypeRedirect && url().isLocalFile());
 }
 
 void WebPage::answerPermission(const QUrl& origin, Feature feature)

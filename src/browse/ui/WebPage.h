@@ -24,10 +24,6 @@ class WebPage : public QWebEnginePage
 public:
     WebPage(SitePermissions& permissions, Prompter& prompter, QObject* parent = nullptr);
 
-    // The message page at `page` may show pictures from the network (its own policy lets nothing else come);
-    // the first other page the tab goes to is kept local again.
-    void allowRemotePicturesOn(const QUrl& page);
-
 protected:
     // A local page never sends its tab on by itself (a refresh): a received message shown as a page could
     // otherwise lead on to a saved attachment, or tell its sender that and when it was read. Links the user
@@ -47,7 +43,6 @@ private:
     SitePermissions& permissions_;
     Prompter& prompter_;
     QHash<QUrl, QString> certificateProblems_; // refused certificates of the loads under way, by address
-    QUrl remotePicturesPage_;                  // the one page that may load remote pictures; empty for none
 };
 
 } // namespace orvane::browse::ui
