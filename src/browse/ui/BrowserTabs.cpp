@@ -97,9 +97,9 @@ void BrowserTab::showRemotePictures(const std::function<QString()>& withPictures
         showPicturesNote(QStringLiteral("The message could not be written again with its pictures."));
         return;
     }
-    // This tab's page alone, and only message pages can show in it with that: its own policy lets nothing
-    // but pictures come, a local page cannot lead to another local file, and Back leads to a message page
-    // with the strict policy.
+    // Only this tab's page may load from the network, and only message pages show in it: their own policy
+    // lets in nothing but pictures, a local page cannot lead on to another local file, and Back leads to the
+    // message's strict page.
     browser->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     browser->setUrl(QUrl::fromLocalFile(path));
     picturesBar_->hide();
