@@ -267,15 +267,20 @@ QString listDate(const QDateTime& date)
     return QLocale().toString(date.toLocalTime(), QStringLiteral("dd MMM yyyy hh:mm:ss"));
 }
 
-bool writeMessagePage(const QString& text, const QString& path)
+bool writeMessagePage(const QString& text, const QString& path, RemotePictures pictures)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    // Before anything of the sender's: the policy loads nothing from elsewhere and sends no form, and a link
-    // the reader clicks opens in a tab of its own, so the message stays where it is.
+    // Before anything of the sender's: the policy loads nothing from elsewhere (pictures only once the
+    // reader asked for them) and sends no form, and a link the reader clicks opens in a tab of its own, so
+    // the message stays where it is.
+    const QByteArray images =
+        pictures == RemotePictures::Shown ? QByteArrayLiteral("data: cid: https: http:") : "data: cid:";
     file.write("\xEF\xBB\xBF<meta http-equiv=\"Content-Security-Policy\" "
-               "content=\"default-src 'none'; img-src data: cid:; style-src 'unsafe-inline'; "
+               "content=\"default-src 'none'; img-src " +
+               images +
+               "; style-src 'unsafe-inline'; "
                "form-action 'none'; base-uri 'none'\">\r\n<base target=\"_blank\">\r\n");
     for (const QString& line : messageLines(text))
         file.write(line.toUtf8() + "\r\n");

@@ -44,11 +44,20 @@ QStringList messageLines(const QString& text);
 // user's short month name ("05 Mar 2026 14:07:09"); empty for an invalid date.
 QString listDate(const QDateTime& date);
 
+// Whether a message page may show pictures from the network: only once the reader asked for them, since
+// a remote picture tells its sender that and when the message was read.
+enum class RemotePictures
+{
+    Blocked,
+    Shown
+};
+
 // Writes the message text as a page the browser can show: every line followed by CR LF, in UTF-8 behind a
 // byte-order mark (which the browser trusts over any charset the text itself declares) and behind a policy
-// that runs no script and fetches nothing (no remote picture or style sheet tells the sender the message
-// was read), since the text is the sender's and the page is opened from a local file. The file is replaced
-// whole or left as it was; false when it could not be written.
-bool writeMessagePage(const QString& text, const QString& path);
+// that runs no script and fetches nothing (no remote picture unless `pictures` says so, no style sheet),
+// since the text is the sender's and the page is opened from a local file. The file is replaced whole or
+// left as it was; false when it could not be written.
+bool writeMessagePage(const QString& text, const QString& path,
+                      RemotePictures pictures = RemotePictures::Blocked);
 
 } // namespace orvane::mail

@@ -5,9 +5,12 @@
 #include "browse/ui/DownloadStatus.h"
 #include "browse/ui/FindBar.h"
 #include "mail/ReceivedMessage.h"
+#include "mail/ui/MailWindow.h"
 
 #include "BrowserFixture.h"
 #include "HttpTestServer.h"
+#include "ProgramUnderTest.h"
+#include "UiSupport.h"
 #include "mail/TestCertificates.h"
 
 #include <QApplication>
@@ -426,6 +429,57 @@ TEST_F(PageCommandsTest, TheMessagePageFetchesNothingAndStaysPut)
         EXPECT_EQ(browser->url().toString(), QUrl::fromLocalFile(message).toString());
         EXPECT_EQ(browser->title(), "Message");
     }
+}
+
+// The paths the server was asked for, in order.
+QStringList askedPaths(const test::HttpTestServer& server)
+{
+    QStringList paths;
+    for (const QByteArray& request : server.requests())
+        paths << QString::fromUtf8(request.split(' ').value(1));
+    return paths;
+}
+
+// A message's remote pictures come only once the reader asks for them, for that message in that tab; its
+// style sheet, refresh and form stay refused, and the next message viewed is as strict as the first.
+TEST_F(PageCommandsTest, RemotePicturesOfAMessageComeOnlyWhenTheReaderAsks)
+{
+    test::HttpTestServer sender{{{"/pixel.png", QByteArray::fromBase64("R0lGODlhAQABAAAAACw=")}}};
+    const QString site = sender.url("/");
+    const QString message =
+        "<html><head><title>Message</title><meta http-equiv='refresh' content='1; url=" + site +
+        "refresh.htm'><link rel='stylesheet' href='" + site + "style.css'></head>\n<body><img src='" + site +
+        "pixel.png'>\n<form action='" + site +
+        "form' method='get'><input name='q' value='x'></form>\n"
+        "<script>document.forms[0].submit()</script></body></html>";
+    test::ProgramUnderTest program;
+    program.main->show();
+    auto& mailWindow = static_cast<mail::ui::MailWindow&>(program.windows->window(WindowId::Mail));
+    const auto view = [&] {
+        mailWindow.forwardText(message);
+        test::click(&mailWindow, "View");
+        BrowserTab* tab = activeTab(*program.main);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tab->browser->title() == "Message"; }, kWait));
+        return tab;
+    };
+    BrowserTab* first = view();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !sender.requests().isEmpty(); }, 2000))
+        << askedPaths(sender).join(' ').toStdString();
+    EXPECT_NE(test::findByAccessibleName(first, "Remote pictures in this message were blocked."), nullptr);
+
+    test::click(first, "Show remote pictures");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return askedPaths(sender).contains("/pixel.png"); }, kWait));
+    // The refresh is due a second after the page; whatever else it would ask comes within this time.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return askedPaths(sender).size() > 1; }, 2500))
+        << askedPaths(sender).join(' ').toStdString();
+    EXPECT_EQ(first->browser->title(), "Message");
+    EXPECT_TRUE(first->browser->url().isLocalFile());
+    EXPECT_FALSE(test::findByAccessibleName(first, "Show remote pictures")->isVisible());
+
+    BrowserTab* next = view();
+    ASSERT_NE(next, first);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return askedPaths(sender).size() > 1; }, 2000))
+        << askedPaths(sender).join(' ').toStdString();
 }
 
 // Local pages read no local file and nothing remote: a page saved from mail, opened in the program, would

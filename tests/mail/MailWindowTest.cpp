@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace orvane;
 using namespace orvane::mail;
 
@@ -75,7 +77,10 @@ protected:
             ui::MailWindow::Hooks{[this] { ++helpShown; }, [this] { ++setupShown; },
                                   [this] { ++contactsShown; }, [this] { return chosenFile; },
                                   [this] { return chosenZip; },
-                                  [this](const QString& address) { openedAddresses << address; },
+                                  [this](const QString& address, std::function<QString()> withPictures) {
+                                      openedAddresses << address;
+                                      writeWithPictures = std::move(withPictures);
+                                  },
                                   [this](const QString& path) { openedFiles << path; },
                                   // The user's browser: the consent page sends it straight back.
                                   [this](const QUrl& page) { browser.get(QNetworkRequest(page)); }});
@@ -136,6 +141,7 @@ protected:
     QString chosenFile;
     QString chosenZip;
     QStringList openedAddresses;
+    std::function<QString()> writeWithPictures; // what the tab of the page viewed last offers
     QStringList openedFiles;
     QNetworkAccessManager browser;
     int helpShown = 0;
@@ -426,6 +432,9 @@ TEST_F(MailboxWindowTest, ReceiveListsReadsSavesViewsAndDeletes)
     ASSERT_EQ(openedAddresses.size(), 1);
     EXPECT_EQ(openedAddresses[0], "File:" + dir.filePath("a.htm"));
     EXPECT_TRUE(test::readFile(dir.filePath("a.htm")).contains("see the report"));
+    ASSERT_TRUE(writeWithPictures);
+    EXPECT_EQ(writeWithPictures(), dir.filePath("a-pictures.htm"));
+    EXPECT_TRUE(test::readFile(dir.filePath("a-pictures.htm")).contains("see the report"));
 
     grid->setCurrentCell(0, 0);
     test::pressKey(grid, Qt::Key_Delete);

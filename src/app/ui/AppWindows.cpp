@@ -102,7 +102,10 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
                 [this] { return listEditor().lists().names(); },
                 [&main](const QString& name) { return main.listsPanel()->findList(name); },
                 [&main](int node) { return main.listsPanel()->siteAddresses(node); },
-                [&main](const QString& address) { return main.openInNewTab(address); },
+                [&main](const QString& address) {
+                    browse::ui::BrowserTab* tab = main.openInNewTab(address);
+                    return tab ? tab->browser : nullptr;
+                },
                 [&main](QWebEngineView* browser) { return main.browserTabs().holds(browser); },
                 [&main](const QString& text) { main.statusLabel()->setText(text); },
                 help("running_a_web_site_list.htm")});
@@ -186,7 +189,10 @@ std::unique_ptr<QDialog> AppWindows::makeMailWindow(MainWindow& main, Prompter& 
                                    "*.wmv);;Wave Files (*.wav)"));
             },
             [] { return QFileDialog::getSaveFileName(nullptr, {}, {}, QStringLiteral("Zip Files (*.zip)")); },
-            [&main](const QString& address) { main.openAddress(address); },
+            [&main](const QString& address, std::function<QString()> withPictures) {
+                if (browse::ui::BrowserTab* tab = main.openInNewTab(address))
+                    tab->offerRemotePictures(std::move(withPictures));
+            },
             [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); },
             // Without a browser of the desktop's own, the page opens in a tab here.
             [&main](const QUrl& consentPage) {

@@ -227,11 +227,10 @@ void MainWindow::openAddress(const QString& address)
     browserTabs_->go();
 }
 
-QWebEngineView* MainWindow::openInNewTab(const QString& address)
+browse::ui::BrowserTab* MainWindow::openInNewTab(const QString& address)
 {
     addressBox_->setEditText(address);
-    browse::ui::BrowserTab* tab = browserTabs_->openInNewTab();
-    return tab ? tab->browser : nullptr;
+    return browserTabs_->openInNewTab();
 }
 
 void MainWindow::panelChanged(int index)

@@ -91,9 +91,9 @@ public:
     // What a later start of the program was asked to open (its last parameter, if any); the window comes to
     // the front.
     void openHandedOver(const QStringList& arguments);
-    // Opens an address in a tab of its own, even when it is open already; answers its browser (null when
-    // no tab could be opened).
-    QWebEngineView* openInNewTab(const QString& address);
+    // Opens an address in a tab of its own, even when it is open already; answers the tab (null when no tab
+    // could be opened).
+    browse::ui::BrowserTab* openInNewTab(const QString& address);
     history::ui::HistoryPanel* historyPanel() const { return historyPanel_; }
     favorites::ui::FavoritesPanel* favoritesPanel() const { return favoritesPanel_; }
     // The Lists panel, given the list editor's lists and its tree on first use once the list editor exists

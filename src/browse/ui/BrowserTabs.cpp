@@ -1,19 +1,23 @@
 #include "browse/ui/BrowserTabs.h"
 
 #include "base/Text.h"
+#include "base/ui/ToolButton.h"
 #include "browse/AddressRules.h"
 #include "browse/CertificatePage.h"
 #include "browse/ui/WebPage.h"
 #include "history/History.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace orvane::browse::ui {
@@ -62,6 +66,43 @@ void BrowserTab::holdBrowser()
 {
     layout()->addWidget(browser);
     browser->show();
+}
+
+void BrowserTab::offerRemotePictures(std::function<QString()> withPictures)
+{
+    picturesBar_ = new QWidget(this);
+    picturesBar_->setObjectName(QStringLiteral("RemotePicturesBar"));
+    auto* row = new QHBoxLayout(picturesBar_);
+    row->setContentsMargins(6, 3, 6, 3);
+    picturesNote_ = new QLabel(picturesBar_);
+    row->addWidget(picturesNote_, 1);
+    QToolButton* show = widgets::toolButton(picturesBar_, "ShowRemotePicturesBtn", "Show remote pictures",
+                                            "Load this message's pictures from the network");
+    showPicturesNote(QStringLiteral("Remote pictures in this message were blocked."));
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, picturesBar_);
+    connect(show, &QToolButton::clicked, this,
+            [this, withPictures = std::move(withPictures)] { showRemotePictures(withPictures); });
+}
+
+void BrowserTab::showPicturesNote(const QString& text)
+{
+    picturesNote_->setText(text);
+    picturesNote_->setAccessibleName(text);
+}
+
+void BrowserTab::showRemotePictures(const std::function<QString()>& withPictures)
+{
+    const QString path = withPictures();
+    if (path.isEmpty()) {
+        showPicturesNote(QStringLiteral("The message could not be written again with its pictures."));
+        return;
+    }
+    // Only this tab's page may load from the network, and only message pages show in it: their own policy
+    // lets in nothing but pictures, a local page cannot lead on to another local file, and Back leads to the
+    // message's strict page.
+    browser->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    browser->setUrl(QUrl::fromLocalFile(path));
+    picturesBar_->hide();
 }
 
 void BrowserTab::showProblem(const QString& page)

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -39,10 +40,18 @@ public:
     void holdBrowser();
     // What the tab shows in place of a page it refused to load, until the next page starts loading.
     QLabel* problemPage() const { return problemPage_; }
+    // A received message shown as a page: a bar above it says its remote pictures were blocked and offers
+    // them. `withPictures` writes the message again with them and answers that page's path (empty when it
+    // could not be written); only that page of this tab may then load them.
+    void offerRemotePictures(std::function<QString()> withPictures);
 
 private:
     void showProblem(const QString& page);
+    void showRemotePictures(const std::function<QString()>& withPictures);
+    void showPicturesNote(const QString& text);
     QLabel* problemPage_;
+    QWidget* picturesBar_ = nullptr;
+    QLabel* picturesNote_ = nullptr;
 };
 
 // The main window's browser area: Go, the tabs, their page events and the history they record.

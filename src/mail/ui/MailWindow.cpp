@@ -671,9 +671,16 @@ void MailWindow::openAttachment()
 void MailWindow::viewAsPage()
 {
     const QString page = state_.folders.workingFolder + state_.separator + QStringLiteral("a.htm");
-    if (!writeMessagePage(messageText_->toPlainText(), page))
+    const QString text = messageText_->toPlainText();
+    if (!writeMessagePage(text, page))
         setStatus(QStringLiteral("Could not write ") + page);
-    hooks_.openAddress(QStringLiteral("File:") + page);
+    // The pictures are those of this message, even when another one has been read (and viewed) since; its
+    // page with pictures has a file of its own, so the plain page of a later message stays as it was.
+    const QString withPictures =
+        state_.folders.workingFolder + state_.separator + QStringLiteral("a-pictures.htm");
+    hooks_.openMessagePage(QStringLiteral("File:") + page, [text, withPictures] {
+        return writeMessagePage(text, withPictures, RemotePictures::Shown) ? withPictures : QString();
+    });
 }
 
 void MailWindow::setStatus(const QString& text, const char* colour)

@@ -51,7 +51,10 @@ public:
         std::function<void()> showContacts;
         std::function<QString()> chooseAttachment; // a file to send; empty when none was chosen
         std::function<QString()> chooseZipFile;    // where the zip archive goes; empty when none was chosen
-        std::function<void(const QString&)> openAddress;  // the main window's Go with this address
+        // The message page at this address in a tab of its own, which offers the message's remote pictures:
+        // the function given writes the message again with them and answers that page's path (empty when
+        // it could not be written).
+        std::function<void(const QString&, std::function<QString()>)> openMessagePage;
         std::function<void(const QString&)> openFile;     // the desktop's "open" action
         std::function<void(const QUrl&)> openConsentPage; // the web-mail account's, in the user's browser
     };
