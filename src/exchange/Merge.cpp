@@ -193,14 +193,22 @@ QString payloadAccountName(const QStringList& lines)
     return lines.size() > 1 ? trimmedText(lines[1]) : QString();
 }
 
-std::optional<store::RecordValues> storedAccount(const QString& path, const QStringList& lines)
+std::optional<store::RecordValues> storedAccount(const store::Table& accounts, const QString& path,
+                                                 const QStringList& lines)
 {
-    const store::ReadResult read = store::tablefile::read(path, store::layouts::emailCfg());
-    const QString name = payloadAccountName(lines);
-    for (const auto& row : read.content.records)
-        if (row->values.value(mail::AccountNameField).toString() == name)
-            return row->values;
-    return std::nullopt;
+    // While the program holds the table, what it holds is the account as it stands (a row deleted in the
+    // setup window is gone from it before it is gone from the file).
+    store::Table stored(store::layouts::emailCfg());
+    if (accounts.isActive())
+        stored.copyOf(accounts);
+    else if (!stored.loadFromFile(path))
+        return std::nullopt;
+    if (!stored.locate(QStringLiteral("AccountName"), {payloadAccountName(lines)}))
+        return std::nullopt;
+    QVariantList values;
+    for (int field = 0; field < int(store::layouts::emailCfg().fields.size()); ++field)
+        values << stored.field(field);
+    return store::RecordValues(values);
 }
 
 QStringList accountChanges(const store::RecordValues& stored, const QStringList& lines)
@@ -416,7 +424,7 @@ void Receiver::receiveAccount(const ProfileInfo& from, const QByteArray& bytes)
     const QStringList lines = payloadLines(bytes);
     const QString name = payloadAccountName(lines);
     const QString path = exchangeFilePath(state_, store::layouts::emailCfg());
-    if (!prompter_.askYesNo(accountQuestion(from.profileText, name, storedAccount(path, lines), lines)))
+    if (!prompter_.askYesNo(accountQuestion(from.profileText, name, storedAccount(mailAccounts_, path, lines), lines)))
         return;
     const QString error = addEMailAccount(mailAccounts_, path, lines, cipher_, clock_);
     if (!error.isEmpty()) {

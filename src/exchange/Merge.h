@@ -46,8 +46,10 @@ QString addEMailAccount(store::Table& accounts, const QString& path, const QStri
                         vault::PasswordCipher& cipher, const Clock& clock);
 // The account name a payload carries (line 1, trimmed); empty when it has no such line.
 QString payloadAccountName(const QStringList& lines);
-// The stored account of the payload's name in EMailCfg.cds at `path`, when there is one.
-std::optional<store::RecordValues> storedAccount(const QString& path, const QStringList& lines);
+// The stored account of the payload's name: as `accounts` (the program's table object of EMailCfg.cds)
+// holds it while open, otherwise as the file at `path` holds it; nothing when there is none.
+std::optional<store::RecordValues> storedAccount(const store::Table& accounts, const QString& path,
+                                                 const QStringList& lines);
 // What a received account changes in the stored account it would replace: one line per server, port or
 // login ("POP Server: old -> new"). A stored password goes with its server, port and login, so a change
 // to any of them drops the password kept for them (unless the payload brings one).

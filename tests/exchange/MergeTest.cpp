@@ -364,10 +364,10 @@ TEST_F(ReceiverTest, AnAccountNamedLikeOneKeptIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_TRUE(question.contains("replaces your account \"Home\"")) << question.toStdString();
     EXPECT_TRUE(question.contains("POP Server: pop.example.org -> pop.evil.example")) << question.toStdString();
     EXPECT_TRUE(question.contains("passwords kept for what changes are dropped"));
-    EXPECT_EQ(storedAccount(path, hostile)->value(mail::PopServerField).toString(), "pop.example.org");
+    EXPECT_EQ(storedAccount(receiver.mailAccounts, path, hostile)->value(mail::PopServerField).toString(), "pop.example.org");
 
     receive(kAccountDescription, textPayload(hostile));
-    const std::optional<store::RecordValues> stored = storedAccount(path, hostile);
+    const std::optional<store::RecordValues> stored = storedAccount(receiver.mailAccounts, path, hostile);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->value(mail::PopServerField).toString(), "pop.evil.example");
     EXPECT_TRUE(stored->value(mail::PopPasswordField).toString().isEmpty());
