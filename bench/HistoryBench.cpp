@@ -16,11 +16,11 @@ namespace {
 void RecordVisit(benchmark::State& bench)
 {
     bench::OpenedHistory opened(int(bench.range(0)));
-    opened.state.currentPage.name = QStringLiteral("News");
-    opened.state.currentPage.url = QStringLiteral("https://www.news.com/today");
+    const history::Visit visit{QStringLiteral("https://www.news.com/today"), QStringLiteral("News")};
+    QString searchUrl;
     const QDateTime now = QDateTime::currentDateTime();
     for (auto _ : bench)
-        benchmark::DoNotOptimize(history::recordVisit(opened.table, opened.state, now));
+        benchmark::DoNotOptimize(history::recordVisit(opened.table, visit, searchUrl, now));
 }
 
 // The History panel's content in the day view, and its item model.

@@ -1,7 +1,5 @@
 #include "app/StartUp.h"
 
-#include "history/History.h"
-#include "store/TableOpening.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +10,6 @@
 
 namespace orvane::app {
 
-using store::tablePath;
 
 void prepareState(SharedState& state, const QString& currentDir, const PathStyle& style,
                   const QString& homeFolder)
@@ -24,15 +21,11 @@ void prepareState(SharedState& state, const QString& currentDir, const PathStyle
     state.fileFilters[0] = QStringLiteral("*.URL");
     state.filterCount = 1;
     state.typedText.clear();
-    state.newBookmarkFolder.clear();
     state.currentPage.name.clear();
-    state.currentPage.searchUrl.clear();
     state.currentPage.url.clear();
     state.lastTabNumber = 0;
     state.listRunning = false;
     state.listsTreeStale = false;
-    state.cameraPictureArrived = false;
-    state.thumbCount = 0;
     state.options.downloadFolder = state.folders.appDownloadsFolder;
 }
 
@@ -56,52 +49,6 @@ void releaseFreedMemory()
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
-}
-
-MainTables::MainTables()
-    : options(store::layouts::options()), thumbs(store::layouts::thumbs()),
-      toolbar(store::layouts::toolbar()), history_(store::layouts::history())
-{
-}
-
-void MainTables::report(const store::Table& table, const store::OpenReport& outcome)
-{
-    const QString problem = store::openProblemText(outcome, table.fileName());
-    if (!problem.isEmpty())
-        prompter_->warn(problem);
-}
-
-void MainTables::openAll(SharedState& state, Prompter& prompter)
-{
-    state_ = &state;
-    prompter_ = &prompter;
-    const QString& root = state.folders.workingFolder;
-    const QString& sep = state.separator;
-    store::setDefaultOptions(state.options);
-    report(options, store::openOptions(options, tablePath(root, sep, options.layout()), state.options));
-    report(thumbs, quick::openThumbs(thumbs, tablePath(root, sep, thumbs.layout()), storedThumbs));
-    report(toolbar, quick::openLinks(toolbar, tablePath(root, sep, toolbar.layout()), storedLinks));
-}
-
-store::Table& MainTables::history()
-{
-    Q_ASSERT_X(state_, "MainTables::history", "the tables are not open");
-    if (!historyRead_) {
-        historyRead_ = true;
-        report(history_, history::openHistory(history_, *state_));
-        releaseFreedMemory();
-    }
-    return history_;
-}
-
-QStringList MainTables::closeAll()
-{
-    QStringList failed;
-    for (store::Table* table : {&options, &thumbs, &history_, &toolbar}) {
-        if (!table->close())
-            failed << table->lastError();
-    }
-    return failed;
 }
 
 } // namespace orvane::app

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "base/Prompter.h"
 #include "base/SharedState.h"
-#include "quick/QuickLinks.h"
-#include "store/Table.h"
 
 #include <QDir>
 #include <QString>
@@ -24,39 +21,5 @@ QStringList createSubFolders(const SharedState& state);
 // leaves scratch memory (file pages, sort keys, folder listings) between the records that stay, where the
 // heap keeps it until the program ends.
 void releaseFreedMemory();
-
-// The tables the main window opens while it is created (the history when first asked for) and keeps until
-// the program ends.
-class MainTables
-{
-public:
-    MainTables();
-
-    // Opens options, thumbnails and toolbar links, loading the options into the state. Tables whose files
-    // could not be read are reported through the prompter, which must outlive the tables.
-    void openAll(SharedState& state, Prompter& prompter);
-
-    // The history, read from its file on the first call after openAll (and reported as the others are).
-    store::Table& history();
-    bool historyRead() const { return historyRead_; }
-
-    // Closes every table, writing those that changed; answers what could not be written. A history never
-    // asked for has no changes and stays as it is.
-    QStringList closeAll();
-
-    store::Table options;
-    store::Table thumbs;
-    store::Table toolbar;
-    std::vector<quick::QuickItem> storedThumbs; // as opened, in the order they were added
-    std::vector<quick::QuickItem> storedLinks;
-
-private:
-    void report(const store::Table& table, const store::OpenReport& outcome);
-
-    store::Table history_;
-    bool historyRead_ = false;
-    const SharedState* state_ = nullptr;
-    Prompter* prompter_ = nullptr;
-};
 
 } // namespace orvane::app

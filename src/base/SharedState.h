@@ -28,15 +28,12 @@ struct SharedState
     {
         QString name;
         QString url;
-        QString searchUrl; // the address without scheme and "www", as History stores it
     };
 
     Folders folders;
     QString separator;
     QChar separatorChar;
     CurrentPage currentPage;
-    QString newBookmarkFolder; // the name the Add Folder dialog hands over
-    bool folderDialogCancelled = false;
     int lastTabNumber = 0; // the number given to the newest tab
     int activeTabIndex = 0;
     QString typedText;                   // what the address-box type-ahead has typed so far
@@ -44,12 +41,9 @@ struct SharedState
     int maxScannedFolders = 0;           // how many Favorites folders the scan collects at most
     std::array<QString, 51> fileFilters; // the masks the Favorites panel lists ("*.URL")
     int filterCount = 0;
-    int thumbCount = 0;
-    bool cameraPictureArrived = false;
     bool listRunning = false;    // a Run List run is in progress
     bool listsTreeStale = false; // the Lists tree is rebuilt when its panel is next shown
     QStringList favoriteFolders; // the Favorites folders the add-page dialog offers: the top first
-    QStringList listNames;       // the list names the add-page dialog offers
     std::vector<BookmarkFolderRef> bookmarkFolders; // the bookmark folders the add-page dialog offers
     quint32 gridTextColor = 0xFF000000; // the grids' text colour for the running style; kept past the list
     QString helpPage;

@@ -48,27 +48,4 @@ QString tabCaption(const QString& t)
     return QStringLiteral("  ") + captionCore(t) + QStringLiteral("  ");
 }
 
-namespace {
-
-QString dropLeading(const QString& s, const QString& prefix)
-{
-    return s.startsWith(prefix) ? trimmedText(QStringView(s).mid(prefix.size())) : s;
-}
-
-} // namespace
-
-QString searchUrlOf(const QString& url, const QString& previous)
-{
-    QString s = previous;
-    if (url.left(5) == QStringLiteral("https"))
-        s = trimmedText(QStringView(url).mid(5));
-    else if (url.left(4) == QStringLiteral("http"))
-        s = trimmedText(QStringView(url).mid(4));
-    s = dropLeading(s, QStringLiteral(":"));
-    s = dropLeading(s, QStringLiteral("/"));
-    s = dropLeading(s, QStringLiteral("/"));
-    s = dropLeading(s, QStringLiteral("."));
-    return dropLeading(s, QStringLiteral("www"));
-}
-
 } // namespace orvane::browse

@@ -24,8 +24,4 @@ QUrl engineUrl(const QString& address);
 QString captionCore(const QString& t);
 QString tabCaption(const QString& t); // two blanks, the core, two blanks
 
-// The search form of an address: without scheme, colon, slashes and "www"; `previous` when the
-// address does not start with "http" or "https" in lower case.
-QString searchUrlOf(const QString& url, const QString& previous);
-
 } // namespace orvane::browse

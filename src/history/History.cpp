@@ -1,9 +1,32 @@
 #include "history/History.h"
 
-#include "browse/AddressRules.h"
+#include "base/Text.h"
 #include "store/TableOpening.h"
 
 namespace orvane::history {
+
+namespace {
+
+QString dropLeading(const QString& s, const QString& prefix)
+{
+    return s.startsWith(prefix) ? trimmedText(QStringView(s).mid(prefix.size())) : s;
+}
+
+} // namespace
+
+QString searchUrlOf(const QString& url, const QString& previous)
+{
+    QString s = previous;
+    if (url.left(5) == QStringLiteral("https"))
+        s = trimmedText(QStringView(url).mid(5));
+    else if (url.left(4) == QStringLiteral("http"))
+        s = trimmedText(QStringView(url).mid(4));
+    s = dropLeading(s, QStringLiteral(":"));
+    s = dropLeading(s, QStringLiteral("/"));
+    s = dropLeading(s, QStringLiteral("/"));
+    s = dropLeading(s, QStringLiteral("."));
+    return dropLeading(s, QStringLiteral("www"));
+}
 
 QString timeStamp(const QDateTime& moment)
 {
@@ -24,13 +47,13 @@ store::OpenReport openHistory(store::Table& history, const SharedState& state)
                             QStringLiteral("DateCreated"), store::IndexWhen::OnlyWhenFileExisted);
 }
 
-bool recordVisit(store::Table& history, SharedState& state, const QDateTime& now)
+bool recordVisit(store::Table& history, const Visit& visit, QString& searchUrl, const QDateTime& now)
 {
-    state.currentPage.searchUrl = browse::searchUrlOf(state.currentPage.url, state.currentPage.searchUrl);
+    searchUrl = searchUrlOf(visit.url, searchUrl);
     history.append();
-    history.setField(URLName, state.currentPage.name);
-    history.setField(URL, state.currentPage.url);
-    history.setField(SrchUrl, state.currentPage.searchUrl);
+    history.setField(URLName, visit.name);
+    history.setField(URL, visit.url);
+    history.setField(SrchUrl, searchUrl);
     history.setField(DateCreated, timeStamp(now));
     history.post();
     return history.writeToFile();

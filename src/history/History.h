@@ -30,8 +30,20 @@ store::OpenReport openHistory(store::Table& history, const SharedState& state);
 // so the program reads it when it is first asked for rather than before the first page.
 using HistoryAccess = std::function<store::Table&()>;
 
-// Records the current page as visited now and writes the table at once.
-bool recordVisit(store::Table& history, SharedState& state, const QDateTime& now);
+// The search form of an address: without scheme, colon, slashes and "www"; `previous` when the
+// address does not start with "http" or "https" in lower case.
+QString searchUrlOf(const QString& url, const QString& previous);
+
+// A page as it was visited: its address and the name it was shown by.
+struct Visit
+{
+    QString url;
+    QString name;
+};
+
+// Records a visit made now and writes the table at once. `searchUrl` holds the search form of the visit
+// before and becomes this one's.
+bool recordVisit(store::Table& history, const Visit& visit, QString& searchUrl, const QDateTime& now);
 
 inline constexpr int kHistoryCapacity = 2000;
 inline constexpr int kHistoryTrim = 1000;

@@ -1,8 +1,10 @@
+#include "app/Profile.h"
 #include "app/StartUp.h"
 
 #include "TestSupport.h"
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -28,31 +30,47 @@ TEST(StartUp, CreatesTheSubFoldersAndTheMainTableFiles)
         EXPECT_TRUE(QDir(dir.filePath(sub)).exists()) << sub;
 
     orvane::test::ScriptedPrompter prompter;
-    MainTables tables;
-    tables.openAll(state, prompter);
-    tables.history();
+    orvane::test::FakeClock clock;
+    Profile profile(state, prompter, clock);
+    profile.openStartTables();
+    profile.history();
     EXPECT_TRUE(prompter.warnings.isEmpty());
-    EXPECT_TRUE(tables.closeAll().isEmpty());
+    EXPECT_TRUE(profile.closeAll().isEmpty());
     for (const char* file : {"Options.cds", "Thumbs.cds", "History.cds", "Toolbar.cds"})
         EXPECT_TRUE(QFile::exists(dir.filePath(file))) << file;
 }
 
-TEST(StartUp, AnUnreadableTableIsReportedAndKept)
+// Each collection is read when first asked for, and a file it cannot read is reported then and kept aside.
+TEST(StartUp, AnUnreadableTableIsReportedWhenItsCollectionIsFirstAskedFor)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(orvane::test::writeFile(dir.filePath("History.cds"),
-                                        "years of browsing, in a file that cannot be read"));
-
-    SharedState state;
-    prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
-    orvane::test::ScriptedPrompter prompter;
-    MainTables tables;
-    tables.openAll(state, prompter);
-    EXPECT_TRUE(prompter.warnings.isEmpty()); // the history is read when first asked for
-    tables.history();
-    ASSERT_EQ(prompter.warnings.size(), 1);
-    EXPECT_TRUE(prompter.warnings[0].contains("History.cds"));
-    EXPECT_EQ(QDir(dir.path()).entryList({"History.cds.unreadable-*"}).size(), 1);
+    const struct
+    {
+        const char* file;
+        std::function<void(Profile&)> ask;
+    } cases[] = {
+        {"History.cds", [](Profile& p) { p.history(); }},
+        {"ListDefs.cds", [](Profile& p) { p.lists(); }},
+        {"FavFolders.cds", [](Profile& p) { p.bookmarks(); }},
+        {"Passwords.cds", [](Profile& p) { p.passwords(); }},
+        {"EMailAddr.cds", [](Profile& p) { p.contacts(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir dir;
+        ASSERT_TRUE(orvane::test::writeFile(dir.filePath(c.file), "years of work, in a file that cannot be read"));
+        SharedState state;
+        prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
+        orvane::test::ScriptedPrompter prompter;
+        orvane::test::FakeClock clock;
+        Profile profile(state, prompter, clock);
+        profile.openStartTables();
+        EXPECT_TRUE(prompter.warnings.isEmpty());
+        c.ask(profile);
+        c.ask(profile); // reported once
+        ASSERT_EQ(prompter.warnings.size(), 1);
+        EXPECT_EQ(QDir(dir.path()).entryList({QString::fromLatin1(c.file) + ".unreadable-*"}).size(), 1);
+        profile.closeAll();
+    }
 }
 
 TEST(StartUp, TheHomeFoldersFavoritesIsMadeWhereverTheProgramRuns)

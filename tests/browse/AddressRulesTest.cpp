@@ -38,26 +38,6 @@ TEST(AddressRules, CaptionCore)
     EXPECT_EQ(tabCaption("http://h/a/b.htm"), "  h/a  ");
 }
 
-TEST(AddressRules, SearchForm)
-{
-    struct Case
-    {
-        QString url;
-        QString previous;
-        QString expected;
-    };
-    const std::vector<Case> cases{
-        {"https://www.news.com/today", "", ".news.com/today"},
-        {"http://news.com/", "", "news.com/"},
-        {"http://www.news.com", "", ".news.com"},
-        {"HTTP://NEWS.COM", "earlier.com", "earlier.com"}, // capitals keep the previous form
-        {"ftp://files.org", "", ""},
-        {"https:// \t//x.org", "", "//x.org"}, // blanks and controls are trimmed after each step
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(searchUrlOf(c.url, c.previous), c.expected) << c.url.toStdString();
-}
-
 TEST(AddressRules, InStrRevAndEngineAddresses)
 {
     EXPECT_EQ(lastPositionOf("a/b/c", u'/'), 4);

@@ -38,7 +38,7 @@ protected:
         auto w = std::make_unique<app::ui::MainWindow>(
             app::ui::StartContext{dir.path(), arguments, PathStyle::linuxStyle(), dir.path()}, prompter,
             clock);
-        recorded = std::make_unique<QSignalSpy>(&w->browserTabs(), &browse::ui::BrowserTabs::historyRecorded);
+        recorded = std::make_unique<QSignalSpy>(&w->browserTabs(), &browse::ui::BrowserTabs::pageLoaded);
         w->show();
         return w;
     }

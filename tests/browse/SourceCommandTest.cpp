@@ -34,7 +34,7 @@ TEST_F(SourceCommandTest, SourceShowsTheActivePagesSourceAndEMailForwardsIt)
     test::click(main, "Source");
     EXPECT_FALSE(source.isVisible()); // no page, no source
 
-    QSignalSpy recorded(&main->browserTabs(), &browse::ui::BrowserTabs::historyRecorded);
+    QSignalSpy recorded(&main->browserTabs(), &browse::ui::BrowserTabs::pageLoaded);
     main->openAddress(server.url("/page.htm"));
     ASSERT_TRUE(recorded.wait(20000));
     QSignalSpy shown(&source, &browse::ui::SourceWindow::sourceShown);

@@ -93,7 +93,7 @@ TEST_F(MainWindowTetheringTest, AMergedListAndFolderAreOfferedAtOnce)
                             peerData.lists.listTable, peerData.lists.siteTable, {"Shops"}),
               QString());
     ASSERT_TRUE(sendTranFiles(*peer->tethering, peerData.state));
-    ASSERT_TRUE(waitFor([&] { return window.state().listNames.contains("Shops"); }))
+    ASSERT_TRUE(waitFor([&] { return window.profile().lists().names().contains("Shops"); }))
         << prompter.warnings.join('\n').toStdString();
     EXPECT_EQ(prompter.questions, QStringList{kMergeQuestion});
     const std::vector<BookmarkFolderRef>& folders = window.state().bookmarkFolders;

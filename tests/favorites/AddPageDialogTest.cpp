@@ -84,7 +84,7 @@ TEST_F(AddFavListTest, EveryTargetTakesThePage)
     ok();
     ok();
     EXPECT_EQ(status(), "Added to List - List 1");
-    EXPECT_EQ(windows->listEditor().lists().siteTable.recordCount(), 2);
+    EXPECT_EQ(windows->profile().lists().siteTable.recordCount(), 2);
     EXPECT_TRUE(main->state().listsTreeStale);
 
     QTest::mouseClick(dialog().bookmarkChoice(), Qt::LeftButton);
@@ -111,8 +111,8 @@ TEST_F(AddFavListTest, EveryTargetTakesThePage)
 
 TEST_F(AddFavListTest, WithNoPageOpenNoTargetStoresAnything)
 {
-    windows->bookmarksWindow().bookmarks().addFolder("Daily");
-    windows->bookmarksWindow().bookmarks().refillBookmarkFolders();
+    windows->profile().bookmarks().addFolder("Daily");
+    windows->profile().bookmarks().refillBookmarkFolders();
     dialog().hide();
     dialog().show();
     main->state().currentPage = {};
@@ -123,16 +123,16 @@ TEST_F(AddFavListTest, WithNoPageOpenNoTargetStoresAnything)
         EXPECT_EQ(status(), "There is no page to add.") << target->text().toStdString();
     }
     EXPECT_TRUE(QDir(favorites).entryList(QDir::Files).isEmpty());
-    EXPECT_EQ(windows->listEditor().lists().siteTable.recordCount(), 0);
-    EXPECT_EQ(windows->bookmarksWindow().bookmarks().bookmarkTable.recordCount(), 0);
+    EXPECT_EQ(windows->profile().lists().siteTable.recordCount(), 0);
+    EXPECT_EQ(windows->profile().bookmarks().bookmarkTable.recordCount(), 0);
     EXPECT_EQ(main->linksList()->count(), 0);
     EXPECT_TRUE(main->linkStrip()->isHidden());
 }
 
 TEST_F(AddFavListTest, BookmarkFoldersComeFromTheBookmarksWindow)
 {
-    windows->bookmarksWindow().bookmarks().addFolder("Daily");
-    windows->bookmarksWindow().bookmarks().refillBookmarkFolders();
+    windows->profile().bookmarks().addFolder("Daily");
+    windows->profile().bookmarks().refillBookmarkFolders();
     dialog().hide();
     dialog().show();
     QTest::mouseClick(dialog().bookmarksBox(), Qt::LeftButton); // a click into the box chooses it
@@ -141,7 +141,7 @@ TEST_F(AddFavListTest, BookmarkFoldersComeFromTheBookmarksWindow)
     ok();
     ok();
     EXPECT_EQ(status(), "Added to BookMarks - \\Daily");
-    EXPECT_EQ(windows->bookmarksWindow().bookmarks().bookmarkTable.recordCount(), 1);
+    EXPECT_EQ(windows->profile().bookmarks().bookmarkTable.recordCount(), 1);
 }
 
 } // namespace

@@ -79,9 +79,9 @@ TEST_F(AddPageTest, FavoritesTargetNamesTheFileAfterThePageOrItsHost)
     EXPECT_EQ(QDir(favorites).entryList(QDir::Files),
               (QStringList{"Example News.Url", "redirected.com.Url", "x.com.Url"}));
     EXPECT_FALSE(QFile::exists(dir.filePath("escape.Url")));
-    EXPECT_EQ(nothingToAdd({"", "", ""}), "There is no page to add.");
-    EXPECT_EQ(nothingToAdd({"Page", " ", ""}), "There is no page to add.");
-    EXPECT_EQ(nothingToAdd({"", "http://x.com/", ""}), "");
+    EXPECT_EQ(nothingToAdd({"", ""}), "There is no page to add.");
+    EXPECT_EQ(nothingToAdd({"Page", " "}), "There is no page to add.");
+    EXPECT_EQ(nothingToAdd({"", "http://x.com/"}), "");
 
     EXPECT_EQ(createFavoritesFolder(favorites + "/Links/", " News "), "");
     EXPECT_TRUE(QDir(favorites + "/Links/News").exists());

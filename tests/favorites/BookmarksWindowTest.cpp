@@ -28,13 +28,12 @@ protected:
     void SetUp() override
     {
         app::prepareState(state, dir.path(), PathStyle::linuxStyle());
+        bookmarks.openBookmarkFolders();
+        bookmarks.openBookmarks();
         window = std::make_unique<ui::BookmarksWindow>(
-            state, prompter, clock,
+            state, prompter, clock, bookmarks,
             ui::BookmarksWindow::Hooks{[this](const QString& a) { opened << a; }, [] { return true; },
-                                       [this](const QString& parent) {
-                                           addFolder.ask(parent);
-                                           return !state.folderDialogCancelled;
-                                       },
+                                       [this](const QString& parent) { return addFolder.ask(parent); },
                                        [](const QString&) {}});
         window->show();
     }
@@ -93,8 +92,9 @@ protected:
     SharedState state;
     test::ScriptedPrompter prompter;
     test::FakeClock clock;
+    Bookmarks bookmarks{state, clock};
     QStringList opened;
-    ui::AddFolderDialog addFolder{state, prompter, [] {}};
+    ui::AddFolderDialog addFolder{prompter, [] {}};
     std::unique_ptr<ui::BookmarksWindow> window;
 };
 
@@ -127,9 +127,11 @@ TEST_F(BookMarksWindowTest, AFolderIsMadeEnteredFilledAndEmptiedAgain)
     QTest::mouseClick(test::findByAccessibleName(window.get(), "Delete"), Qt::LeftButton);
     EXPECT_TRUE(shown().isEmpty());
 
-    ui::BookmarksWindow reopened(state, prompter, clock, {});
-    EXPECT_EQ(reopened.bookmarks().tiles().rowCount(), 0);
-    EXPECT_EQ(reopened.bookmarks().bookmarkTable.recordCount(), 0);
+    Bookmarks reread(state, clock);
+    reread.openBookmarkFolders();
+    reread.openBookmarks();
+    EXPECT_EQ(reread.tiles().rowCount(), 0);
+    EXPECT_EQ(reread.bookmarkTable.recordCount(), 0);
 }
 
 TEST_F(BookMarksWindowTest, WithNoPageOpenAddUrlStoresNothing)

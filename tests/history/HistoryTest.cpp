@@ -30,9 +30,7 @@ protected:
 
     void record(const QString& name, const QString& url, const QDateTime& when)
     {
-        state.currentPage.name = name;
-        state.currentPage.url = url;
-        ASSERT_TRUE(recordVisit(history, state, when));
+        ASSERT_TRUE(recordVisit(history, {url, name}, searchUrl, when));
     }
 
     // Fills the table with `count` visits whose names run backwards from the oldest.
@@ -50,8 +48,29 @@ protected:
     QTemporaryDir dir;
     SharedState state;
     store::Table history{store::layouts::history()};
+    QString searchUrl;
     test::ScriptedPrompter prompter;
 };
+
+TEST(History, SearchForm)
+{
+    struct Case
+    {
+        QString url;
+        QString previous;
+        QString expected;
+    };
+    const std::vector<Case> cases{
+        {"https://www.news.com/today", "", ".news.com/today"},
+        {"http://news.com/", "", "news.com/"},
+        {"http://www.news.com", "", ".news.com"},
+        {"HTTP://NEWS.COM", "earlier.com", "earlier.com"}, // capitals keep the previous form
+        {"ftp://files.org", "", ""},
+        {"https:// \t//x.org", "", "//x.org"}, // blanks and controls are trimmed after each step
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(searchUrlOf(c.url, c.previous), c.expected) << c.url.toStdString();
+}
 
 TEST_F(HistoryTest, EachVisitIsInTheFileAtOnce)
 {
@@ -66,7 +85,7 @@ TEST_F(HistoryTest, EachVisitIsInTheFileAtOnce)
     EXPECT_EQ(onDisk.field(URL).toString(), "https://www.news.com/today");
     EXPECT_EQ(onDisk.field(SrchUrl).toString(), ".news.com/today");
     EXPECT_EQ(onDisk.field(DateCreated).toString(), "20261202093005");
-    EXPECT_EQ(state.currentPage.searchUrl, ".news.com/today");
+    EXPECT_EQ(searchUrl, ".news.com/today");
 }
 
 TEST_F(HistoryTest, TrimAsksOnlyAboveTwoThousandAndDeletesFromTheFrontOfTheCurrentOrder)

@@ -25,9 +25,11 @@ protected:
     void SetUp() override
     {
         app::prepareState(state, dir.path(), PathStyle::linuxStyle());
+        lists.openListDefinitions();
+        lists.openListSites();
         panel = std::make_unique<ui::ListsPanel>(state, prompter, [this](const QString& a) { opened << a; });
         editor = std::make_unique<ui::ListEditor>(
-            state, prompter, clock,
+            state, prompter, lists,
             ui::ListEditor::Hooks{[this] { panel->rebuildTree(); }, [] {}, [] {}, [] { return QString(); }});
         panel->setLists(&editor->lists());
         panel->rebuildTree();
@@ -62,6 +64,7 @@ protected:
     SharedState state;
     test::ScriptedPrompter prompter;
     test::FakeClock clock;
+    Lists lists{state, clock};
     QStringList opened;
     std::unique_ptr<ui::ListsPanel> panel;
     std::unique_ptr<ui::ListEditor> editor;
@@ -73,7 +76,7 @@ TEST_F(ListsWindowsTest, TheEditorMakesListsThatTheTreeShows)
     EXPECT_EQ(editor->nameBox()->text(), "List 1");
     EXPECT_EQ(editor->descriptionBox()->text(), "List 1 Description");
     EXPECT_EQ(topLevel(), QStringList{"       List 1 - List 1 Description - " + when});
-    EXPECT_EQ(state.listNames, QStringList{"List 1"});
+    EXPECT_EQ(lists.names(), QStringList{"List 1"});
     // The grid takes the running style's text colour when the editor is shown (white for "Air.Style").
     EXPECT_TRUE(editor->listGrid()->styleSheet().contains("color: #ffffffff;"));
 
@@ -82,7 +85,7 @@ TEST_F(ListsWindowsTest, TheEditorMakesListsThatTheTreeShows)
     editor->nameBox()->setText("News");
     click("Save List");
     EXPECT_EQ(editor->listGrid()->rowCount(), 2);
-    EXPECT_EQ(state.listNames, (QStringList{"List 1", "News"}));
+    EXPECT_EQ(lists.names(), (QStringList{"List 1", "News"}));
     EXPECT_EQ(topLevel().last(), "       News - New List Description - " + when);
 
     addSite("News", "http://news.com/");

@@ -34,7 +34,7 @@ protected:
         windows = std::make_unique<AppWindows>(*main, prompter, clock, keys);
         main->setWindows(windows.get());
         main->show();
-        lists::Lists& lists = windows->listEditor().lists();
+        lists::Lists& lists = windows->profile().lists();
         ASSERT_TRUE(lists.saveList("Tour", "Three pages", ""));
         for (const char* page : {"/a.htm", "/b.htm", "/c.htm"}) {
             lists.siteTable.append();

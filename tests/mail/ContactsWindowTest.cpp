@@ -28,8 +28,9 @@ protected:
     void SetUp() override
     {
         app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
+        contacts.open();
         window = std::make_unique<ui::ContactsWindow>(
-            state, prompter, clock,
+            state, prompter, contacts,
             ui::ContactsWindow::Hooks{
                 [this] { ++helpShown; },
                 [this](const QString& address) { mailTo = appendAddress(mailTo, address); }});
@@ -75,6 +76,7 @@ protected:
     SharedState state;
     test::ScriptedPrompter prompter;
     test::FakeClock clock;
+    Contacts contacts{state, clock};
     int helpShown = 0;
     QString mailTo; // the mail window's To box
     std::unique_ptr<ui::ContactsWindow> window;

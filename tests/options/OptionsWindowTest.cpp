@@ -50,7 +50,7 @@ protected:
         state.options.fromAddress = "ann@example.com";
         state.options.toAddresses[0] = "bob@example.com";
         state.options.startPages[0] = "example.com";
-        state.listNames = {"News", "Shops"};
+        exchangeHooks.listNames = [this] { return listNames; };
         state.bookmarkFolders = {{"", "News"}, {"News", "Sports"}};
         options.setFileName(dir.filePath("Options.cds"));
         options.create();
@@ -154,6 +154,7 @@ protected:
     QString chosenFolder;
     QStringList folderCaptions;
     OptionsWindow::ExchangeHooks exchangeHooks;
+    QStringList listNames{"News", "Shops"};
 };
 
 TEST_F(OptionsWindowTest, OpensOnTheGeneralPageWithEveryOptionInItsBox)
@@ -314,7 +315,7 @@ TEST_F(OptionsWindowTest, TheCheckListsOfferTheCollectionsAndSelectAllTicksTheFo
 
     // Each showing starts the lists afresh.
     test::click(window.get(), "Select All");
-    state.listNames = {"Travel"};
+    listNames = {"Travel"};
     window->hide();
     window->show();
     EXPECT_EQ(texts(window->listChecks(), Qt::Unchecked), QStringList{"Travel"});

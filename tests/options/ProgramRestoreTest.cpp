@@ -87,7 +87,7 @@ TEST(ProgramRestoreTest, RestoredTablesAreInUseAtOnceAndSurviveTheEnd)
     EXPECT_EQ(optionsWindow.resultLabel()->text(), "4 Files Restored. 4 without a backup file.");
     EXPECT_EQ(prompter.questions.size(), 4) << prompter.questions.join('\n').toStdString();
     EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
-    EXPECT_EQ(main.state().listNames, QStringList{"Travel"});
+    EXPECT_EQ(main.profile().lists().names(), QStringList{"Travel"});
     EXPECT_EQ(windows.listEditor().listGrid()->item(0, 1)->text(), "Travel");
     ASSERT_EQ(main.thumbsList()->count(), 1);
     EXPECT_TRUE(main.thumbsList()->item(0)->text().startsWith("Restored page"))

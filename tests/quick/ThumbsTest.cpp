@@ -61,7 +61,7 @@ protected:
 
     void openPage(MainWindow& w)
     {
-        QSignalSpy recorded(&w.browserTabs(), &browse::ui::BrowserTabs::historyRecorded);
+        QSignalSpy recorded(&w.browserTabs(), &browse::ui::BrowserTabs::pageLoaded);
         w.openAddress(server.url("/red.htm"));
         ASSERT_TRUE(recorded.wait(20000));
         // Loaded is not yet painted: wait until the page shows its colour.

@@ -8,6 +8,7 @@
 #include "UiSupport.h"
 
 #include <QLineEdit>
+#include <deque>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,13 +31,16 @@ protected:
     void SetUp() override
     {
         app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
-        state.currentPage = {"Example News", "http://example.com/news", {}};
+        state.currentPage = {"Example News", "http://example.com/news"};
     }
 
+    // Each window shows the logins as read from the file when it is made, as the program's first is.
     std::unique_ptr<ui::PasswordsWindow> make()
     {
+        Passwords& passwords = readLogins.emplace_back(state, clock);
+        passwords.open();
         return std::make_unique<ui::PasswordsWindow>(
-            state, prompter, clock, cipher,
+            state, prompter, passwords, cipher,
             ui::PasswordsWindow::Hooks{[this](const QString& address) { opened << address; }, [] {}});
     }
 
@@ -56,6 +60,7 @@ protected:
     test::MemoryKeyStore keys;
     PasswordCipher cipher{keys};
     QStringList opened;
+    std::deque<Passwords> readLogins;
 };
 
 TEST_F(PasswordsWindowTest, ANewLoginCarriesThePageAndIsStoredEncrypted)
@@ -102,7 +107,7 @@ TEST_F(PasswordsWindowTest, TheFirstLoginTakesThePageShownWhenTheWindowOpens)
     auto window = make(); // made at start, before any page
     EXPECT_TRUE(window->urlBox()->text().isEmpty());
     EXPECT_EQ(keys.asked, 0); // the key is not asked for while the program starts
-    state.currentPage = {"Example News", "http://example.com/news", {}};
+    state.currentPage = {"Example News", "http://example.com/news"};
     window->show();
     EXPECT_EQ(window->nameBox()->text(), "Example News");
     EXPECT_EQ(window->urlBox()->text(), "http://example.com/news");
@@ -113,7 +118,7 @@ TEST_F(PasswordsWindowTest, ADeleteWithoutSaveReachesTheFileWhenTheTableCloses)
     auto window = open();
     test::typeText(window->passwordBox(), "first");
     test::click(window.get(), "Save Password");
-    state.currentPage = {"Other", "http://other.org/", {}};
+    state.currentPage = {"Other", "http://other.org/"};
     test::click(window.get(), "Add Password");
     EXPECT_EQ(window->urlBox()->text(), "http://other.org/");
     EXPECT_TRUE(window->passwordBox()->text().isEmpty()); // a new login starts without a password
@@ -141,6 +146,7 @@ TEST_F(PasswordsWindowTest, APasswordThatCannotBeReadIsReportedAndKept)
         test::typeText(window->passwordBox(), kPassword);
         test::click(window.get(), "Save Password");
     }
+    readLogins.clear(); // as at the program's end: the file is let go
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(dir.filePath("Passwords.cds")).constData(), &db);
     ASSERT_EQ(sqlite3_exec(db, "UPDATE Passwords SET Password = Password || 'x'", nullptr, nullptr, nullptr),

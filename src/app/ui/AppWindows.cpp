@@ -1,5 +1,6 @@
 #include "app/ui/AppWindows.h"
 
+#include "app/Profile.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/OptionsWiring.h"
 #include "base/ui/DeviceChoice.h"
@@ -57,22 +58,17 @@ void sendAccountToChosenDevice(MainWindow& main, const QStringList& lines)
 } // namespace
 
 AppWindows::AppWindows(MainWindow& main, Prompter& prompter, const Clock& clock, vault::KeyStore& keys)
-    : main_(main), prompter_(prompter), clock_(clock), state_(main.state()),
+    : main_(main), profile_(main.profile()), prompter_(prompter), clock_(clock), state_(main.state()),
       cipher_(std::make_unique<vault::PasswordCipher>(keys)), windows_(size_t(WindowId::RenameFavorite) + 1)
 {
 }
 
 QDialog& AppWindows::window(WindowId id) const
 {
-    // Windows read what others loaded while they were made (the add-page dialog offers the lists the list
-    // editor read): the first window asked for makes them all, in their order.
-    if (!made(id)) {
-        for (size_t i = 0; i < windows_.size(); ++i) {
-            if (!windows_[i])
-                windows_[i] = make(WindowId(i), main_, prompter_, clock_);
-        }
-    }
-    return *windows_[size_t(id)];
+    std::unique_ptr<QDialog>& window = windows_[size_t(id)];
+    if (!window)
+        window = make(id, main_, prompter_, clock_);
+    return *window;
 }
 
 std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompter& prompter,
@@ -84,7 +80,7 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
     switch (id) {
     case WindowId::ListEditor:
         return std::make_unique<lists::ui::ListEditor>(
-            state_, prompter, clock,
+            state_, prompter, profile_.lists(),
             lists::ui::ListEditor::Hooks{
                 [&main] { main.listsPanel()->rebuildTree(); }, [this] { show(WindowId::RunList); },
                 help("creating_and_using_favorite_list.htm"),
@@ -99,7 +95,7 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
         return std::make_unique<lists::ui::RunListWindow>(
             state_, prompter,
             lists::ui::RunListWindow::Hooks{
-                [this] { return listEditor().lists().names(); },
+                [this] { return profile_.lists().names(); },
                 [&main](const QString& name) { return main.listsPanel()->findList(name); },
                 [&main](int node) { return main.listsPanel()->siteAddresses(node); },
                 [&main](const QString& address) {
@@ -113,8 +109,8 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
         return std::make_unique<favorites::ui::AddPageDialog>(
             state_, clock,
             favorites::ui::AddPageDialog::Hooks{
-                [this]() -> lists::Lists& { return listEditor().lists(); },
-                [this]() -> favorites::Bookmarks& { return bookmarksWindow().bookmarks(); },
+                [this]() -> lists::Lists& { return profile_.lists(); },
+                [this]() -> favorites::Bookmarks& { return profile_.bookmarks(); },
                 [this, &main] {
                     optionsWindow().tickLinkStrip();
                     return main.addCurrentPageToLinks();
@@ -123,35 +119,32 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
                 [&prompter](const QString& text) { prompter.warn(text); }});
     case WindowId::Bookmarks:
         return std::make_unique<favorites::ui::BookmarksWindow>(
-            state_, prompter, clock,
+            state_, prompter, clock, profile_.bookmarks(),
             favorites::ui::BookmarksWindow::Hooks{
                 [&main](const QString& address) { main.openAddress(address); },
                 [&main] { return main.favoritesPanel()->tiles().rowCount() > 0; },
-                [this](const QString& parent) {
-                    addFolderDialog().ask(parent);
-                    return !state_.folderDialogCancelled;
-                },
+                [this](const QString& parent) { return addFolderDialog().ask(parent); },
                 [this](const QString& page) { showHelp(page); }});
     case WindowId::AddFolder:
-        return std::make_unique<favorites::ui::AddFolderDialog>(state_, prompter,
+        return std::make_unique<favorites::ui::AddFolderDialog>(prompter,
                                                                 help("creating_new_folders_for_favorit.htm"));
     case WindowId::Passwords:
         return std::make_unique<vault::ui::PasswordsWindow>(
-            state_, prompter, clock, *cipher_,
+            state_, prompter, profile_.passwords(), *cipher_,
             vault::ui::PasswordsWindow::Hooks{[&main](const QString& address) { main.openAddress(address); },
                                               help("creating_and_saving_passwords.htm")});
     case WindowId::Mail:
         return makeMailWindow(main, prompter);
     case WindowId::MailSetup:
         return std::make_unique<mail::ui::MailSetupWindow>(
-            state_, prompter, clock, *cipher_, activeMailAccount_, mailAccountTable_,
+            state_, prompter, clock, *cipher_, activeMailAccount_, profile_.mailAccounts(),
             mail::ui::MailSetupWindow::Hooks{
                 help("email_configuration.htm"),
                 [&main] { return main.tethering() && !main.tethering()->devices().isEmpty(); },
                 [&main](const QStringList& lines) { sendAccountToChosenDevice(main, lines); }});
     case WindowId::Contacts:
         return std::make_unique<mail::ui::ContactsWindow>(
-            state_, prompter, clock,
+            state_, prompter, profile_.contacts(),
             mail::ui::ContactsWindow::Hooks{help("email_address_list.htm"), [this](const QString& address) {
                                                 mailWindow().addToAddress(address);
                                             }});
@@ -177,7 +170,7 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
 std::unique_ptr<QDialog> AppWindows::makeMailWindow(MainWindow& main, Prompter& prompter) const
 {
     return std::make_unique<mail::ui::MailWindow>(
-        state_, prompter, *cipher_, activeMailAccount_, mailAccountTable_,
+        state_, prompter, *cipher_, activeMailAccount_, profile_.mailAccounts(),
         mail::ui::MailWindow::Hooks{
             [this] { showHelp(QStringLiteral("receiving_pictures_by_email.htm")); },
             [this] { showModal(WindowId::MailSetup); }, [this] { show(WindowId::Contacts); },
@@ -248,25 +241,12 @@ favorites::ui::RenameFavoriteDialog& AppWindows::renameFavoriteDialog() const
     return static_cast<favorites::ui::RenameFavoriteDialog&>(window(WindowId::RenameFavorite));
 }
 
-QStringList AppWindows::closeTables() const
+void AppWindows::listsChanged() const
 {
-    QStringList unsaved;
-    std::vector<store::Table*> tables;
     if (made(WindowId::ListEditor))
-        tables.insert(tables.end(), {&listEditor().lists().listTable, &listEditor().lists().siteTable});
-    if (made(WindowId::Bookmarks))
-        tables.insert(tables.end(), {&bookmarksWindow().bookmarks().folderTable,
-                                     &bookmarksWindow().bookmarks().bookmarkTable});
-    tables.push_back(&mailAccountTable_);
-    for (store::Table* table : tables) {
-        if (!table->close())
-            unsaved << table->lastError();
-    }
-    if (made(WindowId::Passwords) && !passwordsWindow().passwords().close())
-        unsaved << passwordsWindow().passwords().table.lastError();
-    if (made(WindowId::Contacts) && !contactsWindow().contacts().close())
-        unsaved << contactsWindow().contacts().lastError();
-    return unsaved;
+        listEditor().listsSaved();
+    else
+        main_.listsPanel()->rebuildTree();
 }
 
 void AppWindows::showHelp(const QString& page) const

@@ -42,6 +42,10 @@ class PasswordsWindow;
 }
 } // namespace orvane::vault
 
+namespace orvane::app {
+class Profile;
+}
+
 namespace orvane::app::ui {
 
 // The program's windows besides the main window, in the order they are created.
@@ -62,9 +66,9 @@ enum class WindowId
     RenameFavorite, // the last
 };
 
-// Creates the windows once, in their order, when the first of them is asked for (so the first page need
-// not wait for windows it does not show), and keeps them until the program ends; windows are shown and
-// hidden, never destroyed in between.
+// Makes each window when it is first asked for (so the first page need not wait for windows it does not
+// show) and keeps it until the program ends; windows are shown and hidden, never destroyed in between. The
+// windows show what the main window's profile holds.
 class MainWindow;
 
 class AppWindows
@@ -79,9 +83,8 @@ public:
     void show(WindowId id) const;      // without blocking the main window
     void showModal(WindowId id) const; // blocks until the window is closed
     void showHelp(const QString& page) const;
-    // Closes the tables the windows keep, writing those that changed (windows never made never opened
-    // theirs); answers what could not be written.
-    QStringList closeTables() const;
+    // After the stored lists changed (a merge, a restore): the list editor, if made, and the Lists tree.
+    void listsChanged() const;
 
     browse::ui::SourceWindow& sourceWindow() const;
     favorites::ui::RenameFavoriteDialog& renameFavoriteDialog() const;
@@ -94,18 +97,16 @@ public:
     mail::ui::MailWindow& mailWindow() const;
     options::ui::OptionsWindow& optionsWindow() const;
     vault::PasswordCipher& passwordCipher() const { return *cipher_; }
-    // The program's one table object of EMailCfg.cds: the mail and setup windows show it, and accounts
-    // received from other devices are stored through it.
-    store::Table& mailAccountTable() const { return mailAccountTable_; }
+    Profile& profile() const { return profile_; }
 
 private:
     MainWindow& main_;
+    Profile& profile_;
     Prompter& prompter_;
     const Clock& clock_;
     SharedState& state_;
     std::unique_ptr<vault::PasswordCipher> cipher_;
     mutable mail::ActiveMailAccount activeMailAccount_; // shared by the mail and setup windows
-    mutable store::Table mailAccountTable_{store::layouts::emailCfg()};
     std::unique_ptr<QDialog> makeMailWindow(MainWindow& main, Prompter& prompter) const;
     std::unique_ptr<QDialog> make(WindowId id, MainWindow& main, Prompter& prompter,
                                   const Clock& clock) const;

@@ -56,7 +56,7 @@ constexpr int kFirstPageGraceMs = 2000;
 } // namespace
 
 MainWindow::MainWindow(const StartContext& start, Prompter& prompter, const Clock& clock)
-    : prompter_(prompter), clock_(clock)
+    : prompter_(prompter), clock_(clock), profile_(state_, prompter, clock)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Orvane 7"));
@@ -77,16 +77,17 @@ void MainWindow::create(const StartContext& start)
         prompter_.warn(QStringLiteral("These folders could not be created:\n") + missing.join(u'\n'));
     if (newStylesFolder)
         store::installBundledStyles(state_.folders.stylesFolder);
-    tables_.openAll(state_, prompter_);
-    for (size_t i = 0; i < tables_.storedLinks.size(); ++i)
-        quick::ui::addLinkItem(*linksList_, tables_.storedLinks[i].name, tables_.storedLinks[i].address,
+    profile_.openStartTables();
+    for (size_t i = 0; i < profile_.storedLinks.size(); ++i)
+        quick::ui::addLinkItem(*linksList_, profile_.storedLinks[i].name, profile_.storedLinks[i].address,
                                int(i));
     applyOptions();
     browserTabs_ = std::make_unique<browse::ui::BrowserTabs>(
-        state_, [this]() -> store::Table& { return tables_.history(); },
+        state_,
         browse::ui::BrowserTabs::Controls{*browserTabWidget_, *addressBox_, *statusLabel_,
                                           *backgroundPicture_},
-        prompter_, clock_);
+        prompter_);
+    connect(browserTabs_.get(), &browse::ui::BrowserTabs::pageLoaded, this, &MainWindow::recordVisit);
     chooseFile = [this] { return QFileDialog::getOpenFileName(this); };
     setCamera(std::make_unique<quick::ui::CameraCapture>());
     wireButtons();
@@ -130,7 +131,7 @@ void MainWindow::prepareFirstShow()
         finishStartUp();
         return;
     }
-    connect(browserTabs_.get(), &browse::ui::BrowserTabs::historyRecorded, this, &MainWindow::finishStartUp,
+    connect(browserTabs_.get(), &browse::ui::BrowserTabs::pageLoaded, this, &MainWindow::finishStartUp,
             Qt::SingleShotConnection);
     QTimer::singleShot(kFirstPageGraceMs, this, &MainWindow::finishStartUp);
 }
@@ -199,10 +200,9 @@ void MainWindow::setWindows(AppWindows* windows)
 
 lists::ui::ListsPanel* MainWindow::listsPanel()
 {
-    // The list editor itself calls here while it is made: its lists are not there yet.
-    if (!listsReady_ && windows_ && windows_->made(WindowId::ListEditor)) {
+    if (!listsReady_) {
         listsReady_ = true;
-        listsPanel_->setLists(&windows_->listEditor().lists());
+        listsPanel_->setLists(&profile_.lists());
         listsPanel_->rebuildTree();
     }
     return listsPanel_;
@@ -242,10 +242,7 @@ void MainWindow::panelChanged(int index)
     if (panelTabs_->widget(index) == listsPanel_) {
         if (listsReady_ && state_.listsTreeStale)
             listsPanel_->rebuildTree();
-        if (windows_) {
-            windows_->listEditor();
-            listsPanel(); // filled when first shown
-        }
+        listsPanel(); // filled when first shown
     }
 }
 
@@ -270,19 +267,19 @@ quick::ui::QuickList* MainWindow::thumbsList()
 void MainWindow::loadThumbs()
 {
     thumbsLoaded_ = true;
-    for (size_t i = 0; i < tables_.storedThumbs.size(); ++i) {
-        const quick::QuickItem& thumb = tables_.storedThumbs[i];
+    for (size_t i = 0; i < profile_.storedThumbs.size(); ++i) {
+        const quick::QuickItem& thumb = profile_.storedThumbs[i];
         quick::ui::addThumbItem(*thumbsList_, thumb.name, thumb.address, int(i), thumb.number,
-                                QImage::fromData(thumb.picture, "PNG"), state_.thumbCount);
+                                QImage::fromData(thumb.picture, "PNG"), thumbCount_);
     }
 }
 
 store::OpenReport MainWindow::reopenThumbs()
 {
     const store::OpenReport report =
-        quick::openThumbs(tables_.thumbs, tables_.thumbs.fileName(), tables_.storedThumbs);
+        quick::openThumbs(profile_.thumbs, profile_.thumbs.fileName(), profile_.storedThumbs);
     thumbsList_->clear();
-    state_.thumbCount = 0;
+    thumbCount_ = 0;
     loadThumbs();
     return report;
 }
@@ -291,7 +288,7 @@ store::OpenReport MainWindow::reopenOptions()
 {
     store::setDefaultOptions(state_.options);
     const store::OpenReport report =
-        store::openOptions(tables_.options, tables_.options.fileName(), state_.options);
+        store::openOptions(profile_.options, profile_.options.fileName(), state_.options);
     applyOptions();
     return report;
 }
@@ -309,14 +306,14 @@ void MainWindow::makeCameraThumbnail()
     if (!tab)
         return;
     cameraPicture_ = QImage();
-    state_.cameraPictureArrived = false;
+    cameraPictureArrived_ = false;
     waitingForCamera_ = true;
     startCamera();
     prompter_.warn(QStringLiteral(" Click OK to Continue."));
     waitingForCamera_ = false;
     if (camera_)
         camera_->stop();
-    storeThumbnail(*tab, state_.cameraPictureArrived ? cameraPicture_ : pagePicture(*tab));
+    storeThumbnail(*tab, cameraPictureArrived_ ? cameraPicture_ : pagePicture(*tab));
 }
 
 QImage MainWindow::pagePicture(const browse::ui::BrowserTab& tab)
@@ -330,18 +327,18 @@ void MainWindow::storeThumbnail(const browse::ui::BrowserTab& tab, const QImage&
     png.open(QIODevice::WriteOnly);
     picture.save(&png, "PNG");
     const int number =
-        quick::addThumbRecord(tables_.thumbs, tab.address, tab.address, png.data(), clock_.now());
+        quick::addThumbRecord(profile_.thumbs, tab.address, tab.address, png.data(), clock_.now());
     if (number < 0)
-        prompter_.warn(tables_.thumbs.lastError());
-    quick::ui::addThumbItem(*thumbsList(), tab.address, tab.address, state_.thumbCount, std::max(number, 0),
-                            picture, state_.thumbCount);
+        prompter_.warn(profile_.thumbs.lastError());
+    quick::ui::addThumbItem(*thumbsList(), tab.address, tab.address, thumbCount_, std::max(number, 0),
+                            picture, thumbCount_);
     panelTabs_->setCurrentWidget(thumbsList_);
 }
 
 QString MainWindow::addCurrentPageToLinks()
 {
-    if (!quick::addLinkRecord(tables_.toolbar, state_.currentPage.name, state_.currentPage.url, clock_.now()))
-        prompter_.warn(tables_.toolbar.lastError());
+    if (!quick::addLinkRecord(profile_.toolbar, state_.currentPage.name, state_.currentPage.url, clock_.now()))
+        prompter_.warn(profile_.toolbar.lastError());
     quick::ui::addLinkItem(*linksList_, state_.currentPage.name, state_.currentPage.url, linksList_->count());
     state_.options.showLinkStrip = true;
     linkStrip_->show();
@@ -358,7 +355,7 @@ void MainWindow::setCamera(std::unique_ptr<quick::ui::VideoCapture> camera)
             if (!waitingForCamera_)
                 return;
             cameraPicture_ = picture;
-            state_.cameraPictureArrived = true;
+            cameraPictureArrived_ = true;
         },
         Qt::QueuedConnection);
 }
@@ -392,18 +389,25 @@ void MainWindow::receiveFromDevices()
             });
 }
 
-// The receiver reaches the bookmarks and lists through their windows, which need not exist before.
 exchange::Receiver& MainWindow::receiver()
 {
     if (!receiver_)
         receiver_ = std::make_unique<exchange::Receiver>(
-            state_, clock_, prompter_, windows_->passwordCipher(), windows_->bookmarksWindow().bookmarks(),
-            windows_->listEditor().lists(), windows_->mailAccountTable(),
+            state_, clock_, prompter_, windows_->passwordCipher(), profile_.bookmarks(), profile_.lists(),
+            profile_.mailAccounts(),
             exchange::ReceiverHooks{[this](const QString& url) { openAddress(url); },
-                                    // The names offered for adding and sending, and the tree.
-                                    [this] { windows_->listEditor().listsSaved(); },
+                                    [this] { windows_->listsChanged(); },
                                     [this](const QString& text) { statusLabel_->setText(text); }});
     return *receiver_;
+}
+
+void MainWindow::recordVisit(const QString& url, const QString& name)
+{
+    if (!profile_.recordVisit({url, name}, clock_.now()) && !historyFailureShown_) {
+        historyFailureShown_ = true;
+        prompter_.warn(QStringLiteral("The visit could not be saved in the history: ") +
+                       profile_.history().lastError());
+    }
 }
 
 void MainWindow::startCamera()
@@ -422,15 +426,13 @@ void MainWindow::shutDown()
 {
     browserTabs_->releaseAll();
     if (!unattended_)
-        history::offerHistoryTrim(tables_.history(), prompter_);
+        history::offerHistoryTrim(profile_.history(), prompter_);
     state_.options.windowLeft = x();
     state_.options.windowTop = y();
     state_.options.windowWidth = width();
     state_.options.windowHeight = height();
-    store::saveWindowOptions(tables_.options, state_.options);
-    QStringList unsaved = tables_.closeAll();
-    if (windows_)
-        unsaved << windows_->closeTables();
+    store::saveWindowOptions(profile_.options, state_.options);
+    const QStringList unsaved = profile_.closeAll();
     if (!unsaved.isEmpty())
         prompter_.warn(QStringLiteral("Some tables could not be saved:\n") + unsaved.join(u'\n'));
 }
@@ -499,7 +501,7 @@ void MainWindow::buildLayout()
     linkStrip_->setFixedHeight(kToolBarHeight);
     linkStrip_->hide();
     linksList_ = new quick::ui::QuickList(
-        {"LinksList", "Links", " from the ToolBar ?", false}, tables_.toolbar, state_, prompter_,
+        {"LinksList", "Links", " from the ToolBar ?", false}, profile_.toolbar, state_, prompter_,
         [this](const QString& address) { openAddress(address); }, linkStrip_);
     linksList_->setFlow(QListView::LeftToRight);
     linksList_->setWrapping(true);
@@ -538,13 +540,13 @@ void MainWindow::buildLayout()
         state_, prompter_, [this](const QString& address) { openAddress(address); }, panelTabs_);
     panelTabs_->addTab(listsPanel_, QStringLiteral("Lists"));
     const auto open = [this](const QString& address) { openAddress(address); };
-    thumbsList_ = new quick::ui::QuickList({"ThumbsList", "Thumbs", " from the List ?", true}, tables_.thumbs,
+    thumbsList_ = new quick::ui::QuickList({"ThumbsList", "Thumbs", " from the List ?", true}, profile_.thumbs,
                                            state_, prompter_, open, panelTabs_);
     thumbsList_->setIconSize(QSize(80, 60));
     thumbsList_->setWordWrap(true);
     panelTabs_->addTab(thumbsList_, QStringLiteral("Thumbs"));
     historyPanel_ = new history::ui::HistoryPanel(
-        [this]() -> store::Table& { return tables_.history(); }, state_, prompter_,
+        [this]() -> store::Table& { return profile_.history(); }, state_, prompter_,
         [this](const QString& address) { openAddress(address); }, panelTabs_);
     panelTabs_->addTab(historyPanel_, QStringLiteral("History"));
     connect(panelTabs_, &QTabWidget::currentChanged, this, &MainWindow::panelChanged);

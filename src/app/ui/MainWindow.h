@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Profile.h"
 #include "app/StartUp.h"
 #include "base/Clock.h"
 #include "base/Prompter.h"
@@ -109,7 +110,7 @@ public:
     // the status text follow its device list.
     void setTethering(std::unique_ptr<exchange::Tethering> tethering);
     exchange::Tethering* tethering() const { return tethering_.get(); }
-    MainTables& tables() { return tables_; }
+    Profile& profile() { return profile_; }
     // Read Thumbs.cds or Options.cds again, after a restore replaced it, and show what it holds now.
     store::OpenReport reopenThumbs();
     store::OpenReport reopenOptions();
@@ -146,11 +147,12 @@ private:
     static QImage pagePicture(const browse::ui::BrowserTab& tab);
     void storeThumbnail(const browse::ui::BrowserTab& tab, const QImage& picture);
     void typeAhead(const QKeyEvent& key);
+    void recordVisit(const QString& url, const QString& name);
 
     Prompter& prompter_;
     const Clock& clock_;
     SharedState state_;
-    MainTables tables_;
+    Profile profile_;
     AppWindows* windows_ = nullptr;
     bool shown_ = false;
     bool closed_ = false;
@@ -158,6 +160,7 @@ private:
     bool listsReady_ = false;
     bool thumbsLoaded_ = false;
     bool unattended_ = false;
+    bool historyFailureShown_ = false;
 
     QComboBox* addressBox_ = nullptr;
     QWidget* linkStrip_ = nullptr;
@@ -175,6 +178,8 @@ private:
     quick::ui::QuickList* linksList_ = nullptr;
     std::unique_ptr<quick::ui::VideoCapture> camera_;
     bool waitingForCamera_ = false;
+    bool cameraPictureArrived_ = false;
+    int thumbCount_ = 0; // thumbnails in the Thumbs panel
     QImage cameraPicture_;
     QLabel* folderLabel_ = nullptr;
     QTimer clockTimer_;

@@ -4,8 +4,6 @@
 #include "app/ui/MainWindow.h"
 #include "exchange/Payloads.h"
 #include "exchange/Tethering.h"
-#include "favorites/ui/BookmarksWindow.h"
-#include "lists/ui/ListEditor.h"
 #include "lists/ui/ListsPanel.h"
 #include "options/ui/OptionsWindow.h"
 #include "store/Options.h"
@@ -21,36 +19,38 @@ namespace orvane::app::ui {
 
 namespace {
 
-// In the order of options::backupTables(). Each window is reached through its accessor when a backup or
-// restore runs, which makes the windows if they do not exist yet.
+// In the order of options::backupTables(). Each collection is reached through the profile when a backup or
+// restore runs, which reads it if it was not read yet; a restored one is shown again where it is shown.
 std::array<options::HeldTable, options::kBackupTableCount> heldTables(const AppWindows& windows,
                                                                       MainWindow& main)
 {
-    const auto editor = [&windows]() -> lists::ui::ListEditor& { return windows.listEditor(); };
-    const auto bookmarks = [&windows]() -> favorites::Bookmarks& {
-        return windows.bookmarksWindow().bookmarks();
-    };
+    Profile& profile = main.profile();
     return {{
-        {[editor] { return &editor().lists().listTable; },
-         [editor] {
-             const store::OpenReport report = editor().lists().openListDefinitions();
-             editor().listsSaved();
+        {[&profile] { return &profile.lists().listTable; },
+         [&profile, &windows] {
+             const store::OpenReport report = profile.lists().openListDefinitions();
+             windows.listsChanged();
              return report;
          }},
-        {[editor] { return &editor().lists().siteTable; },
-         [editor, &main] {
-             const store::OpenReport report = editor().lists().openListSites();
-             main.listsPanel()->rebuildTree();
+        {[&profile] { return &profile.lists().siteTable; },
+         [&profile, &windows] {
+             const store::OpenReport report = profile.lists().openListSites();
+             windows.listsChanged();
              return report;
          }},
-        {[bookmarks] { return &bookmarks().folderTable; },
-         [bookmarks] { return bookmarks().openBookmarkFolders(); }},
-        {[bookmarks] { return &bookmarks().bookmarkTable; },
-         [bookmarks] { return bookmarks().openBookmarks(); }},
-        {[&windows] { return &windows.passwordsWindow().passwords().table; },
-         [&windows] { return windows.passwordsWindow().reopen(); }},
-        {[&main] { return &main.tables().thumbs; }, [&main] { return main.reopenThumbs(); }},
-        {[&main] { return &main.tables().options; }, [&main] { return main.reopenOptions(); }},
+        {[&profile] { return &profile.bookmarks().folderTable; },
+         [&profile] { return profile.bookmarks().openBookmarkFolders(); }},
+        {[&profile] { return &profile.bookmarks().bookmarkTable; },
+         [&profile] { return profile.bookmarks().openBookmarks(); }},
+        {[&profile] { return &profile.passwords().table; },
+         [&profile, &windows] {
+             const store::OpenReport report = profile.passwords().open();
+             if (windows.made(WindowId::Passwords))
+                 windows.passwordsWindow().showStored();
+             return report;
+         }},
+        {[&main] { return &main.profile().thumbs; }, [&main] { return main.reopenThumbs(); }},
+        {[&main] { return &main.profile().options; }, [&main] { return main.reopenOptions(); }},
         {}, // the mail windows read the accounts file whenever they are shown
     }};
 }
@@ -65,15 +65,15 @@ QStringList checkedEntries(const QListWidget& list)
 }
 
 // Send: the exchange files built from the checked folders and lists, then both sent to the chosen device.
-void sendCollections(const AppWindows& windows, MainWindow& main, Prompter& prompter,
+void sendCollections(MainWindow& main, Prompter& prompter,
                      const options::ui::OptionsWindow& window)
 {
     exchange::Tethering* tethering = main.tethering();
     if (!tethering)
         return;
     const SharedState& state = main.state();
-    favorites::Bookmarks& bookmarks = windows.bookmarksWindow().bookmarks();
-    lists::Lists& lists = windows.listEditor().lists();
+    favorites::Bookmarks& bookmarks = main.profile().bookmarks();
+    lists::Lists& lists = main.profile().lists();
     QString error =
         exchange::fillTranBookMrks(exchange::exchangeFilePath(state, store::layouts::tranBookMrks()),
                                    bookmarks.bookmarkTable, checkedEntries(*window.folderChecks()));
@@ -101,7 +101,7 @@ std::unique_ptr<QDialog> makeOptionsWindow(const AppWindows& windows, MainWindow
         main.state(), prompter, windows.passwordCipher(), heldTables(windows, main),
         options::ui::OptionsWindow::Hooks{
             [&main, &clock] {
-                store::Table& table = main.tables().options;
+                store::Table& table = main.profile().options;
                 return store::saveOptions(table, main.state().options, clock.now()) ? QString()
                                                                                     : table.lastError();
             },
@@ -112,7 +112,8 @@ std::unique_ptr<QDialog> makeOptionsWindow(const AppWindows& windows, MainWindow
             [&windows] { windows.showHelp(QStringLiteral("set_orvane_option.htm")); }},
         options::ui::OptionsWindow::ExchangeHooks{
             [&main] { return main.tethering(); },
-            [&windows, &main, &prompter, window] { sendCollections(windows, main, prompter, **window); }});
+            [&main, &prompter, window] { sendCollections(main, prompter, **window); },
+            [&main] { return main.profile().lists().names(); }});
     *window = made.get();
     return made;
 }

@@ -5,7 +5,6 @@
 #include "browse/AddressRules.h"
 #include "browse/CertificatePage.h"
 #include "browse/ui/WebPage.h"
-#include "history/History.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -112,9 +111,8 @@ void BrowserTab::showProblem(const QString& page)
     problemPage_->show();
 }
 
-BrowserTabs::BrowserTabs(SharedState& state, history::HistoryAccess history, Controls controls,
-                         Prompter& prompter, const Clock& clock)
-    : state_(state), history_(std::move(history)), ui_(controls), prompter_(prompter), clock_(clock)
+BrowserTabs::BrowserTabs(SharedState& state, Controls controls, Prompter& prompter)
+    : state_(state), ui_(controls), prompter_(prompter)
 {
     connect(&ui_.browserTabWidget, &QTabWidget::currentChanged, this, &BrowserTabs::tabChanged);
 }
@@ -315,12 +313,7 @@ void BrowserTabs::pageLoadFinished()
     BrowserTab* tab = activeTab();
     if (tab && state_.activeTabIndex < ui_.browserTabWidget.count())
         ui_.statusLabel.setText(shownText(tab->browser->url().toString()));
-    store::Table& history = history_();
-    if (!history::recordVisit(history, state_, clock_.now()) && !historyFailureShown_) {
-        historyFailureShown_ = true;
-        prompter_.warn(QStringLiteral("The visit could not be saved in the history: ") + history.lastError());
-    }
-    emit historyRecorded();
+    emit pageLoaded(state_.currentPage.url, state_.currentPage.name);
 }
 
 } // namespace orvane::browse::ui

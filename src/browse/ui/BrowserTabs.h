@@ -1,11 +1,9 @@
 #pragma once
 
-#include "base/Clock.h"
 #include "base/Prompter.h"
 #include "base/SharedState.h"
 #include "browse/SitePermissions.h"
 #include "browse/TabNumbers.h"
-#include "history/History.h"
 #include "store/Table.h"
 
 #include <QObject>
@@ -54,7 +52,7 @@ private:
     QLabel* picturesNote_ = nullptr;
 };
 
-// The main window's browser area: Go, the tabs, their page events and the history they record.
+// The main window's browser area: Go, the tabs and their page events.
 class BrowserTabs : public QObject
 {
     Q_OBJECT
@@ -66,8 +64,7 @@ public:
         QLabel& statusLabel;
         QWidget& background; // the background picture
     };
-    BrowserTabs(SharedState& state, history::HistoryAccess history, Controls controls, Prompter& prompter,
-                const Clock& clock);
+    BrowserTabs(SharedState& state, Controls controls, Prompter& prompter);
 
     // Go for an address a panel put into the box: the page keeps the name the panel gave it.
     void go();
@@ -88,7 +85,8 @@ public:
     BrowserTab* activeTab() const;
 
 signals:
-    void historyRecorded();
+    // The active tab's page has loaded: what the history records.
+    void pageLoaded(const QString& url, const QString& name);
     void tabOpened(orvane::browse::ui::BrowserTab* tab);
 
 private:
@@ -106,13 +104,10 @@ private:
     BrowserTab* tabAt(int position) const;
 
     SharedState& state_;
-    history::HistoryAccess history_;
     Controls ui_;
     Prompter& prompter_;
-    const Clock& clock_;
     SitePermissions permissions_;
     std::array<QWebEngineView*, kMaxTabs + 1> browsers_{}; // by tab number; 0 is never used
-    bool historyFailureShown_ = false;
 };
 
 } // namespace orvane::browse::ui

@@ -7,9 +7,9 @@
 
 namespace orvane::favorites::ui {
 
-AddFolderDialog::AddFolderDialog(SharedState& state, Prompter& prompter, std::function<void()> showHelp,
+AddFolderDialog::AddFolderDialog(Prompter& prompter, std::function<void()> showHelp,
                                  QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter), nameBox_(new QLineEdit(this)),
+    : QDialog(parent), prompter_(prompter), nameBox_(new QLineEdit(this)),
       messageLabel_(new QLabel(this))
 {
     setObjectName(QStringLiteral("AddFolderDialog"));
@@ -36,13 +36,14 @@ AddFolderDialog::AddFolderDialog(SharedState& state, Prompter& prompter, std::fu
     grid->addWidget(help, 3, 2);
 }
 
-void AddFolderDialog::ask(const QString& parentFolder)
+std::optional<QString> AddFolderDialog::ask(const QString& parentFolder)
 {
     nameBox_->clear();
     nameBox_->setFocus();
     messageLabel_->setText(QStringLiteral("Add Folder Name Entered Above to ") + parentFolder);
-    state_.folderDialogCancelled = true;
-    exec();
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return nameBox_->text();
 }
 
 void AddFolderDialog::acceptName()
@@ -52,8 +53,6 @@ void AddFolderDialog::acceptName()
         nameBox_->setFocus();
         return;
     }
-    state_.newBookmarkFolder = nameBox_->text();
-    state_.folderDialogCancelled = false;
     accept();
 }
 

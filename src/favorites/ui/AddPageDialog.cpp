@@ -149,7 +149,7 @@ void AddPageDialog::showEvent(QShowEvent* event)
     for (const BookmarkFolderRef& folder : state_.bookmarkFolders)
         folders << folder.text();
     refill(favoritesBox_, state_.favoriteFolders);
-    refill(listBox_, state_.listNames);
+    refill(listBox_, hooks_.lists().names());
     refill(bookmarksBox_, folders);
     setFolderControlsVisible(favoritesChoice_->isChecked());
     showChoice();

@@ -16,10 +16,11 @@
 
 namespace orvane::favorites::ui {
 
-BookmarksWindow::BookmarksWindow(SharedState& state, Prompter& prompter, const Clock& clock, Hooks hooks,
+BookmarksWindow::BookmarksWindow(SharedState& state, Prompter& prompter, const Clock& clock, Bookmarks& bookmarks,
+                                 Hooks hooks,
                                  QWidget* parent)
     : QDialog(parent, Qt::Window), state_(state), prompter_(prompter), clock_(clock),
-      hooks_(std::move(hooks)), bookmarks_(state, clock),
+      hooks_(std::move(hooks)), bookmarks_(bookmarks),
       view_(makeTileView(&bookmarks_.tiles(), QStringLiteral("BookMarks"), this)),
       statusLabel_(new QLabel(this))
 {
@@ -55,16 +56,6 @@ BookmarksWindow::BookmarksWindow(SharedState& state, Prompter& prompter, const C
     column->addWidget(bar);
     column->addWidget(view_, 1);
     column->addWidget(status);
-
-    report(bookmarks_.openBookmarkFolders(), bookmarks_.folderTable.fileName());
-    report(bookmarks_.openBookmarks(), bookmarks_.bookmarkTable.fileName());
-}
-
-void BookmarksWindow::report(const store::OpenReport& outcome, const QString& path)
-{
-    const QString problem = store::openProblemText(outcome, path);
-    if (!problem.isEmpty())
-        prompter_.warn(problem);
 }
 
 int BookmarksWindow::selectedRow() const
@@ -114,9 +105,10 @@ void BookmarksWindow::exportBookmarks()
 
 void BookmarksWindow::addFolder()
 {
-    if (!hooks_.askFolderName(bookmarks_.shownFolder))
+    const std::optional<QString> name = hooks_.askFolderName(bookmarks_.shownFolder);
+    if (!name)
         return;
-    if (!bookmarks_.addFolder(state_.newBookmarkFolder) && !bookmarks_.lastError().isEmpty())
+    if (!bookmarks_.addFolder(*name) && !bookmarks_.lastError().isEmpty())
         prompter_.warn(bookmarks_.lastError());
 }
 

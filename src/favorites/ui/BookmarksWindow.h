@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QListView;
@@ -23,11 +24,12 @@ public:
     {
         std::function<void(const QString&)> open; // puts an address into the box and runs Go
         std::function<bool()> favoritesHaveTiles; // Add URL works while the Favorites panel shows tiles
-        std::function<bool(const QString&)>
-            askFolderName; // the Add Folder dialog: true when a name was given
+        // The Add Folder dialog for a folder inside the one named: the name given, or nothing.
+        std::function<std::optional<QString>(const QString&)> askFolderName;
         std::function<void(const QString&)> showHelp;
     };
-    BookmarksWindow(SharedState& state, Prompter& prompter, const Clock& clock, Hooks hooks,
+    // Shows the bookmarks the program keeps; `bookmarks` must outlive the window.
+    BookmarksWindow(SharedState& state, Prompter& prompter, const Clock& clock, Bookmarks& bookmarks, Hooks hooks,
                     QWidget* parent = nullptr);
 
     void addFolder();
@@ -41,7 +43,6 @@ public:
     QListView* tileView() const { return view_; }
 
 private:
-    void report(const store::OpenReport& report, const QString& path);
     void showProgress(const QString& status);
     void showMenu(const QPoint& at);
     int selectedRow() const;
@@ -50,7 +51,7 @@ private:
     Prompter& prompter_;
     const Clock& clock_;
     Hooks hooks_;
-    Bookmarks bookmarks_;
+    Bookmarks& bookmarks_;
     QListView* view_;
     QLabel* statusLabel_;
 };

@@ -29,10 +29,8 @@ enum GridColumn
 };
 } // namespace
 
-ListEditor::ListEditor(SharedState& state, Prompter& prompter, const Clock& clock, Hooks hooks,
-                       QWidget* parent)
-    : QDialog(parent, Qt::Window), state_(state), prompter_(prompter), hooks_(std::move(hooks)),
-      lists_(state, clock)
+ListEditor::ListEditor(SharedState& state, Prompter& prompter, Lists& lists, Hooks hooks, QWidget* parent)
+    : QDialog(parent, Qt::Window), state_(state), prompter_(prompter), hooks_(std::move(hooks)), lists_(lists)
 {
     setObjectName(QStringLiteral("ListEditor"));
     setWindowTitle(QStringLiteral("Create and Maintain Lists"));
@@ -82,11 +80,6 @@ ListEditor::ListEditor(SharedState& state, Prompter& prompter, const Clock& cloc
     column->addWidget(splitter, 1);
     column->addWidget(statusBar);
 
-    for (const store::OpenReport& report : {lists_.openListDefinitions(), lists_.openListSites()}) {
-        const QString problem = store::openProblemText(report, QString());
-        if (!problem.isEmpty())
-            prompter_.warn(problem);
-    }
     listsSaved();
 }
 
@@ -134,7 +127,6 @@ void ListEditor::showCurrent()
 
 void ListEditor::listsSaved()
 {
-    state_.listNames = lists_.names();
     refreshGrid();
     showCurrent();
     if (hooks_.listsChanged)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Clock.h"
 #include "base/Prompter.h"
 #include "base/SharedState.h"
 #include "lists/Lists.h"
@@ -27,8 +26,8 @@ public:
         std::function<void()> showHelp;
         std::function<QString()> choosePicture; // the picture dialog; empty when cancelled
     };
-    ListEditor(SharedState& state, Prompter& prompter, const Clock& clock, Hooks hooks,
-               QWidget* parent = nullptr);
+    // Shows the lists the program keeps; `lists` must outlive the window.
+    ListEditor(SharedState& state, Prompter& prompter, Lists& lists, Hooks hooks, QWidget* parent = nullptr);
 
     void newList();
     void saveList();
@@ -56,7 +55,7 @@ private:
     SharedState& state_;
     Prompter& prompter_;
     Hooks hooks_;
-    Lists lists_;
+    Lists& lists_;
     QLineEdit* nameBox_ = nullptr;
     QLineEdit* descriptionBox_ = nullptr;
     QLineEdit* iconPathBox_ = nullptr;

@@ -27,10 +27,10 @@ enum GridColumn
 };
 } // namespace
 
-ContactsWindow::ContactsWindow(SharedState& state, Prompter& prompter, const Clock& clock, Hooks hooks,
+ContactsWindow::ContactsWindow(SharedState& state, Prompter& prompter, Contacts& contacts, Hooks hooks,
                                QWidget* parent)
     : QDialog(parent, Qt::Window), state_(state), prompter_(prompter), hooks_(std::move(hooks)),
-      contacts_(state, clock)
+      contacts_(contacts)
 {
     setObjectName(QStringLiteral("ContactsWindow"));
     setWindowTitle(QStringLiteral("EMail Contacts"));
@@ -61,9 +61,6 @@ ContactsWindow::ContactsWindow(SharedState& state, Prompter& prompter, const Clo
     // However the window closes, a contact begun and never saved is not kept for the next time.
     connect(this, &QDialog::finished, this, [this] { contacts_.dropUnsaved(); });
 
-    const QString problem = store::openProblemText(contacts_.open(), contacts_.table.fileName());
-    if (!problem.isEmpty())
-        prompter_.warn(problem);
     refreshGrid();
     showCurrent();
 }

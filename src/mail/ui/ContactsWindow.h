@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Clock.h"
 #include "base/Prompter.h"
 #include "base/SharedState.h"
 #include "mail/Contacts.h"
@@ -25,7 +24,8 @@ public:
         std::function<void()> showHelp;
         std::function<void(const QString&)> selectAddress; // adds the address to the mail window's To box
     };
-    ContactsWindow(SharedState& state, Prompter& prompter, const Clock& clock, Hooks hooks,
+    // Shows the contacts the program keeps; `contacts` must outlive the window.
+    ContactsWindow(SharedState& state, Prompter& prompter, Contacts& contacts, Hooks hooks,
                    QWidget* parent = nullptr);
 
     void newContact();
@@ -49,7 +49,7 @@ private:
     SharedState& state_;
     Prompter& prompter_;
     Hooks hooks_;
-    Contacts contacts_;
+    Contacts& contacts_;
     QLineEdit* nameBox_ = nullptr;
     QLineEdit* addressBox_ = nullptr;
     QTableWidget* grid_ = nullptr;

@@ -392,7 +392,7 @@ void OptionsWindow::fillCheckLists()
 {
     folderChecks_->clear();
     listChecks_->clear();
-    for (const QString& name : state_.listNames)
+    for (const QString& name : exchange_.listNames ? exchange_.listNames() : QStringList())
         addCheckEntry(listChecks_, name);
     for (const BookmarkFolderRef& folder : state_.bookmarkFolders)
         addCheckEntry(folderChecks_, folder.text());

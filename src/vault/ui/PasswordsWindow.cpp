@@ -46,10 +46,10 @@ QIcon bulb(bool lit)
 
 } // namespace
 
-PasswordsWindow::PasswordsWindow(SharedState& state, Prompter& prompter, const Clock& clock,
+PasswordsWindow::PasswordsWindow(SharedState& state, Prompter& prompter, Passwords& passwords,
                                  PasswordCipher& cipher, Hooks hooks, QWidget* parent)
     : QDialog(parent, Qt::Window), state_(state), prompter_(prompter), cipher_(cipher),
-      hooks_(std::move(hooks)), passwords_(state, clock)
+      hooks_(std::move(hooks)), passwords_(passwords)
 {
     setObjectName(QStringLiteral("PasswordsWindow"));
     setWindowTitle(QStringLiteral("Passwords"));
@@ -98,11 +98,7 @@ PasswordsWindow::PasswordsWindow(SharedState& state, Prompter& prompter, const C
     column->addWidget(bar);
     column->addLayout(row, 1);
 
-    const QString problem = store::openProblemText(passwords_.open(), QString());
-    if (!problem.isEmpty())
-        prompter_.warn(problem);
-    refreshGrid();
-    showCurrent();
+    showStored();
 }
 
 void PasswordsWindow::buildGrid()
@@ -173,12 +169,10 @@ void PasswordsWindow::showEvent(QShowEvent* event)
     showPassword();
 }
 
-store::OpenReport PasswordsWindow::reopen()
+void PasswordsWindow::showStored()
 {
-    const store::OpenReport report = passwords_.open();
     refreshGrid();
     showCurrent();
-    return report;
 }
 
 void PasswordsWindow::addPassword()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Clock.h"
 #include "base/Prompter.h"
 #include "base/SharedState.h"
 #include "vault/Passwords.h"
@@ -31,7 +30,8 @@ public:
         std::function<void(const QString&)> open; // puts an address into the box and runs Go
         std::function<void()> showHelp;
     };
-    PasswordsWindow(SharedState& state, Prompter& prompter, const Clock& clock, PasswordCipher& cipher,
+    // Shows the logins the program keeps; `passwords` must outlive the window.
+    PasswordsWindow(SharedState& state, Prompter& prompter, Passwords& passwords, PasswordCipher& cipher,
                     Hooks hooks, QWidget* parent = nullptr);
 
     void addPassword();
@@ -41,8 +41,8 @@ public:
     void priorPassword();
     void goToSite();
     void toggleShown(); // the bulb: shows the password, or masks it again
-    // Reads Passwords.cds again and shows what it holds now.
-    store::OpenReport reopen();
+    // Shows what the logins hold now (after Passwords.cds was read again).
+    void showStored();
 
     Passwords& passwords() { return passwords_; }
     QLineEdit* nameBox() const { return nameBox_; }
@@ -64,7 +64,7 @@ private:
     Prompter& prompter_;
     PasswordCipher& cipher_;
     Hooks hooks_;
-    Passwords passwords_;
+    Passwords& passwords_;
     QLineEdit* nameBox_ = nullptr;
     QLineEdit* urlBox_ = nullptr;
     QLineEdit* userIdBox_ = nullptr;

@@ -1,0 +1,109 @@
+#include "app/Profile.h"
+
+#include "app/StartUp.h"
+#include "history/History.h"
+#include "store/Options.h"
+#include "store/TableOpening.h"
+
+namespace orvane::app {
+
+Profile::Profile(SharedState& state, Prompter& prompter, const Clock& clock)
+    : options(store::layouts::options()), thumbs(store::layouts::thumbs()), toolbar(store::layouts::toolbar()),
+      state_(state), prompter_(prompter), history_(store::layouts::history()), lists_(state, clock),
+      bookmarks_(state, clock), passwords_(state, clock), contacts_(state, clock),
+      mailAccounts_(store::layouts::emailCfg())
+{
+}
+
+// The table is named after it was opened: opening gives it its file name. Lists and passwords name none,
+// as their windows always did.
+void Profile::report(const store::OpenReport& outcome, const store::Table* table)
+{
+    const QString problem = store::openProblemText(outcome, table ? table->fileName() : QString());
+    if (!problem.isEmpty())
+        prompter_.warn(problem);
+}
+
+void Profile::openStartTables()
+{
+    const QString& root = state_.folders.workingFolder;
+    const QString& sep = state_.separator;
+    store::setDefaultOptions(state_.options);
+    report(store::openOptions(options, store::tablePath(root, sep, options.layout()), state_.options), &options);
+    report(quick::openThumbs(thumbs, store::tablePath(root, sep, thumbs.layout()), storedThumbs), &thumbs);
+    report(quick::openLinks(toolbar, store::tablePath(root, sep, toolbar.layout()), storedLinks), &toolbar);
+}
+
+store::Table& Profile::history()
+{
+    if (!historyRead_) {
+        historyRead_ = true;
+        report(history::openHistory(history_, state_), &history_);
+        releaseFreedMemory();
+    }
+    return history_;
+}
+
+bool Profile::recordVisit(const history::Visit& visit, const QDateTime& now)
+{
+    return history::recordVisit(history(), visit, searchUrl_, now);
+}
+
+lists::Lists& Profile::lists()
+{
+    if (!listsRead_) {
+        listsRead_ = true;
+        report(lists_.openListDefinitions(), nullptr);
+        report(lists_.openListSites(), nullptr);
+    }
+    return lists_;
+}
+
+favorites::Bookmarks& Profile::bookmarks()
+{
+    if (!bookmarksRead_) {
+        bookmarksRead_ = true;
+        report(bookmarks_.openBookmarkFolders(), &bookmarks_.folderTable);
+        report(bookmarks_.openBookmarks(), &bookmarks_.bookmarkTable);
+    }
+    return bookmarks_;
+}
+
+vault::Passwords& Profile::passwords()
+{
+    if (!passwordsRead_) {
+        passwordsRead_ = true;
+        report(passwords_.open(), nullptr);
+    }
+    return passwords_;
+}
+
+mail::Contacts& Profile::contacts()
+{
+    if (!contactsRead_) {
+        contactsRead_ = true;
+        report(contacts_.open(), &contacts_.table);
+    }
+    return contacts_;
+}
+
+QStringList Profile::closeAll()
+{
+    QStringList failed;
+    std::vector<store::Table*> tables{&options, &thumbs, &history_, &toolbar, &mailAccounts_};
+    if (listsRead_)
+        tables.insert(tables.end(), {&lists_.listTable, &lists_.siteTable});
+    if (bookmarksRead_)
+        tables.insert(tables.end(), {&bookmarks_.folderTable, &bookmarks_.bookmarkTable});
+    for (store::Table* table : tables) {
+        if (!table->close())
+            failed << table->lastError();
+    }
+    if (passwordsRead_ && !passwords_.close())
+        failed << passwords_.table.lastError();
+    if (contactsRead_ && !contacts_.close())
+        failed << contacts_.lastError();
+    return failed;
+}
+
+} // namespace orvane::app
