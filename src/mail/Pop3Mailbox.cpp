@@ -7,7 +7,6 @@
 
 namespace orvane::mail {
 
-namespace {
 // Messages 1 to n in rows 0 to n - 1, and an empty row after them.
 MailboxHabits pop3Habits()
 {
@@ -17,7 +16,6 @@ MailboxHabits pop3Habits()
     habits.forwardsToSender = true;
     return habits;
 }
-} // namespace
 
 Pop3Mailbox::Pop3Mailbox(const ActiveMailAccount& account, AccountList& accounts, Prompter& prompter,
                          QString settingsFile, QObject* parent)

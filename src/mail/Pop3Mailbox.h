@@ -10,6 +10,9 @@ class QThread;
 
 namespace orvane::mail {
 
+// How the POP3 mailbox's list looks and acts.
+MailboxHabits pop3Habits();
+
 // The POP3 mailbox of the account in effect, which sends through that account's SMTP server. A message's
 // id is its number in the mailbox, which holds until the session quits (at the next receive, at a send,
 // after a failed read). Listing, reading and sending run off the user-interface thread.

@@ -5,9 +5,8 @@
 
 namespace orvane::mail {
 
-namespace {
 // Column titles in row 0, message i of the page in row i + 1.
-MailboxHabits webHabits()
+MailboxHabits webMailHabits()
 {
     MailboxHabits habits;
     habits.titles = QStringList{QStringLiteral("Date"), QStringLiteral("Subject"), QStringLiteral("Message")};
@@ -16,6 +15,7 @@ MailboxHabits webHabits()
     return habits;
 }
 
+namespace {
 SendOutcome sendOutcome(bool sent, const QString& error)
 {
     SendOutcome outcome;
@@ -29,7 +29,8 @@ SendOutcome sendOutcome(bool sent, const QString& error)
 
 WebMailbox::WebMailbox(const QString& settingsFile, vault::PasswordCipher& cipher,
                        std::function<void(const QUrl&)> openConsentPage, QObject* parent)
-    : Mailbox(webHabits(), parent), settingsFile_(settingsFile), client_(gmailTokenFile(settingsFile), cipher)
+    : Mailbox(webMailHabits(), parent), settingsFile_(settingsFile),
+      client_(gmailTokenFile(settingsFile), cipher)
 {
     client_.openConsentPage = std::move(openConsentPage);
     connectClient();

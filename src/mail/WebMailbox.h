@@ -11,6 +11,9 @@ class PasswordCipher;
 
 namespace orvane::mail {
 
+// How the web-mail account's list looks and acts.
+MailboxHabits webMailHabits();
+
 // The web-mail account's inbox, a page at a time; a message's id is the service's. It sends as the
 // signed-in user.
 class WebMailbox : public Mailbox

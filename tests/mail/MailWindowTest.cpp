@@ -1,6 +1,8 @@
 #include "mail/ui/MailWindow.h"
 
 #include "app/StartUp.h"
+#include "mail/Pop3Mailbox.h"
+#include "mail/WebMailbox.h"
 #include "vault/PasswordCipher.h"
 
 #include "TestSupport.h"
@@ -83,7 +85,8 @@ protected:
                                   },
                                   [this](const QString& path) { openedFiles << path; },
                                   // The user's browser: the consent page sends it straight back.
-                                  [this](const QUrl& page) { browser.get(QNetworkRequest(page)); }});
+                                  [this](const QUrl& page) { browser.get(QNetworkRequest(page)); },
+                                  makeAccountMailbox, makeWebMailbox});
         window->show();
         return window;
     }
@@ -172,6 +175,9 @@ protected:
     std::function<QString()> writeWithPictures; // what the tab of the page viewed last offers
     QStringList openedFiles;
     QNetworkAccessManager browser;
+    // Empty: the window's own mailboxes.
+    std::function<std::unique_ptr<Mailbox>()> makeAccountMailbox;
+    std::function<std::unique_ptr<Mailbox>()> makeWebMailbox;
     int helpShown = 0;
     int setupShown = 0;
     int contactsShown = 0;
@@ -628,6 +634,177 @@ TEST_F(GmailWindowTest, TheAccountIsAuthorisedListedPageByPageReadAnsweredAndLef
     EXPECT_EQ(buttonColour(*window), "background-color: #f5f5dc");
     EXPECT_EQ(shown(*window, "StatusLabel"), "Account: " + accounts->currentText() + " Selected.");
     EXPECT_EQ(grid->model()->rowCount(), 0);
+}
+
+// A mailbox that lists the ids it is given, each with the subject "Subject <id>", reads each as a message
+// whose subject names its id, and keeps what it was asked to read, remove and stop. A listing can be held
+// back after some headers until the test finishes it.
+class FakeMailbox : public Mailbox
+{
+public:
+    FakeMailbox(MailboxHabits habits, QStringList ids) : Mailbox(std::move(habits)), ids_(std::move(ids)) {}
+
+    void list() override
+    {
+        ++listings;
+        emit listStarted();
+        for (const QString& id : ids_.mid(0, holdAfter < 0 ? ids_.size() : holdAfter))
+            emit headerListed(header(id));
+        if (holdAfter < 0)
+            emit listed({});
+    }
+    void finishListing()
+    {
+        for (const QString& id : ids_.mid(holdAfter))
+            emit headerListed(header(id));
+        emit listed({});
+    }
+    void stopListing() override { ++stops; }
+    void read(const QString& id) override
+    {
+        reads << id;
+        ReceivedMessage message;
+        message.subject = QStringLiteral("read ") + id;
+        emit messageRead(message);
+    }
+    void remove(const QString& id) override { removed << id; }
+    void send(const Draft&) override { emit sendFinished({}); }
+
+    qsizetype holdAfter = -1; // the listing stops after this many headers until finishListing
+    int listings = 0;
+    int stops = 0;
+    QStringList reads;
+    QStringList removed;
+
+private:
+    static MessageHeader header(const QString& id) { return {id, {}, {}, QStringLiteral("Subject ") + id}; }
+
+    QStringList ids_;
+};
+
+// The window over stand-in mailboxes that look and act as the real two do.
+class FakeMailboxWindowTest : public MailWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MailWindowTest::SetUp();
+        makeAccountMailbox = [this] {
+            auto box = std::make_unique<FakeMailbox>(pop3Habits(), QStringList{"1", "2", "3"});
+            account = box.get();
+            return box;
+        };
+        makeWebMailbox = [this] {
+            auto box = std::make_unique<FakeMailbox>(webMailHabits(), QStringList{"18c2", "18a7", "1901"});
+            web = box.get();
+            return box;
+        };
+    }
+
+    static void selectRow(QTableView* grid, int row) { grid->setCurrentIndex(grid->model()->index(row, 0)); }
+
+    FakeMailbox* account = nullptr;
+    FakeMailbox* web = nullptr;
+};
+
+struct MailboxCase
+{
+    const char* name;
+    const char* chosenBy; // the button that lists the mailbox
+    QStringList rows;     // what each row shows in its last column
+    QStringList rowIds;   // the message each row stands for; empty for none
+    QString readAtOnce;   // the message read as soon as the list is there
+};
+
+void PrintTo(const MailboxCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MailboxRowsTest : public FakeMailboxWindowTest, public ::testing::WithParamInterface<MailboxCase>
+{
+};
+
+// A click, the Delete key and the Delete Message button reach the message the row shows, in either
+// mailbox; the rows around the messages (titles, the empty last row) reach none.
+TEST_P(MailboxRowsTest, EveryRowReachesTheMessageItShows)
+{
+    const MailboxCase& c = GetParam();
+    auto window = open();
+    QTableView* grid = messageList(*window);
+    test::click(window.get(), c.chosenBy);
+    FakeMailbox* box = window->isUsingGmail() ? web : account;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(column(grid, 2), c.rows);
+    EXPECT_EQ(box->reads, c.readAtOnce.isEmpty() ? QStringList() : QStringList{c.readAtOnce});
+    QStringList messageIds = c.rowIds;
+    messageIds.removeAll(QString());
+
+    box->reads.clear();
+    for (int row = 0; row < c.rowIds.size(); ++row)
+        clickRow(grid, row);
+    EXPECT_EQ(box->reads, messageIds);
+    EXPECT_EQ(text(*window, "Subject:"), "read " + messageIds.last());
+
+    for (int row = 0; row < c.rowIds.size(); ++row) {
+        selectRow(grid, row);
+        test::pressKey(grid, Qt::Key_Delete);
+    }
+    EXPECT_EQ(box->removed, messageIds);
+    selectRow(grid, int(c.rowIds.indexOf(messageIds.first())));
+    test::click(window.get(), "Delete Message");
+    EXPECT_EQ(box->removed.last(), messageIds.first());
+
+    // The list stays as it was after a removal, each row with its own message.
+    box->reads.clear();
+    clickRow(grid, int(c.rowIds.indexOf(messageIds[1])));
+    EXPECT_EQ(box->reads, QStringList{messageIds[1]});
+    if (box == web) {
+        EXPECT_TRUE(account->reads.isEmpty());
+        EXPECT_TRUE(account->removed.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mailboxes, MailboxRowsTest,
+    ::testing::Values(
+        MailboxCase{"Pop3", "Receive", {"Subject 1", "Subject 2", "Subject 3", ""}, {"1", "2", "3", ""}, {}},
+        MailboxCase{"WebMail",
+                    "GMail",
+                    {"Message", "Subject 18c2", "Subject 18a7", "Subject 1901"},
+                    {"", "18c2", "18a7", "1901"},
+                    "18c2"}),
+    [](const ::testing::TestParamInfo<MailboxCase>& info) { return std::string(info.param.name); });
+
+// The list belongs to the mailbox in use: one left while it was still listing adds no row to the other's
+// list, and Stop still stops its listing.
+TEST_F(FakeMailboxWindowTest, AMailboxLeftWhileListingAddsNoRowToTheOthersList)
+{
+    auto window = open();
+    QTableView* grid = messageList(*window);
+    account->holdAfter = 1;
+    test::click(window.get(), "Receive");
+    EXPECT_EQ(column(grid, 2), (QStringList{"Subject 1", ""}));
+    ASSERT_TRUE(window->isReceiving());
+
+    test::click(window.get(), "GMail");
+    ASSERT_NE(web, nullptr);
+    EXPECT_TRUE(window->isUsingGmail());
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(web->listings, 0) << "one listing at a time";
+    test::click(window.get(), "Stop");
+    EXPECT_EQ(account->stops, 1);
+
+    account->finishListing();
+    EXPECT_FALSE(window->isReceiving());
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+
+    test::click(window.get(), "Receive");
+    EXPECT_EQ(column(grid, 2), (QStringList{"Message", "Subject 18c2", "Subject 18a7", "Subject 1901"}));
+    selectRow(grid, 3);
+    test::pressKey(grid, Qt::Key_Delete);
+    EXPECT_EQ(web->removed, QStringList{"1901"});
+    EXPECT_TRUE(account->removed.isEmpty());
 }
 
 } // namespace
