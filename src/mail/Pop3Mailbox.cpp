@@ -122,7 +122,11 @@ void Pop3Mailbox::finishSending(const ZippedSendResult& outcome)
     SendOutcome shown;
     shown.sent = outcome.result.sent;
     shown.error = outcome.result.error;
-    shown.zipFolderMissing = outcome.zip == ZipOutcome::MissingFolder;
+    if (outcome.zip == ZipOutcome::MissingFolder) {
+        shown.status =
+            QStringLiteral("Could Not Create Zip File - Invalid Folder Location - Double Click to Locate");
+        shown.zipFolderMissing = true;
+    }
     emit sendFinished(shown);
 }
 

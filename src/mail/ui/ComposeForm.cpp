@@ -53,6 +53,25 @@ QWidget* ComposeForm::buildAttachments()
     attachmentList_->setMaximumHeight(110);
     grid->addWidget(widgets::captionFor(attachmentList_, "Attachments:"), 0, 0, Qt::AlignTop);
     grid->addWidget(attachmentList_, 0, 1);
+    grid->addWidget(buildAttachmentButtons(), 0, 2);
+
+    zipBox_ = new QCheckBox(QStringLiteral("Zip Files on List in Zip File Below:"));
+    zipBox_->setObjectName(QStringLiteral("ZipBox"));
+    zipBox_->setToolTip(QStringLiteral("Create Zip File for above attachments"));
+    grid->addWidget(zipBox_, 1, 1);
+    zipPathBox_ = new QLineEdit;
+    zipPathBox_->setObjectName(QStringLiteral("ZipPathBox"));
+    zipPathBox_->setToolTip(
+        QStringLiteral("Double Click to Locate Folder and Enter Name of Zip File to Send."));
+    zipPathBox_->installEventFilter(this);
+    grid->addWidget(widgets::captionFor(zipPathBox_, "Zip File Attachment:"), 2, 0);
+    grid->addWidget(zipPathBox_, 2, 1);
+    return area;
+}
+
+// Add, Delete and Save beside the list, disabled until a message is written or read.
+QWidget* ComposeForm::buildAttachmentButtons()
+{
     auto* buttons = new QVBoxLayout;
     auto* buttonArea = new QWidget;
     buttonArea->setLayout(buttons);
@@ -71,20 +90,7 @@ QWidget* ComposeForm::buildAttachments()
             [this] { delete attachmentList_->currentItem(); });
     connect(saveAttachmentButton_, &QToolButton::clicked, this, [this] { saveAttachment(); });
     connect(attachmentList_, &QListWidget::itemDoubleClicked, this, [this] { openAttachment(); });
-    grid->addWidget(buttonArea, 0, 2);
-
-    zipBox_ = new QCheckBox(QStringLiteral("Zip Files on List in Zip File Below:"));
-    zipBox_->setObjectName(QStringLiteral("ZipBox"));
-    zipBox_->setToolTip(QStringLiteral("Create Zip File for above attachments"));
-    grid->addWidget(zipBox_, 1, 1);
-    zipPathBox_ = new QLineEdit;
-    zipPathBox_->setObjectName(QStringLiteral("ZipPathBox"));
-    zipPathBox_->setToolTip(
-        QStringLiteral("Double Click to Locate Folder and Enter Name of Zip File to Send."));
-    zipPathBox_->installEventFilter(this);
-    grid->addWidget(widgets::captionFor(zipPathBox_, "Zip File Attachment:"), 2, 0);
-    grid->addWidget(zipPathBox_, 2, 1);
-    return area;
+    return buttonArea;
 }
 
 // Double-clicking the zip box opens the dialog that names the archive.

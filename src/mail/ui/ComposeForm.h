@@ -69,6 +69,7 @@ protected:
 
 private:
     QWidget* buildAttachments();
+    QWidget* buildAttachmentButtons();
     void addAttachment();
     void chooseZipPath();
     const ReceivedAttachment* receivedAttachment(const QListWidgetItem* entry) const;

@@ -17,8 +17,6 @@ namespace orvane::mail::ui {
 
 namespace {
 
-constexpr char kZipFolderMissing[] =
-    "Could Not Create Zip File - Invalid Folder Location - Double Click to Locate";
 constexpr char kWebMailChosen[] = "GMail Account Selected.";
 
 } // namespace
@@ -291,10 +289,8 @@ void MailWindow::finishSending(const SendOutcome& outcome)
     setBusy(false);
     if (!outcome.status.isEmpty())
         setStatus(outcome.status, outcome.colour);
-    if (outcome.zipFolderMissing) {
-        setStatus(QString::fromLatin1(kZipFolderMissing));
+    if (outcome.zipFolderMissing)
         form_->focusZipPath();
-    }
     if (!outcome.sent) {
         prompter_.warn(outcome.error);
         emit sendFinished(false);
