@@ -72,8 +72,8 @@ std::optional<MessageHeader> parseMessageHeader(const QByteArray& json)
     const QDateTime received = QDateTime::fromMSecsSinceEpoch(
         (*answer)[QLatin1String("internalDate")].toString().toLongLong(), Qt::UTC);
     return MessageHeader{(*answer)[QLatin1String("id")].toString(),
-                       listDate(message.date.isValid() ? message.date : received), message.sender,
-                       message.subject};
+                         listDate(message.date.isValid() ? message.date : received), message.sender,
+                         message.subject};
 }
 
 std::optional<ReceivedMessage> parseGmailRawMessage(const QByteArray& json)
