@@ -171,7 +171,7 @@ void GmailClient::listHeaders(const GmailPage& page)
                  url,
                  {},
                  [gathering, arrived, i](const QByteArray& answer) {
-                     gathering->headers[size_t(i)] = parseMessageHeader(answer);
+                     gathering->headers[size_t(i)] = parseGmailHeader(answer);
                      arrived();
                  },
                  [gathering, arrived](const QString& error) {

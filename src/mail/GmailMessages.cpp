@@ -62,7 +62,7 @@ std::optional<GmailPage> parseGmailPage(const QByteArray& json)
     return page;
 }
 
-std::optional<MessageHeader> parseMessageHeader(const QByteArray& json)
+std::optional<MessageHeader> parseGmailHeader(const QByteArray& json)
 {
     const std::optional<QJsonObject> answer = jsonObject(json);
     if (!answer || !plainIdentifier((*answer)[QLatin1String("id")].toString()))

@@ -22,7 +22,7 @@ struct GmailPage
 std::optional<GmailPage> parseGmailPage(const QByteArray& json);
 // A message fetched with its headers only ("metadata"): the Date header, else the time the service
 // received it.
-std::optional<MessageHeader> parseMessageHeader(const QByteArray& json);
+std::optional<MessageHeader> parseGmailHeader(const QByteArray& json);
 // A message fetched whole ("raw"), decoded as mail from the mailbox is.
 std::optional<ReceivedMessage> parseGmailRawMessage(const QByteArray& json);
 
