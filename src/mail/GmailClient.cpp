@@ -140,7 +140,7 @@ void GmailClient::listHeaders(const GmailPage& page)
 {
     struct Gathering
     {
-        std::vector<std::optional<GmailHeader>> headers;
+        std::vector<std::optional<MessageHeader>> headers;
         qsizetype outstanding = 0;
         QString error;
     };
@@ -151,7 +151,7 @@ void GmailClient::listHeaders(const GmailPage& page)
         if (--gathering->outstanding > 0)
             return;
         page_.clear();
-        for (const std::optional<GmailHeader>& header : gathering->headers)
+        for (const std::optional<MessageHeader>& header : gathering->headers)
             if (header)
                 page_.push_back(*header);
         emit listed(gathering->error);
@@ -181,23 +181,14 @@ void GmailClient::listHeaders(const GmailPage& page)
     }
 }
 
-const GmailHeader* GmailClient::listedHeader(int index) const
+void GmailClient::read(const QString& id)
 {
-    return index >= 0 && size_t(index) < page_.size() ? &page_[size_t(index)] : nullptr;
-}
-
-void GmailClient::read(int index)
-{
-    const GmailHeader* header = listedHeader(index);
-    if (header == nullptr)
-        return;
     perform({"GET",
-             apiUrl(QStringLiteral("messages/") + header->id,
-                    {{QStringLiteral("format"), QStringLiteral("raw")}}),
+             apiUrl(QStringLiteral("messages/") + id, {{QStringLiteral("format"), QStringLiteral("raw")}}),
              {},
-             [this, index](const QByteArray& answer) {
+             [this, id](const QByteArray& answer) {
                  if (const std::optional<ReceivedMessage> message = parseGmailRawMessage(answer))
-                     emit messageRead(index, *message);
+                     emit messageRead(id, *message);
                  else
                      emit readFailed(
                          QStringLiteral("The web-mail service sent a message that cannot be read."));
@@ -218,15 +209,12 @@ void GmailClient::send(const OutgoingMail& mail)
              [this](const QString& failure) { emit sendFinished(false, failure); }});
 }
 
-void GmailClient::moveToTrash(int index)
+void GmailClient::moveToTrash(const QString& id)
 {
-    const GmailHeader* header = listedHeader(index);
-    if (header == nullptr)
-        return;
     perform({"POST",
-             apiUrl(QStringLiteral("messages/") + header->id + QStringLiteral("/trash")),
+             apiUrl(QStringLiteral("messages/") + id + QStringLiteral("/trash")),
              {},
-             [this, index](const QByteArray&) { emit trashed(index); },
+             [this, id](const QByteArray&) { emit trashed(id); },
              [this](const QString& error) { emit trashFailed(error); }});
 }
 

@@ -51,12 +51,12 @@ public:
     // Fetches the next page of up to ten inbox messages; after the last page, the first again.
     void listNextPage();
     // The messages of the page last listed.
-    const std::vector<GmailHeader>& page() const { return page_; }
-    // Fetches message `index` of that page whole.
-    void read(int index);
+    const std::vector<MessageHeader>& page() const { return page_; }
+    // Fetches the message with the service's id `id` whole.
+    void read(const QString& id);
     void send(const OutgoingMail& mail);
-    // Moves message `index` of that page to the trash.
-    void moveToTrash(int index);
+    // Moves the message with the service's id `id` to the trash.
+    void moveToTrash(const QString& id);
 
     bool isAuthorizing() const { return flow_ != nullptr; }
 
@@ -68,10 +68,10 @@ signals:
     void accountProblem(const QString& error);
     // page() holds the page fetched, as much of it as arrived; `error` says what went wrong, if anything.
     void listed(const QString& error);
-    void messageRead(int index, const mail::ReceivedMessage& message);
+    void messageRead(const QString& id, const mail::ReceivedMessage& message);
     void readFailed(const QString& error);
     void sendFinished(bool sent, const QString& error);
-    void trashed(int index);
+    void trashed(const QString& id);
     void trashFailed(const QString& error);
 
 private:
@@ -98,7 +98,6 @@ private:
     void takeGrant();
     void keepTokens();
     void listHeaders(const GmailPage& page);
-    const GmailHeader* listedHeader(int index) const;
 
     QString tokenFile_;
     vault::PasswordCipher& cipher_;
@@ -111,7 +110,7 @@ private:
     std::vector<AccessReady> waitingForAccess_;        // calls waiting on a refresh under way
     bool refreshing_ = false;
     QString pageToken_; // the page after the one listed; empty: the first
-    std::vector<GmailHeader> page_;
+    std::vector<MessageHeader> page_;
 };
 
 } // namespace orvane::mail

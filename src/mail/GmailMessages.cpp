@@ -62,7 +62,7 @@ std::optional<GmailPage> parseGmailPage(const QByteArray& json)
     return page;
 }
 
-std::optional<GmailHeader> parseGmailHeader(const QByteArray& json)
+std::optional<MessageHeader> parseGmailHeader(const QByteArray& json)
 {
     const std::optional<QJsonObject> answer = jsonObject(json);
     if (!answer || !plainIdentifier((*answer)[QLatin1String("id")].toString()))
@@ -71,9 +71,9 @@ std::optional<GmailHeader> parseGmailHeader(const QByteArray& json)
     const ReceivedMessage message = parseMessage(headerBlock(headers));
     const QDateTime received = QDateTime::fromMSecsSinceEpoch(
         (*answer)[QLatin1String("internalDate")].toString().toLongLong(), Qt::UTC);
-    return GmailHeader{(*answer)[QLatin1String("id")].toString(),
-                       listDate(message.date.isValid() ? message.date : received), message.sender,
-                       message.subject};
+    return MessageHeader{(*answer)[QLatin1String("id")].toString(),
+                         listDate(message.date.isValid() ? message.date : received), message.sender,
+                         message.subject};
 }
 
 std::optional<ReceivedMessage> parseGmailRawMessage(const QByteArray& json)

@@ -18,20 +18,11 @@ struct GmailPage
     QString nextPageToken;
 };
 
-// A listed message as the message list shows it.
-struct GmailHeader
-{
-    QString id;
-    QString date; // as listDate writes it
-    QString sender;
-    QString subject;
-};
-
 // The service's answers, read. Each is empty (or nullopt) when the answer is not what the service sends.
 std::optional<GmailPage> parseGmailPage(const QByteArray& json);
 // A message fetched with its headers only ("metadata"): the Date header, else the time the service
 // received it.
-std::optional<GmailHeader> parseGmailHeader(const QByteArray& json);
+std::optional<MessageHeader> parseGmailHeader(const QByteArray& json);
 // A message fetched whole ("raw"), decoded as mail from the mailbox is.
 std::optional<ReceivedMessage> parseGmailRawMessage(const QByteArray& json);
 

@@ -32,6 +32,15 @@ struct ReceivedMessage
     std::vector<ReceivedAttachment> attachments;
 };
 
+// A listed message as the message list shows it; `id` names it in its mailbox.
+struct MessageHeader
+{
+    QString id;
+    QString date; // as listDate writes it
+    QString sender;
+    QString subject;
+};
+
 // Parses a message as the server sends it (CR LF lines). Headers alone, as TOP n 0 gives them, are enough
 // for the date, the sender and the subject. Text of any declared charset comes out as Unicode.
 ReceivedMessage parseMessage(const QByteArray& raw);

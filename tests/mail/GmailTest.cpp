@@ -65,7 +65,7 @@ protected:
         if (!error.isEmpty())
             return std::nullopt;
         QStringList subjects;
-        for (const GmailHeader& header : client.page())
+        for (const MessageHeader& header : client.page())
             subjects << header.subject;
         return subjects;
     }
@@ -125,7 +125,7 @@ TEST_F(GmailTest, AuthorisesOnceThenListsPageByPageReadsAndSends)
     EXPECT_EQ(listPage(), subjects(1, 10));
 
     QSignalSpy read(&client, &GmailClient::messageRead);
-    client.read(1);
+    client.read(client.page()[1].id);
     ASSERT_TRUE(read.wait(10000));
     const auto message = read.first().at(1).value<ReceivedMessage>();
     EXPECT_EQ(message.recipients, QStringList{"ann@example.com"});

@@ -1,6 +1,8 @@
 #include "mail/ui/MailWindow.h"
 
 #include "app/StartUp.h"
+#include "mail/Pop3Mailbox.h"
+#include "mail/WebMailbox.h"
 #include "vault/PasswordCipher.h"
 
 #include "TestSupport.h"
@@ -22,7 +24,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -83,7 +85,8 @@ protected:
                                   },
                                   [this](const QString& path) { openedFiles << path; },
                                   // The user's browser: the consent page sends it straight back.
-                                  [this](const QUrl& page) { browser.get(QNetworkRequest(page)); }});
+                                  [this](const QUrl& page) { browser.get(QNetworkRequest(page)); },
+                                  makeAccountMailbox, makeWebMailbox});
         window->show();
         return window;
     }
@@ -93,8 +96,6 @@ protected:
         QWidget* control = test::findByAccessibleName(&window, QString::fromLatin1(accessibleName));
         if (auto* box = qobject_cast<QLineEdit*>(control))
             return box->text();
-        if (auto* label = qobject_cast<QLabel*>(control))
-            return label->text();
         if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
             return memo->toPlainText();
         return {};
@@ -107,6 +108,36 @@ protected:
         for (int i = 0; list != nullptr && i < list->count(); ++i)
             texts << list->item(i)->text();
         return texts;
+    }
+
+    // What a label of the bottom line shows; a screen reader reads the same.
+    static QString shown(ui::MailWindow& window, const char* objectName)
+    {
+        auto* label = window.findChild<QLabel*>(QString::fromLatin1(objectName));
+        if (label == nullptr)
+            return QStringLiteral("no label %1").arg(QLatin1String(objectName));
+        EXPECT_EQ(test::accessibleName(label), label->text()) << objectName;
+        return label->text();
+    }
+
+    static QTableView* messageList(ui::MailWindow& window)
+    {
+        return qobject_cast<QTableView*>(test::findByAccessibleName(&window, "Messages"));
+    }
+
+    // What the message list shows in a column, row by row.
+    static QStringList column(QTableView* grid, int column)
+    {
+        QStringList texts;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            texts << grid->model()->index(row, column).data().toString();
+        return texts;
+    }
+
+    static void clickRow(QTableView* grid, int row)
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, 2)).center());
     }
 
     // Writes a message to `to` with the files listed, as a person does, and waits for the send to end.
@@ -144,6 +175,9 @@ protected:
     std::function<QString()> writeWithPictures; // what the tab of the page viewed last offers
     QStringList openedFiles;
     QNetworkAccessManager browser;
+    // Empty: the window's own mailboxes.
+    std::function<std::unique_ptr<Mailbox>()> makeAccountMailbox;
+    std::function<std::unique_ptr<Mailbox>()> makeWebMailbox;
     int helpShown = 0;
     int setupShown = 0;
     int contactsShown = 0;
@@ -186,7 +220,7 @@ TEST_F(MailWindowTest, NoTextMakesTheWindowWiderThanTheScreen)
     test::pressKey(accounts, Qt::Key_Down);
     ASSERT_EQ(accounts->currentText(), longName);
     QCoreApplication::processEvents();
-    auto* status = qobject_cast<QLabel*>(test::findByAccessibleName(window.get(), "Status"));
+    auto* status = window->findChild<QLabel*>(QStringLiteral("StatusLabel"));
     const QString expected = "Account: " + longName + " Selected.";
     EXPECT_EQ(status->text(), expected);
     EXPECT_EQ(status->toolTip(), expected);
@@ -203,7 +237,7 @@ TEST_F(MailWindowTest, NewStartsAnEmptyMessageAndTheAttachmentButtonsWork)
     test::typeText(test::findByAccessibleName(window.get(), "Subject:"), "left over");
 
     test::click(window.get(), "New");
-    EXPECT_EQ(text(*window, "Mode"), " - Compose New - ");
+    EXPECT_EQ(shown(*window, "ModeLabel"), " - Compose New - ");
     EXPECT_EQ(window->modes().modeLetter(), u'N');
     EXPECT_EQ(text(*window, "Subject:"), "");
     EXPECT_TRUE(test::findByAccessibleName(window.get(), "To EMail:")->hasFocus());
@@ -240,7 +274,7 @@ TEST_F(MailWindowTest, ContactsAndThePageSourceReachTheForm)
     window->forwardText(QStringLiteral("<html>page</html>"));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(text(*window, "Message:"), "<html>page</html>");
-    EXPECT_EQ(text(*window, "Mode"), " - Forward Message - ");
+    EXPECT_EQ(shown(*window, "ModeLabel"), " - Forward Message - ");
     EXPECT_EQ(window->modes().kind(), MailModes::Kind::Forward);
     EXPECT_EQ(window->focusWidget(), test::findByAccessibleName(window.get(), "To EMail:"));
 
@@ -265,7 +299,7 @@ TEST_F(MailWindowTest, ASentMessageArrivesAndTheModesMoveOn)
     compose(*window, "bob@example.org;cy@example.org", {photo});
     EXPECT_TRUE(send(*window));
     EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
-    EXPECT_EQ(text(*window, "Mode"), " - New Message Sent - ");
+    EXPECT_EQ(shown(*window, "ModeLabel"), " - New Message Sent - ");
     EXPECT_EQ(window->modes().modeLetter(), u'S');
     ASSERT_EQ(server.received().size(), 1u);
     EXPECT_EQ(server.received()[0].recipients, (QStringList{"bob@example.org", "cy@example.org"}));
@@ -273,9 +307,9 @@ TEST_F(MailWindowTest, ASentMessageArrivesAndTheModesMoveOn)
                 server.received()[0].raw.contains("filename=\"photo.jpg\""));
 
     test::click(window.get(), "Send");
-    EXPECT_EQ(text(*window, "Mode"), " - Receive Mode - ");
+    EXPECT_EQ(shown(*window, "ModeLabel"), " - Receive Mode - ");
     EXPECT_NE(test::findByAccessibleName(window.get(), "New"), nullptr);
-    EXPECT_EQ(text(*window, "Date"), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    EXPECT_EQ(shown(*window, "DateLabel"), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
 
     // The next message starts with an empty list: the photo does not go out again.
     compose(*window, "bob@example.org", {});
@@ -301,7 +335,7 @@ TEST_F(MailWindowTest, APasswordGoesOutUnencryptedOnlyOnceTheUserAgreedForThatAc
     EXPECT_FALSE(window->isSending());
     ASSERT_EQ(prompter.questions.size(), 1);
     EXPECT_TRUE(prompter.questions[0].contains("127.0.0.1")) << prompter.questions[0].toStdString();
-    EXPECT_EQ(text(*window, "Status"), "The password was not sent.");
+    EXPECT_EQ(shown(*window, "StatusLabel"), "The password was not sent.");
     EXPECT_TRUE(server.authCommandsUnderTls().empty());
 
     prompter.answers = {true};
@@ -332,7 +366,7 @@ TEST_F(MailWindowTest, AServerRefusalIsShownAndTheMessageCanBeSentAgain)
     ASSERT_EQ(prompter.warnings.size(), 1);
     EXPECT_TRUE(prompter.warnings[0].contains(QLatin1String("550"))) << prompter.warnings[0].toStdString();
     EXPECT_EQ(window->modes().modeLetter(), u'N');
-    EXPECT_EQ(text(*window, "Mode"), " - Compose New - ");
+    EXPECT_EQ(shown(*window, "ModeLabel"), " - Compose New - ");
     EXPECT_EQ(text(*window, "To EMail:"), "nobody@example.org");
 }
 
@@ -351,7 +385,7 @@ TEST_F(MailWindowTest, AZipInAMissingFolderIsReportedAndTheMailGoesWithoutAttach
     test::typeText(test::findByAccessibleName(window.get(), "Zip File Attachment:"),
                    dir.filePath(QStringLiteral("missing/photos.zip")));
     EXPECT_TRUE(send(*window));
-    EXPECT_EQ(text(*window, "Status"),
+    EXPECT_EQ(shown(*window, "StatusLabel"),
               "Could Not Create Zip File - Invalid Folder Location - Double Click to Locate");
     ASSERT_EQ(server.received().size(), 1u);
     EXPECT_FALSE(server.received()[0].raw.contains("photo"));
@@ -381,14 +415,6 @@ protected:
         QDir().mkpath(state.folders.attachmentsFolder);
     }
 
-    static QStringList rowTexts(QTableWidget* grid)
-    {
-        QStringList rows;
-        for (int row = 0; row < grid->rowCount(); ++row)
-            rows << (grid->item(row, 2) ? grid->item(row, 2)->text() : QString());
-        return rows;
-    }
-
     void receive(ui::MailWindow& window)
     {
         QSignalSpy finished(&window, &ui::MailWindow::receiveFinished);
@@ -408,14 +434,14 @@ protected:
 TEST_F(MailboxWindowTest, ReceiveListsReadsSavesViewsAndDeletes)
 {
     auto window = open();
-    auto* grid = qobject_cast<QTableWidget*>(test::findByAccessibleName(window.get(), "Messages"));
+    QTableView* grid = messageList(*window);
     receive(*window);
     EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
-    EXPECT_EQ(rowTexts(grid), (QStringList{"note 1", "note 2", "note 3", ""}));
-    EXPECT_EQ(text(*window, "Mode"), " - Receive Mode - ");
+    EXPECT_EQ(column(grid, 2), (QStringList{"note 1", "note 2", "note 3", ""}));
+    EXPECT_EQ(shown(*window, "ModeLabel"), " - Receive Mode - ");
 
     QSignalSpy read(window.get(), &ui::MailWindow::readFinished);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 2)).center());
+    clickRow(grid, 2);
     ASSERT_TRUE(read.wait(30000));
     EXPECT_EQ(text(*window, "Subject:"), "note 3");
     EXPECT_EQ(text(*window, "Message:").trimmed(), "see the report");
@@ -436,10 +462,10 @@ TEST_F(MailboxWindowTest, ReceiveListsReadsSavesViewsAndDeletes)
     EXPECT_EQ(writeWithPictures(), dir.filePath("a-pictures.htm"));
     EXPECT_TRUE(test::readFile(dir.filePath("a-pictures.htm")).contains("see the report"));
 
-    grid->setCurrentCell(0, 0);
+    grid->setCurrentIndex(grid->model()->index(0, 0));
     test::pressKey(grid, Qt::Key_Delete);
     receive(*window);
-    EXPECT_EQ(rowTexts(grid), (QStringList{"note 2", "note 3", ""}));
+    EXPECT_EQ(column(grid, 2), (QStringList{"note 2", "note 3", ""}));
 }
 
 // A received part named like a file of this computer is still the received part: Forward sends what
@@ -459,13 +485,12 @@ TEST_F(MailboxWindowTest, AnAttachmentNamedLikeALocalFileIsNeverReadFromDisk)
     ASSERT_TRUE(smtp.start({}, error)) << error.toStdString();
     auto window = open();
     active.smtpPort = smtp.port();
-    auto* grid = qobject_cast<QTableWidget*>(test::findByAccessibleName(window.get(), "Messages"));
+    QTableView* grid = messageList(*window);
     auto* list = qobject_cast<QListWidget*>(test::findByAccessibleName(window.get(), "Attachments:"));
     receive(*window);
     const auto readRowAt = [&](int row) {
         QSignalSpy read(window.get(), &ui::MailWindow::readFinished);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualItemRect(grid->item(row, 2)).center());
+        clickRow(grid, row);
         return read.wait(30000);
     };
     ASSERT_TRUE(readRowAt(3));
@@ -488,7 +513,7 @@ TEST_F(MailboxWindowTest, AnAttachmentNamedLikeALocalFileIsNeverReadFromDisk)
     EXPECT_FALSE(smtp.received()[0].raw.contains("the local secret"));
 
     test::click(window.get(), "Send"); // back to reading
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 2)).center());
+    clickRow(grid, 0);
     EXPECT_TRUE(entries(*window).isEmpty()) << "the list goes as soon as another message is read";
 }
 
@@ -507,15 +532,6 @@ protected:
                      "\r\nDate: Fri, 13 Mar 2026 10:00:00 +0000\r\n" +
                      (i == 2 ? "Cc: bob@example.com\r\n" + kAttached : QByteArray("\r\nHello.\r\n"))});
         standIn.writeSettings(state.settingsFile);
-    }
-
-    // What the list shows in its third column, row by row.
-    static QStringList column(QTableWidget* grid, int column)
-    {
-        QStringList texts;
-        for (int row = 0; row < grid->rowCount(); ++row)
-            texts << (grid->item(row, column) ? grid->item(row, column)->text() : QString());
-        return texts;
     }
 
     static QStringList subjects(int from, int to)
@@ -561,7 +577,7 @@ TEST_F(GmailWindowTest, TheAccountIsAuthorisedListedPageByPageReadAnsweredAndLef
     storeAccount("Home", "ann@home.example");
     storeAccount("Work", "ann@work.example");
     auto window = open();
-    auto* grid = qobject_cast<QTableWidget*>(test::findByAccessibleName(window.get(), "Messages"));
+    QTableView* grid = messageList(*window);
     EXPECT_EQ(buttonColour(*window), "background-color: #f5f5dc");
     test::click(window.get(), "GMail");
     // The user agrees in the browser; the inbox is listed then and its first message shown.
@@ -572,12 +588,12 @@ TEST_F(GmailWindowTest, TheAccountIsAuthorisedListedPageByPageReadAnsweredAndLef
     EXPECT_EQ(column(grid, 0).first(), "Date");
     EXPECT_EQ(text(*window, "Subject:"), "Message 1");
     EXPECT_EQ(text(*window, "From EMail:"), "Sender 1 <sender1@example.com>");
-    EXPECT_EQ(text(*window, "Status"), "GMail Account Selected.");
+    EXPECT_EQ(shown(*window, "StatusLabel"), "GMail Account Selected.");
     EXPECT_EQ(buttonColour(*window), "background-color: #f5f5dc; color: #ff0000");
 
     // Row 2 is the second message: its recipients and its attachment.
     QSignalSpy read(window.get(), &ui::MailWindow::readFinished);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 2)).center());
+    clickRow(grid, 2);
     ASSERT_TRUE(read.wait(15000));
     EXPECT_EQ(text(*window, "CC:"), "bob@example.com");
     EXPECT_EQ(entries(*window), QStringList{"plan.pdf"});
@@ -587,8 +603,8 @@ TEST_F(GmailWindowTest, TheAccountIsAuthorisedListedPageByPageReadAnsweredAndLef
     EXPECT_EQ(text(*window, "From EMail:"), "ann@example.com");
     EXPECT_EQ(text(*window, "To EMail:"), "Sender 2 <sender2@example.com>");
     EXPECT_TRUE(send(*window)) << prompter.warnings.join('\n').toStdString();
-    EXPECT_EQ(text(*window, "Status"), "Email was sent");
-    EXPECT_EQ(test::findByAccessibleName(window.get(), "Status")->styleSheet(), "color: #008000");
+    EXPECT_EQ(shown(*window, "StatusLabel"), "Email was sent");
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("StatusLabel"))->styleSheet(), "color: #008000");
     EXPECT_EQ(text(*window, "To EMail:"), "Sender 2 <sender2@example.com>;");
     ASSERT_EQ(standIn.sent.size(), 1u);
     const ReceivedMessage arrived = parseMessage(standIn.sent[0]);
@@ -607,7 +623,7 @@ TEST_F(GmailWindowTest, TheAccountIsAuthorisedListedPageByPageReadAnsweredAndLef
     ASSERT_TRUE(listed(*window) || text(*window, "Subject:") == "Message 11");
     test::click(window.get(), "Forward");
     EXPECT_EQ(text(*window, "To EMail:"), "");
-    EXPECT_EQ(text(*window, "Mode"), " - Forward Message - ");
+    EXPECT_EQ(shown(*window, "ModeLabel"), " - Forward Message - ");
 
     // Picking an account in the list leaves the web-mail account, and its messages leave the list: a row
     // left there would stand for another message of the POP3 mailbox.
@@ -616,8 +632,179 @@ TEST_F(GmailWindowTest, TheAccountIsAuthorisedListedPageByPageReadAnsweredAndLef
     test::pressKey(accounts, Qt::Key_Down);
     EXPECT_FALSE(window->isUsingGmail());
     EXPECT_EQ(buttonColour(*window), "background-color: #f5f5dc");
-    EXPECT_EQ(text(*window, "Status"), "Account: " + accounts->currentText() + " Selected.");
-    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(shown(*window, "StatusLabel"), "Account: " + accounts->currentText() + " Selected.");
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+}
+
+// A mailbox that lists the ids it is given, each with the subject "Subject <id>", reads each as a message
+// whose subject names its id, and keeps what it was asked to read, remove and stop. A listing can be held
+// back after some headers until the test finishes it.
+class FakeMailbox : public Mailbox
+{
+public:
+    FakeMailbox(MailboxHabits habits, QStringList ids) : Mailbox(std::move(habits)), ids_(std::move(ids)) {}
+
+    void list() override
+    {
+        ++listings;
+        emit listStarted();
+        for (const QString& id : ids_.mid(0, holdAfter < 0 ? ids_.size() : holdAfter))
+            emit headerListed(header(id));
+        if (holdAfter < 0)
+            emit listed({});
+    }
+    void finishListing()
+    {
+        for (const QString& id : ids_.mid(holdAfter))
+            emit headerListed(header(id));
+        emit listed({});
+    }
+    void stopListing() override { ++stops; }
+    void read(const QString& id) override
+    {
+        reads << id;
+        ReceivedMessage message;
+        message.subject = QStringLiteral("read ") + id;
+        emit messageRead(message);
+    }
+    void remove(const QString& id) override { removed << id; }
+    void send(const Draft&) override { emit sendFinished({}); }
+
+    qsizetype holdAfter = -1; // the listing stops after this many headers until finishListing
+    int listings = 0;
+    int stops = 0;
+    QStringList reads;
+    QStringList removed;
+
+private:
+    static MessageHeader header(const QString& id) { return {id, {}, {}, QStringLiteral("Subject ") + id}; }
+
+    QStringList ids_;
+};
+
+// The window over stand-in mailboxes that look and act as the real two do.
+class FakeMailboxWindowTest : public MailWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MailWindowTest::SetUp();
+        makeAccountMailbox = [this] {
+            auto box = std::make_unique<FakeMailbox>(pop3Habits(), QStringList{"1", "2", "3"});
+            account = box.get();
+            return box;
+        };
+        makeWebMailbox = [this] {
+            auto box = std::make_unique<FakeMailbox>(webMailHabits(), QStringList{"18c2", "18a7", "1901"});
+            web = box.get();
+            return box;
+        };
+    }
+
+    static void selectRow(QTableView* grid, int row) { grid->setCurrentIndex(grid->model()->index(row, 0)); }
+
+    FakeMailbox* account = nullptr;
+    FakeMailbox* web = nullptr;
+};
+
+struct MailboxCase
+{
+    const char* name;
+    const char* chosenBy; // the button that lists the mailbox
+    QStringList rows;     // what each row shows in its last column
+    QStringList rowIds;   // the message each row stands for; empty for none
+    QString readAtOnce;   // the message read as soon as the list is there
+};
+
+void PrintTo(const MailboxCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MailboxRowsTest : public FakeMailboxWindowTest, public ::testing::WithParamInterface<MailboxCase>
+{
+};
+
+// A click, the Delete key and the Delete Message button reach the message the row shows, in either
+// mailbox; the rows around the messages (titles, the empty last row) reach none.
+TEST_P(MailboxRowsTest, EveryRowReachesTheMessageItShows)
+{
+    const MailboxCase& c = GetParam();
+    auto window = open();
+    QTableView* grid = messageList(*window);
+    test::click(window.get(), c.chosenBy);
+    FakeMailbox* box = window->isUsingGmail() ? web : account;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(column(grid, 2), c.rows);
+    EXPECT_EQ(box->reads, c.readAtOnce.isEmpty() ? QStringList() : QStringList{c.readAtOnce});
+    QStringList messageIds = c.rowIds;
+    messageIds.removeAll(QString());
+
+    box->reads.clear();
+    for (int row = 0; row < c.rowIds.size(); ++row)
+        clickRow(grid, row);
+    EXPECT_EQ(box->reads, messageIds);
+    EXPECT_EQ(text(*window, "Subject:"), "read " + messageIds.last());
+
+    for (int row = 0; row < c.rowIds.size(); ++row) {
+        selectRow(grid, row);
+        test::pressKey(grid, Qt::Key_Delete);
+    }
+    EXPECT_EQ(box->removed, messageIds);
+    selectRow(grid, int(c.rowIds.indexOf(messageIds.first())));
+    test::click(window.get(), "Delete Message");
+    EXPECT_EQ(box->removed.last(), messageIds.first());
+
+    // The list stays as it was after a removal, each row with its own message.
+    box->reads.clear();
+    clickRow(grid, int(c.rowIds.indexOf(messageIds[1])));
+    EXPECT_EQ(box->reads, QStringList{messageIds[1]});
+    if (box == web) {
+        EXPECT_TRUE(account->reads.isEmpty());
+        EXPECT_TRUE(account->removed.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mailboxes, MailboxRowsTest,
+    ::testing::Values(
+        MailboxCase{"Pop3", "Receive", {"Subject 1", "Subject 2", "Subject 3", ""}, {"1", "2", "3", ""}, {}},
+        MailboxCase{"WebMail",
+                    "GMail",
+                    {"Message", "Subject 18c2", "Subject 18a7", "Subject 1901"},
+                    {"", "18c2", "18a7", "1901"},
+                    "18c2"}),
+    [](const ::testing::TestParamInfo<MailboxCase>& info) { return std::string(info.param.name); });
+
+// The list belongs to the mailbox in use: one left while it was still listing adds no row to the other's
+// list, and Stop still stops its listing.
+TEST_F(FakeMailboxWindowTest, AMailboxLeftWhileListingAddsNoRowToTheOthersList)
+{
+    auto window = open();
+    QTableView* grid = messageList(*window);
+    account->holdAfter = 1;
+    test::click(window.get(), "Receive");
+    EXPECT_EQ(column(grid, 2), (QStringList{"Subject 1", ""}));
+    ASSERT_TRUE(window->isReceiving());
+
+    test::click(window.get(), "GMail");
+    ASSERT_NE(web, nullptr);
+    EXPECT_TRUE(window->isUsingGmail());
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(web->listings, 0) << "one listing at a time";
+    test::click(window.get(), "Stop");
+    EXPECT_EQ(account->stops, 1);
+
+    account->finishListing();
+    EXPECT_FALSE(window->isReceiving());
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+
+    test::click(window.get(), "Receive");
+    EXPECT_EQ(column(grid, 2), (QStringList{"Message", "Subject 18c2", "Subject 18a7", "Subject 1901"}));
+    selectRow(grid, 3);
+    test::pressKey(grid, Qt::Key_Delete);
+    EXPECT_EQ(web->removed, QStringList{"1901"});
+    EXPECT_TRUE(account->removed.isEmpty());
 }
 
 } // namespace
