@@ -25,6 +25,9 @@ constexpr char kTlsHandshake = 0x16; // the first byte of a TLS connection
 constexpr char kFrameStart = 0x00;   // the first byte of a pairing frame (its length is small)
 constexpr Millis kFailureWindow{10 * 60'000};
 constexpr Millis kFailurePause{5 * 60'000};
+// The pause of all pairing grows up to this: strangers who keep guessing from many addresses get about a
+// round of guesses an hour, not one every few minutes.
+constexpr Millis kLongestFailurePause{60 * 60'000};
 
 const QString kProfilesQuestion = QStringLiteral("profiles?");
 const QString kProfiles = QStringLiteral("profiles");
@@ -100,7 +103,7 @@ private:
 TetheringManager::TetheringManager(ExchangeSettings settings, const Clock& clock, QObject* parent)
     : QObject(parent), settings_(std::move(settings)), clock_(clock), managerId_(randomId()),
       discovery_(settings_, clock, managerId_), answerFailures_(3, kFailureWindow, kFailurePause),
-      answerFailuresOfAll_(12, kFailureWindow, kFailurePause),
+      answerFailuresOfAll_(12, kFailureWindow, kFailurePause, kLongestFailurePause),
       askFailures_(3, kFailureWindow, kFailurePause), connectionsPerAddress_(20, Millis(10'000), 256),
       requestsPerManager_(50, Millis(10'000), 64),
       resources_(*this, [this](const Resource& r) { emit resourceReceived(r.from, r.description, r.bytes); })

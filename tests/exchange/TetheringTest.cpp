@@ -365,12 +365,9 @@ TEST(HostilePeerTest, PairingsHeldOpenFromAFewAddressesBlockNoOther)
         << bob.tethering->problem().toStdString();
 }
 
-// Guesses from many addresses are bounded in all: after twelve failed pairings from four addresses, even a
-// copy with the password waits.
-TEST(HostilePeerTest, GuessesFromManyAddressesAreBoundedInAll)
+// Twelve wrong guesses at `ann`'s password, three from each of four addresses.
+void guessFromFourAddresses(const Copy& ann)
 {
-    Copy ann;
-    Copy bob;
     const PairingParty eve{QByteArray(kIdSize, 'e'), 1, 1};
     for (int address = 2; address < 6; ++address)
         for (int guess = 0; guess < 3; ++guess) {
@@ -381,16 +378,43 @@ TEST(HostilePeerTest, GuessesFromManyAddressesAreBoundedInAll)
             socket.write(
                 encodeFrame(PairingInitiator(QStringLiteral("guess"), eve, ann.manager().managerId()).request()));
             ASSERT_TRUE(waitFor([&] { return socket.bytesAvailable() > 0; })); // answered: a guess made
-            socket.abort();
+            // A broken frame ends the guess at once; Ann has counted it when she hangs up.
+            socket.write(QByteArray::fromHex("00000003") + "abc");
+            ASSERT_TRUE(waitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
         }
+}
+
+// Whether `bob`, who has the password, can pair with `ann` now; else why not.
+QString pairingOf(Copy& bob, const Copy& ann)
+{
     QString failure;
-    QObject::connect(&bob.manager(), &TetheringManager::pairingFailed,
-                     [&failure](const ManagerInfo&, const QString& reason) { failure = reason; });
+    const auto noted = QObject::connect(&bob.manager(), &TetheringManager::pairingFailed,
+                                        [&failure](const ManagerInfo&, const QString& reason) { failure = reason; });
     bob.manager().pairManager(ManagerInfo{ann.manager().managerId(), kManagerText, QHostAddress::LocalHost,
                                           ann.manager().discoveryPort(), ann.manager().connectionPort(), {}});
-    ASSERT_TRUE(waitFor([&] { return !failure.isEmpty(); }, 5000));
-    EXPECT_TRUE(failure.contains("too many pairings")) << failure.toStdString();
-    EXPECT_TRUE(bob.manager().pairedManagers().isEmpty());
+    waitFor([&] { return !failure.isEmpty() || !bob.manager().pairedManagers().isEmpty(); }, 5000);
+    QObject::disconnect(noted);
+    bob.manager().unpairManager(ann.manager().managerId());
+    return failure;
+}
+
+// Guesses from many addresses are bounded in all: after twelve failed pairings from four addresses even a
+// copy with the password waits, and longer each time the guessing starts again after a pause.
+TEST(HostilePeerTest, GuessesFromManyAddressesAreBoundedInAllForLongerEachRound)
+{
+    constexpr qint64 kMinute = 60'000;
+    Copy ann;
+    Copy bob;
+    guessFromFourAddresses(ann);
+    EXPECT_TRUE(pairingOf(bob, ann).contains("too many pairings"));
+    ann.clock.shift += 5 * kMinute;
+    EXPECT_EQ(pairingOf(bob, ann), QString()) << "the first pause is five minutes";
+
+    guessFromFourAddresses(ann);
+    ann.clock.shift += 5 * kMinute;
+    EXPECT_TRUE(pairingOf(bob, ann).contains("too many pairings")) << "the second pause is longer";
+    ann.clock.shift += 5 * kMinute;
+    EXPECT_EQ(pairingOf(bob, ann), QString());
 }
 
 // Pairings left unanswered count as failures: after three, the address is not tried again for a while.
