@@ -126,11 +126,11 @@ TetheringManager::TetheringManager(ExchangeSettings settings, const Clock& clock
     });
     connect(&discovery_, &Discovery::goodbyeHeard, this,
             [this](const Datagram& datagram) { hearGoodbye(datagram); });
+    // Silence on discovery ends no pairing; the link to the silent manager is tried instead, and ends it
+    // when it fails.
     connect(&discovery_, &Discovery::managerExpired, this, [this](const QByteArray& managerId) {
-        if (!newestPairing(managerId))
-            return;
-        dropManager(managerId);
-        emit remoteManagerShutdown(managerId);
+        if (newestPairing(managerId))
+            outgoingTo(managerId);
     });
 }
 
@@ -409,14 +409,26 @@ void TetheringManager::addPairing(PairedKey paired, const QHostAddress& address)
         removePairing(std::find_if(pairings_.begin(), pairings_.end(), [&](const Pairing& p) {
                           return p.peer.managerId == managerId;
                       })->pairId);
-    if (qsizetype(pairings_.size()) <= kMaxPairings)
+    if (qsizetype(pairings_.size()) > kMaxPairings)
+        endPairing(QByteArray(pairings_.front().pairId));
+}
+
+// Ends the pairing and the older ones with its manager (a newer one was made since and may still hold);
+// the manager and its profiles go with its last pairing.
+void TetheringManager::endPairing(const QByteArray& pairId)
+{
+    const auto ended = std::find_if(pairings_.begin(), pairings_.end(),
+                                    [&](const Pairing& p) { return p.pairId == pairId; });
+    if (ended == pairings_.end())
         return;
-    const QByteArray oldest = pairings_.front().peer.managerId;
-    removePairing(pairings_.front().pairId);
-    if (newestPairing(oldest))
+    const QByteArray managerId = ended->peer.managerId;
+    pairings_.erase(std::remove_if(pairings_.begin(), std::next(ended),
+                                   [&](const Pairing& p) { return p.peer.managerId == managerId; }),
+                    std::next(ended));
+    if (newestPairing(managerId))
         return;
-    dropManager(oldest); // its profiles go with its last pairing
-    emit remoteManagerShutdown(oldest);
+    dropManager(managerId);
+    emit remoteManagerShutdown(managerId);
 }
 
 void TetheringManager::removePairing(const QByteArray& pairId)
@@ -560,6 +572,10 @@ void TetheringManager::linkClosed(const QByteArray& managerId, PeerLink* link, c
         if (what.stream)
             finishSend(what.number, false,
                        reason.isEmpty() ? QStringLiteral("The connection ended.") : reason);
+    // A link that fails, rather than ends in order, shows that the other side is gone or no longer holds
+    // the key: the pairing ends with it.
+    if (!reason.isEmpty())
+        endPairing(link->pairId());
 }
 
 void TetheringManager::takeProfiles(const QByteArray& managerId, const QCborMap& answer)

@@ -175,6 +175,7 @@ private:
     void runPairing(QAbstractSocket& socket, PairingRun run);
     void addPairing(PairedKey paired, const QHostAddress& address);
     void removePairing(const QByteArray& pairId);
+    void endPairing(const QByteArray& pairId);
     const Pairing* newestPairing(const QByteArray& managerId) const;
     const Pairing* pairingById(const QByteArray& pairId) const;
     void dropManager(const QByteArray& managerId);
