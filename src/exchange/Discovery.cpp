@@ -7,7 +7,6 @@ namespace orvane::exchange {
 
 namespace {
 
-constexpr Millis kRepeat{30'000};
 constexpr qint64 kForgetAfter = 90'000;
 constexpr int kMaxManagers = 64;
 
@@ -18,7 +17,7 @@ Discovery::Discovery(const ExchangeSettings& settings, const Clock& clock, const
     : QObject(parent), settings_(settings), clock_(clock), managerId_(managerId),
       everyone_(200, Millis(10'000), 1), perManager_(10, Millis(10'000), 4 * kMaxManagers)
 {
-    timer_.setInterval(kRepeat);
+    timer_.setInterval(settings.announceInterval);
     connect(&timer_, &QTimer::timeout, this, &Discovery::tick);
     connect(&socket_, &QUdpSocket::readyRead, this, &Discovery::readDatagrams);
     for (const QString& entry : settings.peerAddresses)

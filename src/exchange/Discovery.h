@@ -33,7 +33,8 @@ struct ManagerInfo
 // Discovery datagrams: sent to a site-local multicast group and to the subnet broadcast address on every
 // interface that is up and can multicast, and to peers named by address; at start, on request and every
 // 30 s. A query is answered with an announcement to its sender. Managers not heard for 90 s are
-// forgotten. Own datagrams are dropped, and each manager id (and everyone together) may send only so
+// forgotten: they leave the list of managers heard, and only that (a pairing ends with its link, not with
+// silence here, which a flood or a network without multicast can cause). Own datagrams are dropped, and each manager id (and everyone together) may send only so
 // many datagrams in a while.
 class Discovery : public QObject
 {

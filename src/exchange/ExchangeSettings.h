@@ -32,6 +32,8 @@ struct ExchangeSettings
     QStringList peerAddresses;
     // How long a discovery waits for answers.
     Millis discoveryTime{2000};
+    // How often discovery announces this copy, asks for the others and forgets those not heard for 90 s.
+    Millis announceInterval{30'000};
 };
 
 // The address and UDP port of an entry of `peerAddresses`, or nothing when it is not one.

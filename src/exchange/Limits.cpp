@@ -29,8 +29,9 @@ bool RateLimiter::allow(const QByteArray& key, qint64 now)
     return ++found->events <= maxEvents_;
 }
 
-FailureLimiter::FailureLimiter(int maxFailures, Millis window, Millis pause)
-    : maxFailures_(maxFailures), window_(window.count()), pause_(pause.count())
+FailureLimiter::FailureLimiter(int maxFailures, Millis window, Millis pause, Millis longestPause)
+    : maxFailures_(maxFailures), window_(window.count()), pause_(pause.count()),
+      longestPause_(std::max(pause, longestPause).count())
 {
 }
 
@@ -56,15 +57,30 @@ void FailureLimiter::end(const QByteArray& key, bool failed, qint64 now)
     Attempts& attempts = attempts_[key];
     attempts.running = std::max(0, attempts.running - 1);
     if (!failed) {
-        if (attempts.running == 0 && attempts.failures.isEmpty() && !paused(key, now))
+        if (attempts.running == 0 && attempts.failures.isEmpty() && !backingOff(attempts, now))
             attempts_.remove(key);
         return;
     }
     attempts.failures.append(now);
     if (attempts.failures.size() >= maxFailures_) {
-        attempts.pausedUntil = now + pause_;
+        pause(attempts, now);
         attempts.failures.clear();
     }
+}
+
+// Whether the key is paused, or its next pause would be longer than the first.
+bool FailureLimiter::backingOff(const Attempts& attempts, qint64 now) const
+{
+    return now < attempts.pausedUntil || (attempts.lastPause > 0 && now - attempts.pausedUntil < longestPause_);
+}
+
+void FailureLimiter::pause(Attempts& attempts, qint64 now) const
+{
+    const bool again = backingOff(attempts, now);
+    const qint64 length = again ? std::min(2 * attempts.lastPause, longestPause_) : pause_;
+    attempts.pausedUntil = now + length;
+    if (longestPause_ > pause_)
+        attempts.lastPause = length;
 }
 
 QByteArray limitKey(const QHostAddress& address)

@@ -38,10 +38,14 @@ private:
 
 // Password attempts per key: at most `maxFailures` failures in `window`, then no attempt for `pause`.
 // An attempt counts against the limit from its start, so attempts run side by side cannot pass it.
+// With a `longestPause` longer than `pause` the pause grows: a key that reaches the limit again before
+// `longestPause` has passed since its last pause ended waits twice as long as the last time, up to
+// `longestPause`; after that long a quiet key starts from `pause` again. So someone who keeps guessing
+// gains fewer guesses each round instead of a fresh set after every pause.
 class FailureLimiter
 {
 public:
-    FailureLimiter(int maxFailures, Millis window, Millis pause);
+    FailureLimiter(int maxFailures, Millis window, Millis pause, Millis longestPause = Millis(0));
 
     // Starts an attempt; false when the key is paused or its attempts would pass the limit.
     bool begin(const QByteArray& key, qint64 now);
@@ -55,11 +59,15 @@ private:
         QList<qint64> failures;
         int running = 0;
         qint64 pausedUntil = 0;
+        qint64 lastPause = 0; // the length of the last pause, while the pause grows
     };
+    void pause(Attempts& attempts, qint64 now) const;
+    bool backingOff(const Attempts& attempts, qint64 now) const;
 
     int maxFailures_;
     qint64 window_;
     qint64 pause_;
+    qint64 longestPause_;
     QHash<QByteArray, Attempts> attempts_;
 };
 

@@ -7,7 +7,6 @@
 #include "store/TableLayout.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace orvane::exchange {
 
@@ -48,24 +47,6 @@ QByteArray textPayload(const QStringList& lines)
     for (const QString& line : lines)
         text += line + kLineEnd;
     return text.toUtf8();
-}
-
-QStringList payloadLines(const QByteArray& bytes)
-{
-    const auto encoding = QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
-    QStringDecoder decode(encoding);
-    QString text = decode(bytes);
-    if (text.startsWith(QChar::ByteOrderMark))
-        text.remove(0, 1);
-    if (text.isEmpty())
-        return {};
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-    QStringList lines = text.split(u'\n');
-    for (QString& line : lines)
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    return lines;
 }
 
 BookmarkFolderRef folderOfEntry(const QString& entry)

@@ -18,8 +18,6 @@ inline const QString kAccountDescription = QStringLiteral("EMail");
 
 // Lines as a text payload: each followed by CR LF, the last one too, in UTF-8 without a byte-order mark.
 QByteArray textPayload(const QStringList& lines);
-// The lines of a text payload; a byte-order mark at its start selects the encoding.
-QStringList payloadLines(const QByteArray& bytes);
 
 // A folder check list entry ("Parent\Folder") split at its first "\": the parent as it stands, the folder
 // trimmed; the whole entry, trimmed, is the folder when there is no "\".

@@ -1,6 +1,6 @@
 #include "exchange/TetheringManager.h"
 
-#include "exchange/Cpace.h"
+#include "exchange/PairingRun.h"
 #include "exchange/PeerLink.h"
 #include "exchange/Wire.h"
 
@@ -12,122 +12,38 @@ namespace orvane::exchange {
 
 namespace {
 
-constexpr int kMaxIncoming = 16;        // connections accepted and not yet closed
-constexpr int kMaxPairingsAnswered = 8;           // pairings answered at the same time
-constexpr int kMaxPairingsAnsweredPerAddress = 2; // so one address holding its pairings open blocks no other
-constexpr int kPairingTime = 10'000;
-constexpr int kMaxPairingsPerManager = 4;
-constexpr qsizetype kMaxPairings = 64; // of all managers together: new manager ids gain nothing
-constexpr int kMaxProfiles = 8;
-constexpr int kMaxProfileTextLength = 128;
-constexpr int kMaxProfileIdLength = 64;
-constexpr char kTlsHandshake = 0x16; // the first byte of a TLS connection
-constexpr char kFrameStart = 0x00;   // the first byte of a pairing frame (its length is small)
-constexpr Millis kFailureWindow{10 * 60'000};
-constexpr Millis kFailurePause{5 * 60'000};
-
-const QString kProfilesQuestion = QStringLiteral("profiles?");
-const QString kProfiles = QStringLiteral("profiles");
-const QString kStream = QStringLiteral("stream");
-const QString kReceived = QStringLiteral("received");
 const QString kList = QStringLiteral("list");
-const QString kNoAnswer = QStringLiteral("The device did not answer in time.");
-
-void refusePairing(QAbstractSocket* socket)
-{
-    socket->write(encodeFrame(refusal(QStringLiteral("too many pairings, try again later"))));
-    socket->disconnectFromHost();
-}
-
-std::optional<ProfileInfo> profileOf(const QByteArray& managerId, const QCborValue& entry)
-{
-    const QCborMap map = entry.toMap();
-    const std::optional<QString> id = textField(map, QStringLiteral("id"), kMaxProfileIdLength);
-    const std::optional<QString> text = textField(map, QStringLiteral("text"), kMaxProfileTextLength);
-    if (!id || !text)
-        return std::nullopt;
-    return ProfileInfo{managerId, *id, *text};
-}
 
 } // namespace
 
-ResourceQueue::ResourceQueue(QObject& context, std::function<void(const Resource&)> deliver)
-    : context_(context), deliver_(std::move(deliver))
-{
-}
-
-bool ResourceQueue::push(Resource resource)
-{
-    if (waitingBytes_ + resource.bytes.size() > kMaxWaitingBytes)
-        return false;
-    waitingBytes_ += resource.bytes.size();
-    waiting_.push_back(std::move(resource));
-    if (scheduled_ || delivering_)
-        return true;
-    scheduled_ = true;
-    QMetaObject::invokeMethod(
-        &context_, [this] { deliverAll(); }, Qt::QueuedConnection);
-    return true;
-}
-
-void ResourceQueue::deliverAll()
-{
-    scheduled_ = false;
-    delivering_ = true;
-    while (!waiting_.empty()) {
-        const Resource resource = std::move(waiting_.front());
-        waiting_.pop_front();
-        waitingBytes_ -= resource.bytes.size();
-        deliver_(resource);
-    }
-    delivering_ = false;
-}
-
-// Hands each accepted connection over before Qt makes a socket of it: the manager decides by its first
-// byte whether it is a pairing or a TLS connection.
-class TetheringManager::Listener : public QTcpServer
-{
-public:
-    explicit Listener(std::function<void(qintptr)> accepted) : accepted_(std::move(accepted)) {}
-
-protected:
-    void incomingConnection(qintptr handle) override { accepted_(handle); }
-
-private:
-    std::function<void(qintptr)> accepted_;
-};
-
 TetheringManager::TetheringManager(ExchangeSettings settings, const Clock& clock, QObject* parent)
     : QObject(parent), settings_(std::move(settings)), clock_(clock), managerId_(randomId()),
-      discovery_(settings_, clock, managerId_), answerFailures_(3, kFailureWindow, kFailurePause),
-      answerFailuresOfAll_(12, kFailureWindow, kFailurePause),
-      askFailures_(3, kFailureWindow, kFailurePause), connectionsPerAddress_(20, Millis(10'000), 256),
-      requestsPerManager_(50, Millis(10'000), 64),
+      discovery_(settings_, clock, managerId_),
+      incoming_(*this, settings_, clock, registry_,
+                {[this] { return self(); },
+                 [this](PairedKey paired, const QHostAddress& address) { addPairing(std::move(paired), address); },
+                 [this](const QByteArray& managerId) { askProfiles(managerId); },
+                 [this](PeerLink* link, const QCborMap& message) { serve(link, message); }}),
+      outgoing_(*this, enabled_, registry_,
+                {[this](const QByteArray& managerId, const QCborMap& answer) { takeProfiles(managerId, answer); },
+                 [this](quint64 number, bool delivered, const QString& problem) {
+                     finishSend(number, delivered, problem);
+                 },
+                 [this](const QByteArray& pairId) { endPairing(pairId); }}),
+      askFailures_(3, kFailureWindow, kFailurePause), requestsPerManager_(50, Millis(10'000), 64),
       resources_(*this, [this](const Resource& r) { emit resourceReceived(r.from, r.description, r.bytes); })
 {
     discoveryTimer_.setSingleShot(true);
     connect(&discoveryTimer_, &QTimer::timeout, this,
             [this] { emit endManagersDiscovery(std::exchange(found_, {})); });
-    connect(&discovery_, &Discovery::managerHeard, this, [this](const ManagerInfo& manager) {
-        if (!discoveryTimer_.isActive())
-            return;
-        const auto same = std::find_if(found_.begin(), found_.end(), [&](const ManagerInfo& m) {
-            return m.managerId == manager.managerId;
-        });
-        if (same != found_.end()) {
-            *same = manager;
-            return;
-        }
-        found_.append(manager);
-        emit managerFound(manager);
-    });
+    connect(&discovery_, &Discovery::managerHeard, this, &TetheringManager::hearManager);
     connect(&discovery_, &Discovery::goodbyeHeard, this,
             [this](const Datagram& datagram) { hearGoodbye(datagram); });
+    // Silence on discovery ends no pairing; the link to the silent manager is tried instead, and ends it
+    // when it fails.
     connect(&discovery_, &Discovery::managerExpired, this, [this](const QByteArray& managerId) {
-        if (!newestPairing(managerId))
-            return;
-        dropManager(managerId);
-        emit remoteManagerShutdown(managerId);
+        if (registry_.newest(managerId))
+            outgoing_.open(managerId);
     });
 }
 
@@ -156,7 +72,7 @@ quint16 TetheringManager::discoveryPort() const
 
 quint16 TetheringManager::connectionPort() const
 {
-    return listener_ ? listener_->serverPort() : 0;
+    return incoming_.port();
 }
 
 PairingParty TetheringManager::self() const
@@ -183,16 +99,11 @@ QString TetheringManager::enable()
             "TLS 1.3 with pre-shared keys is switched off (QT_USE_TLS_1_3_PSK is not set).");
     if (!QSslSocket::supportsSsl() || !vault::sodiumReady())
         return QStringLiteral("The TLS or the cipher library cannot start.");
-    listener_ = std::make_unique<Listener>([this](qintptr handle) { accept(handle); });
-    if (!listener_->listen(QHostAddress::AnyIPv4)) {
-        const QString problem =
-            QStringLiteral("No connection port can be opened: ") + listener_->errorString();
-        listener_.reset();
+    if (QString problem = incoming_.listen(); !problem.isEmpty())
         return problem;
-    }
     discovery_.setAnnouncement(managerText_, connectionPort());
     if (QString problem = discovery_.open(); !problem.isEmpty()) {
-        listener_.reset();
+        incoming_.close();
         return problem;
     }
     enabled_ = true;
@@ -209,7 +120,7 @@ void TetheringManager::disable()
     discoveryTimer_.stop();
     found_.clear();
     discovery_.close();
-    listener_.reset();
+    incoming_.close();
     enabled_ = false;
 }
 
@@ -227,97 +138,19 @@ void TetheringManager::addPeerAddress(const QHostAddress& address, quint16 disco
     discovery_.addPeerAddress(address, discoveryPort);
 }
 
-void TetheringManager::accept(qintptr handle)
+// A manager that answers the discovery running now is reported at once, each once.
+void TetheringManager::hearManager(const ManagerInfo& manager)
 {
-    auto* socket = new QSslSocket(this);
-    if (!socket->setSocketDescriptor(handle)) {
-        delete socket;
+    if (!discoveryTimer_.isActive())
+        return;
+    const auto same = std::find_if(found_.begin(), found_.end(),
+                                   [&](const ManagerInfo& m) { return m.managerId == manager.managerId; });
+    if (same != found_.end()) {
+        *same = manager;
         return;
     }
-    if (!enabled_ || incoming_ >= kMaxIncoming ||
-        !connectionsPerAddress_.allow(limitKey(socket->peerAddress()), now())) {
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
-    ++incoming_;
-    connect(socket, &QObject::destroyed, this, [this] { --incoming_; });
-    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-    sortIncoming(socket);
-}
-
-// A TLS connection becomes a link; a pairing frame starts a pairing; anything else is dropped.
-void TetheringManager::sortIncoming(QSslSocket* socket)
-{
-    auto* timer = new QTimer(socket);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, socket, &QAbstractSocket::abort);
-    timer->start(kPairingTime);
-    auto sorting = std::make_shared<QMetaObject::Connection>();
-    *sorting = connect(socket, &QSslSocket::readyRead, this, [this, socket, timer, sorting] {
-        const QByteArray first = socket->peek(1);
-        if (first.isEmpty())
-            return;
-        QObject::disconnect(*sorting);
-        delete timer;
-        if (first[0] == kTlsHandshake)
-            serveLink(socket);
-        else if (first[0] == kFrameStart)
-            answerPairing(socket);
-        else
-            socket->abort();
-    });
-}
-
-void TetheringManager::serveLink(QSslSocket* socket)
-{
-    QObject::disconnect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-    const auto keys = [this](const QByteArray& pairId) -> std::optional<vault::SecretKey> {
-        const Pairing* pairing = pairingById(pairId);
-        return pairing ? std::optional(pairing->key) : std::nullopt;
-    };
-    auto* link = new PeerLink(socket, keys, this);
-    connect(link, &PeerLink::received, this, [this, link](const QCborMap& message) { serve(link, message); });
-    connect(link, &PeerLink::closed, link, &QObject::deleteLater);
-}
-
-void TetheringManager::answerPairing(QSslSocket* socket)
-{
-    const QByteArray limit = limitKey(socket->peerAddress());
-    if (pairingsAnswered_ >= kMaxPairingsAnswered ||
-        pairingsAnsweredPerAddress_.value(limit) >= kMaxPairingsAnsweredPerAddress ||
-        !answerFailures_.begin(limit, now())) {
-        refusePairing(socket);
-        return;
-    }
-    if (!answerFailuresOfAll_.begin({}, now())) { // the address's attempt is not made after all
-        answerFailures_.end(limit, false, now());
-        refusePairing(socket);
-        return;
-    }
-    ++pairingsAnswered_;
-    ++pairingsAnsweredPerAddress_[limit];
-    auto responder = std::make_shared<PairingResponder>(settings_.pairingPassword, self());
-    auto peerId = std::make_shared<QByteArray>();
-    const QHostAddress address = socket->peerAddress();
-    PairingRun run;
-    run.receive = [responder](const QCborMap& frame) { return responder->receive(frame); };
-    run.keep = [this, peerId, address](PairedKey paired) {
-        *peerId = paired.peer.managerId;
-        addPairing(std::move(paired), address);
-    };
-    // Every answered request counts as a guess until its proof arrives.
-    run.end = [this, limit, responder, peerId](const QString& failure, bool) {
-        --pairingsAnswered_;
-        if (--pairingsAnsweredPerAddress_[limit] == 0)
-            pairingsAnsweredPerAddress_.remove(limit);
-        const bool guessed = !failure.isEmpty() && responder->answered();
-        answerFailures_.end(limit, guessed, now());
-        answerFailuresOfAll_.end({}, guessed, now());
-        if (failure.isEmpty())
-            request(*peerId, messageOf(kProfilesQuestion), {});
-    };
-    runPairing(*socket, std::move(run));
+    found_.append(manager);
+    emit managerFound(manager);
 }
 
 void TetheringManager::pairManager(const ManagerInfo& manager)
@@ -343,96 +176,32 @@ void TetheringManager::pairManager(const ManagerInfo& manager)
         askFailures_.end(limit, wrongPassword || failure == kNoAnswer, now());
         socket->deleteLater();
         if (failure.isEmpty()) {
-            request(manager.managerId, messageOf(kProfilesQuestion), {});
+            askProfiles(manager.managerId);
             return;
         }
-        removePairing(*kept);
+        registry_.remove(*kept);
         emit pairingFailed(manager, failure);
     };
     connect(socket, &QTcpSocket::connected, this,
             [socket, initiator] { socket->write(encodeFrame(initiator->request())); });
-    runPairing(*socket, std::move(run));
+    runPairing(*this, *socket, std::move(run));
     socket->connectToHost(manager.address, manager.tcpPort);
-}
-
-void TetheringManager::runPairing(QAbstractSocket& socket, PairingRun run)
-{
-    auto reader = std::make_shared<FrameReader>(kMaxPairingFrameSize);
-    auto ended = std::make_shared<bool>(false);
-    const auto finish = [&socket, ended, end = std::move(run.end)](const QString& failure,
-                                                                   bool wrongPassword) {
-        if (std::exchange(*ended, true))
-            return;
-        socket.disconnectFromHost();
-        end(failure, wrongPassword);
-    };
-    const auto readFrames = [&socket, reader, receive = std::move(run.receive), keep = std::move(run.keep),
-                             finish] {
-        for (const QCborMap& frame : reader->read(socket)) {
-            PairingStep step = receive(frame);
-            if (step.send)
-                socket.write(encodeFrame(*step.send));
-            if (step.paired)
-                keep(std::move(*step.paired));
-            if (step.done || !step.failure.isEmpty()) {
-                finish(step.failure, step.wrongPassword);
-                return;
-            }
-        }
-        if (reader->broken())
-            finish(reader->problem(), false);
-    };
-    connect(&socket, &QAbstractSocket::readyRead, this, readFrames);
-    connect(&socket, &QAbstractSocket::disconnected, this,
-            [finish] { finish(QStringLiteral("The connection ended before the pairing did."), false); });
-    connect(&socket, &QAbstractSocket::errorOccurred, this, [&socket, finish] {
-        finish(QStringLiteral("The device cannot be reached: ") + socket.errorString(), false);
-    });
-    auto* timer = new QTimer(&socket);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this,
-            [finish] { finish(kNoAnswer, false); });
-    timer->start(kPairingTime);
-    readFrames(); // a first frame may be there already
 }
 
 void TetheringManager::addPairing(PairedKey paired, const QHostAddress& address)
 {
-    const QByteArray managerId = paired.peer.managerId;
-    pairings_.push_back(Pairing{paired.pairId, paired.peer, address, paired.key});
-    const auto count = std::count_if(pairings_.begin(), pairings_.end(),
-                                     [&](const Pairing& p) { return p.peer.managerId == managerId; });
-    if (count > kMaxPairingsPerManager)
-        removePairing(std::find_if(pairings_.begin(), pairings_.end(), [&](const Pairing& p) {
-                          return p.peer.managerId == managerId;
-                      })->pairId);
-    if (qsizetype(pairings_.size()) <= kMaxPairings)
-        return;
-    const QByteArray oldest = pairings_.front().peer.managerId;
-    removePairing(pairings_.front().pairId);
-    if (newestPairing(oldest))
-        return;
-    dropManager(oldest); // its profiles go with its last pairing
-    emit remoteManagerShutdown(oldest);
+    if (const std::optional<QByteArray> gone = registry_.add(std::move(paired), address)) {
+        dropManager(*gone); // its profiles go with its last pairing
+        emit remoteManagerShutdown(*gone);
+    }
 }
 
-void TetheringManager::removePairing(const QByteArray& pairId)
+void TetheringManager::endPairing(const QByteArray& pairId)
 {
-    std::erase_if(pairings_, [&](const Pairing& p) { return p.pairId == pairId; });
-}
-
-const TetheringManager::Pairing* TetheringManager::newestPairing(const QByteArray& managerId) const
-{
-    const auto found = std::find_if(pairings_.rbegin(), pairings_.rend(),
-                                    [&](const Pairing& p) { return p.peer.managerId == managerId; });
-    return found == pairings_.rend() ? nullptr : &*found;
-}
-
-const TetheringManager::Pairing* TetheringManager::pairingById(const QByteArray& pairId) const
-{
-    const auto found = std::find_if(pairings_.begin(), pairings_.end(),
-                                    [&](const Pairing& p) { return p.pairId == pairId; });
-    return found == pairings_.end() ? nullptr : &*found;
+    if (const std::optional<QByteArray> gone = registry_.end(pairId)) {
+        dropManager(*gone);
+        emit remoteManagerShutdown(*gone);
+    }
 }
 
 void TetheringManager::unpairManager(const QByteArray& managerId)
@@ -442,13 +211,7 @@ void TetheringManager::unpairManager(const QByteArray& managerId)
 
 void TetheringManager::dropManager(const QByteArray& managerId)
 {
-    QList<QByteArray> pairIds;
-    for (const Pairing& pairing : pairings_)
-        if (pairing.peer.managerId == managerId)
-            pairIds.append(pairing.pairId);
-    for (const QByteArray& pairId : pairIds)
-        removePairing(pairId);
-    remoteProfiles_.removeIf([&](const ProfileInfo& p) { return p.managerId == managerId; });
+    const QList<QByteArray> pairIds = registry_.forget(managerId);
     for (PeerLink* link : findChildren<PeerLink*>(Qt::FindDirectChildrenOnly))
         if (pairIds.contains(link->pairId()))
             link->close();
@@ -456,28 +219,13 @@ void TetheringManager::dropManager(const QByteArray& managerId)
 
 QList<ManagerInfo> TetheringManager::pairedManagers() const
 {
-    QList<ManagerInfo> paired;
-    const QList<ManagerInfo> heard = discovery_.managers();
-    for (const Pairing& pairing : pairings_) {
-        const QByteArray& id = pairing.peer.managerId;
-        if (std::any_of(paired.begin(), paired.end(),
-                        [&](const ManagerInfo& m) { return m.managerId == id; }))
-            continue;
-        const auto known =
-            std::find_if(heard.begin(), heard.end(), [&](const ManagerInfo& m) { return m.managerId == id; });
-        paired.append({id, known == heard.end() ? QString() : known->managerText, pairing.address,
-                       pairing.peer.discoveryPort, pairing.peer.tcpPort,
-                       known == heard.end() ? QString() : known->adapter});
-    }
-    return paired;
+    return registry_.managers(discovery_.managers());
 }
 
 // A goodbye counts only with the tag of a pair key this manager holds with its sender.
 void TetheringManager::hearGoodbye(const Datagram& datagram)
 {
-    const Pairing* pairing = pairingById(datagram.pairId);
-    if (!pairing || pairing->peer.managerId != datagram.managerId ||
-        !cpace::tagsEqual(datagram.tag, goodbyeTag(pairing->key, datagram.managerId, datagram.pairId)))
+    if (!registry_.provesGoodbye(datagram))
         return;
     dropManager(datagram.managerId);
     emit remoteManagerShutdown(datagram.managerId);
@@ -485,7 +233,7 @@ void TetheringManager::hearGoodbye(const Datagram& datagram)
 
 void TetheringManager::sayGoodbye()
 {
-    for (const Pairing& pairing : pairings_) {
+    for (const HeldPairing& pairing : registry_.pairings()) {
         Datagram goodbye;
         goodbye.kind = Datagram::Kind::Bye;
         goodbye.managerId = managerId_;
@@ -497,90 +245,22 @@ void TetheringManager::sayGoodbye()
     }
 }
 
-TetheringManager::Outgoing* TetheringManager::outgoingTo(const QByteArray& managerId)
+void TetheringManager::askProfiles(const QByteArray& managerId)
 {
-    if (const auto found = outgoing_.find(managerId); found != outgoing_.end())
-        return &*found;
-    const Pairing* pairing = newestPairing(managerId);
-    if (!enabled_ || !pairing)
-        return nullptr;
-    auto* link = new PeerLink(pairing->address, pairing->peer.tcpPort, pairing->pairId, pairing->key, this);
-    connect(link, &PeerLink::received, this,
-            [this, managerId](const QCborMap& answer) { answered(managerId, answer); });
-    connect(link, &PeerLink::closed, this,
-            [this, managerId, link](const QString& reason) { linkClosed(managerId, link, reason); });
-    return &*outgoing_.insert(managerId, Outgoing{link, {}, false});
-}
-
-void TetheringManager::request(const QByteArray& managerId, const QCborMap& question, Request what)
-{
-    Outgoing* outgoing = outgoingTo(managerId);
-    if (!outgoing) {
-        if (what.stream)
-            finishSend(what.number, false, QStringLiteral("The device is not paired."));
-        return;
-    }
-    outgoing->requests.push_back(what);
-    outgoing->link->send(question);
-}
-
-void TetheringManager::answered(const QByteArray& managerId, const QCborMap& answer)
-{
-    auto found = outgoing_.find(managerId);
-    if (found == outgoing_.end() || found->requests.empty()) {
-        if (found != outgoing_.end())
-            found->link->close();
-        return;
-    }
-    const Request what = found->requests.front();
-    found->requests.pop_front();
-    if (what.stream)
-        finishSend(what.number, kindOf(answer) == kReceived,
-                   kindOf(answer) == kReceived ? QString()
-                                               : QStringLiteral("The device refused the stream."));
-    else
-        takeProfiles(managerId, answer);
-    found = outgoing_.find(managerId); // the handlers may have changed the links
-    if (found != outgoing_.end() && found->requests.empty() && found->closeWhenAnswered)
-        found->link->close();
-}
-
-void TetheringManager::linkClosed(const QByteArray& managerId, PeerLink* link, const QString& reason)
-{
-    link->deleteLater();
-    const auto found = outgoing_.find(managerId);
-    if (found == outgoing_.end() || found->link != link)
-        return;
-    const std::deque<Request> requests = std::move(found->requests);
-    outgoing_.erase(found);
-    for (const Request& what : requests)
-        if (what.stream)
-            finishSend(what.number, false,
-                       reason.isEmpty() ? QStringLiteral("The connection ended.") : reason);
+    outgoing_.request(managerId, messageOf(kProfilesQuestion), {});
 }
 
 void TetheringManager::takeProfiles(const QByteArray& managerId, const QCborMap& answer)
 {
-    const QCborArray list = answer.value(kList).toArray();
-    if (kindOf(answer) != kProfiles || list.size() > kMaxProfiles || !newestPairing(managerId))
+    if (kindOf(answer) != kProfiles)
         return;
-    QList<ProfileInfo> profiles;
-    for (const QCborValue& entry : list)
-        if (const std::optional<ProfileInfo> profile = profileOf(managerId, entry))
-            profiles.append(*profile);
-    // A manager's profiles keep their place among the others.
-    const auto first = std::find_if(remoteProfiles_.begin(), remoteProfiles_.end(),
-                                    [&](const ProfileInfo& p) { return p.managerId == managerId; });
-    qsizetype at = first - remoteProfiles_.begin();
-    remoteProfiles_.removeIf([&](const ProfileInfo& p) { return p.managerId == managerId; });
-    for (const ProfileInfo& profile : profiles)
-        remoteProfiles_.insert(at++, profile);
-    emit endProfilesDiscovery(profiles);
+    if (const auto profiles = registry_.takeProfiles(managerId, answer.value(kList).toArray()))
+        emit endProfilesDiscovery(*profiles);
 }
 
 void TetheringManager::serve(PeerLink* link, const QCborMap& question)
 {
-    const Pairing* pairing = pairingById(link->pairId());
+    const HeldPairing* pairing = registry_.byId(link->pairId());
     if (!pairing || !requestsPerManager_.allow(pairing->peer.managerId, now())) {
         link->close();
         return;
@@ -594,7 +274,7 @@ void TetheringManager::serve(PeerLink* link, const QCborMap& question)
         link->close();
 }
 
-void TetheringManager::receiveStream(PeerLink* link, const Pairing& pairing, const QCborMap& stream)
+void TetheringManager::receiveStream(PeerLink* link, const HeldPairing& pairing, const QCborMap& stream)
 {
     const std::optional<QString> description = textField(stream, QStringLiteral("d"), kMaxDescriptionLength);
     const std::optional<QByteArray> bytes = bytesField(stream, QStringLiteral("b"));
@@ -606,11 +286,7 @@ void TetheringManager::receiveStream(PeerLink* link, const Pairing& pairing, con
         link->send(refusal(QStringLiteral("this device receives nothing now")));
         return;
     }
-    const auto known =
-        std::find_if(remoteProfiles_.begin(), remoteProfiles_.end(),
-                     [&](const ProfileInfo& p) { return p.managerId == pairing.peer.managerId; });
-    if (!resources_.push({known == remoteProfiles_.end() ? ProfileInfo{pairing.peer.managerId, {}, {}} : *known,
-                          *description, *bytes})) {
+    if (!resources_.push({registry_.profileOf(pairing.peer.managerId), *description, *bytes})) {
         link->send(refusal(QStringLiteral("this device is busy, try again later")));
         return;
     }
@@ -624,7 +300,7 @@ QCborMap TetheringManager::ownProfiles() const
     if (profileEnabled_) {
         QCborMap profile;
         profile[QStringLiteral("id")] = QStringLiteral("main");
-        profile[QStringLiteral("text")] = profileText_.left(kMaxProfileTextLength);
+        profile[QStringLiteral("text")] = profileText_.left(PairingRegistry::kMaxProfileTextLength);
         list.append(profile);
     }
     answer[kList] = list;
@@ -633,18 +309,12 @@ QCborMap TetheringManager::ownProfiles() const
 
 void TetheringManager::connectProfile(const ProfileInfo& profile)
 {
-    outgoingTo(profile.managerId);
+    outgoing_.open(profile.managerId);
 }
 
 void TetheringManager::disconnectProfile(const ProfileInfo& profile)
 {
-    const auto found = outgoing_.find(profile.managerId);
-    if (found == outgoing_.end())
-        return;
-    if (found->requests.empty())
-        found->link->close();
-    else
-        found->closeWhenAnswered = true;
+    outgoing_.closeWhenAnswered(profile.managerId);
 }
 
 quint64 TetheringManager::sendStream(const ProfileInfo& profile, const QString& description,
@@ -658,7 +328,7 @@ quint64 TetheringManager::sendStream(const ProfileInfo& profile, const QString& 
         problem = QStringLiteral("The description is too long.");
     else if (bytes.size() > kMaxStreamSize)
         problem = QStringLiteral("The stream is too large to send.");
-    else if (!newestPairing(profile.managerId))
+    else if (!registry_.newest(profile.managerId))
         problem = QStringLiteral("The device is not paired.");
     if (!problem.isEmpty()) {
         // The caller learns the number first.
@@ -669,7 +339,7 @@ quint64 TetheringManager::sendStream(const ProfileInfo& profile, const QString& 
     QCborMap stream = messageOf(kStream);
     stream[QStringLiteral("d")] = description;
     stream[QStringLiteral("b")] = bytes;
-    request(profile.managerId, stream, {true, number});
+    outgoing_.request(profile.managerId, stream, {true, number});
     return number;
 }
 

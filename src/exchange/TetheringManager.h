@@ -3,68 +3,20 @@
 #include "base/Clock.h"
 #include "exchange/Discovery.h"
 #include "exchange/ExchangeSettings.h"
+#include "exchange/IncomingConnections.h"
 #include "exchange/Limits.h"
+#include "exchange/OutgoingRequests.h"
 #include "exchange/Pairing.h"
+#include "exchange/PairingRegistry.h"
+#include "exchange/ResourceQueue.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTcpServer>
-
-#include <deque>
-#include <functional>
-#include <memory>
-
-class QSslSocket;
+#include <QTimer>
 
 namespace orvane::exchange {
-
-class PeerLink;
-
-// A profile of a paired manager: what a device list shows and what streams are sent to.
-struct ProfileInfo
-{
-    QByteArray managerId;
-    QString profileId;
-    QString profileText;
-
-    bool operator==(const ProfileInfo&) const = default;
-};
-
-// A stream received from a paired manager's profile, with its description.
-struct Resource
-{
-    ProfileInfo from;
-    QString description;
-    QByteArray bytes;
-};
-
-// Hands received resources over one at a time, in the order they arrived, each from the event loop of
-// `context`'s thread: a resource that arrives while the handler of another runs (a handler may show a
-// modal question) waits until that handler has returned. What waits is bounded: past kMaxWaitingBytes a
-// resource is refused, so a peer that floods while a question is open cannot fill the memory.
-class ResourceQueue
-{
-public:
-    static constexpr qsizetype kMaxWaitingBytes = 64 * 1024 * 1024;
-
-    ResourceQueue(QObject& context, std::function<void(const Resource&)> deliver);
-
-    // False when the resource would pass the bound; it is not kept then.
-    bool push(Resource resource);
-
-private:
-    void deliverAll();
-
-    QObject& context_;
-    std::function<void(const Resource&)> deliver_;
-    std::deque<Resource> waiting_;
-    qsizetype waitingBytes_ = 0;
-    bool scheduled_ = false;
-    bool delivering_ = false;
-};
 
 // The tethering manager of this program with its one application profile: it discovers other managers,
 // pairs with them by the pairing password (CPace), keeps the profiles of paired managers, and sends
@@ -72,7 +24,9 @@ private:
 // runs on the thread that made the manager, and every signal is emitted there.
 //
 // Pairing is mutual: when a pairing succeeds, both managers hold it and each asks the other for its
-// profiles. Pairings last while both programs run; they are not stored.
+// profiles. Pairings last while both programs run, until a goodbye or a failed link ends them; they are not
+// stored. The parts: the pairing registry keeps pairings and profiles, the incoming connections answer
+// pairings and serve links, the outgoing requests carry questions and streams to paired managers.
 class TetheringManager : public QObject
 {
     Q_OBJECT
@@ -113,7 +67,7 @@ public:
     void unpairManager(const QByteArray& managerId);
     QList<ManagerInfo> pairedManagers() const;
     // The profiles of the paired managers, in the order they became known.
-    const QList<ProfileInfo>& remoteProfiles() const { return remoteProfiles_; }
+    const QList<ProfileInfo>& remoteProfiles() const { return registry_.profiles(); }
 
     // Opens a connection to the profile's manager; the result shows at the next send.
     void connectProfile(const ProfileInfo& profile);
@@ -135,58 +89,20 @@ signals:
                           const QByteArray& bytes);
 
 private:
-    struct Pairing
-    {
-        QByteArray pairId;
-        PairingParty peer;
-        QHostAddress address;
-        vault::SecretKey key;
-    };
-    struct Request
-    {
-        bool stream = false;
-        quint64 number = 0;
-    };
-    struct Outgoing
-    {
-        PeerLink* link = nullptr;
-        std::deque<Request> requests; // awaiting their answers, in order
-        bool closeWhenAnswered = false;
-    };
-    // One side of a pairing over its own connection.
-    struct PairingRun
-    {
-        std::function<PairingStep(const QCborMap&)> receive;
-        std::function<void(PairedKey)> keep;                                 // a key to keep from now on
-        std::function<void(const QString& failure, bool wrongPassword)> end; // once; no failure: done
-    };
-    class Listener;
-
     QString enable();
     void disable();
     qint64 now() const;
     PairingParty self() const;
-    void accept(qintptr handle);
-    void sortIncoming(QSslSocket* socket);
-    void serveLink(QSslSocket* socket);
-    void answerPairing(QSslSocket* socket);
-    // Feeds the frames of `socket` to the run and sends its answers, until its last step, a failure, a
-    // broken frame, the connection's end or 10 s; then ends the run (once).
-    void runPairing(QAbstractSocket& socket, PairingRun run);
     void addPairing(PairedKey paired, const QHostAddress& address);
-    void removePairing(const QByteArray& pairId);
-    const Pairing* newestPairing(const QByteArray& managerId) const;
-    const Pairing* pairingById(const QByteArray& pairId) const;
+    void endPairing(const QByteArray& pairId);
     void dropManager(const QByteArray& managerId);
+    void hearManager(const ManagerInfo& manager);
     void hearGoodbye(const Datagram& datagram);
     void sayGoodbye();
-    Outgoing* outgoingTo(const QByteArray& managerId);
-    void request(const QByteArray& managerId, const QCborMap& message, Request what);
-    void answered(const QByteArray& managerId, const QCborMap& answer);
-    void linkClosed(const QByteArray& managerId, PeerLink* link, const QString& reason);
+    void askProfiles(const QByteArray& managerId);
     void takeProfiles(const QByteArray& managerId, const QCborMap& answer);
     void serve(PeerLink* link, const QCborMap& message);
-    void receiveStream(PeerLink* link, const Pairing& pairing, const QCborMap& message);
+    void receiveStream(PeerLink* link, const HeldPairing& pairing, const QCborMap& message);
     QCborMap ownProfiles() const;
     void finishSend(quint64 number, bool delivered, const QString& problem);
 
@@ -198,20 +114,13 @@ private:
     bool enabled_ = false;
     bool profileEnabled_ = false;
     Discovery discovery_;
-    std::unique_ptr<Listener> listener_;
     QList<ManagerInfo> found_; // in the discovery running now
     QTimer discoveryTimer_;
-    std::deque<Pairing> pairings_;
-    QList<ProfileInfo> remoteProfiles_;
-    QHash<QByteArray, Outgoing> outgoing_;
-    int incoming_ = 0;
-    int pairingsAnswered_ = 0;
-    QHash<QByteArray, int> pairingsAnsweredPerAddress_; // by limit key
+    PairingRegistry registry_;
+    IncomingConnections incoming_;
+    OutgoingRequests outgoing_;
     quint64 lastNumber_ = 0;
-    FailureLimiter answerFailures_;
-    FailureLimiter answerFailuresOfAll_; // of every address together: many addresses gain few guesses
     FailureLimiter askFailures_;
-    RateLimiter connectionsPerAddress_;
     RateLimiter requestsPerManager_;
     ResourceQueue resources_;
 };

@@ -62,6 +62,13 @@ QCborMap messageOf(const QString& kind);
 // What kind of message `message` is: its "k" field, empty when it has none.
 QString kindOf(const QCborMap& message);
 
+// The kinds of message on a link between paired managers: the question for the profiles and its answer,
+// a stream and the word that it was received.
+inline const QString kProfilesQuestion = QStringLiteral("profiles?");
+inline const QString kProfiles = QStringLiteral("profiles");
+inline const QString kStream = QStringLiteral("stream");
+inline const QString kReceived = QStringLiteral("received");
+
 // Discovery datagrams: hints where a manager may be found, never trusted for more than an address.
 struct Datagram
 {

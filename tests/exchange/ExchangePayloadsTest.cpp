@@ -1,5 +1,6 @@
 #include "exchange/Merge.h"
 #include "exchange/Payloads.h"
+#include "exchange/Receiver.h"
 
 #include "CollectionsFixture.h"
 #include "ExchangeTestSupport.h"

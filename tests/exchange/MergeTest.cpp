@@ -2,6 +2,7 @@
 
 #include "CollectionsFixture.h"
 #include "exchange/Payloads.h"
+#include "exchange/Receiver.h"
 #include "history/History.h"
 #include "mail/MailAccounts.h"
 #include "store/TableOpening.h"

@@ -1,6 +1,7 @@
 #include "exchange/Payloads.h"
 
 #include "CollectionsFixture.h"
+#include "exchange/ReceivedPayloads.h"
 
 #include <QStringEncoder>
 

@@ -3,6 +3,7 @@
 #include "ExchangeTestSupport.h"
 #include "TestSupport.h"
 #include "exchange/Pairing.h"
+#include "exchange/PeerLink.h"
 #include "exchange/Wire.h"
 #include "vault/PasswordCipher.h"
 
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QSslSocket>
 #include <QTcpServer>
@@ -365,12 +367,9 @@ TEST(HostilePeerTest, PairingsHeldOpenFromAFewAddressesBlockNoOther)
         << bob.tethering->problem().toStdString();
 }
 
-// Guesses from many addresses are bounded in all: after twelve failed pairings from four addresses, even a
-// copy with the password waits.
-TEST(HostilePeerTest, GuessesFromManyAddressesAreBoundedInAll)
+// Twelve wrong guesses at `ann`'s password, three from each of four addresses.
+void guessFromFourAddresses(const Copy& ann)
 {
-    Copy ann;
-    Copy bob;
     const PairingParty eve{QByteArray(kIdSize, 'e'), 1, 1};
     for (int address = 2; address < 6; ++address)
         for (int guess = 0; guess < 3; ++guess) {
@@ -381,16 +380,43 @@ TEST(HostilePeerTest, GuessesFromManyAddressesAreBoundedInAll)
             socket.write(
                 encodeFrame(PairingInitiator(QStringLiteral("guess"), eve, ann.manager().managerId()).request()));
             ASSERT_TRUE(waitFor([&] { return socket.bytesAvailable() > 0; })); // answered: a guess made
-            socket.abort();
+            // A broken frame ends the guess at once; Ann has counted it when she hangs up.
+            socket.write(QByteArray::fromHex("00000003") + "abc");
+            ASSERT_TRUE(waitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
         }
+}
+
+// Whether `bob`, who has the password, can pair with `ann` now; else why not.
+QString pairingOf(Copy& bob, const Copy& ann)
+{
     QString failure;
-    QObject::connect(&bob.manager(), &TetheringManager::pairingFailed,
-                     [&failure](const ManagerInfo&, const QString& reason) { failure = reason; });
+    const auto noted = QObject::connect(&bob.manager(), &TetheringManager::pairingFailed,
+                                        [&failure](const ManagerInfo&, const QString& reason) { failure = reason; });
     bob.manager().pairManager(ManagerInfo{ann.manager().managerId(), kManagerText, QHostAddress::LocalHost,
                                           ann.manager().discoveryPort(), ann.manager().connectionPort(), {}});
-    ASSERT_TRUE(waitFor([&] { return !failure.isEmpty(); }, 5000));
-    EXPECT_TRUE(failure.contains("too many pairings")) << failure.toStdString();
-    EXPECT_TRUE(bob.manager().pairedManagers().isEmpty());
+    waitFor([&] { return !failure.isEmpty() || !bob.manager().pairedManagers().isEmpty(); }, 5000);
+    QObject::disconnect(noted);
+    bob.manager().unpairManager(ann.manager().managerId());
+    return failure;
+}
+
+// Guesses from many addresses are bounded in all: after twelve failed pairings from four addresses even a
+// copy with the password waits, and longer each time the guessing starts again after a pause.
+TEST(HostilePeerTest, GuessesFromManyAddressesAreBoundedInAllForLongerEachRound)
+{
+    constexpr qint64 kMinute = 60'000;
+    Copy ann;
+    Copy bob;
+    guessFromFourAddresses(ann);
+    EXPECT_TRUE(pairingOf(bob, ann).contains("too many pairings"));
+    ann.clock.shift += 5 * kMinute;
+    EXPECT_EQ(pairingOf(bob, ann), QString()) << "the first pause is five minutes";
+
+    guessFromFourAddresses(ann);
+    ann.clock.shift += 5 * kMinute;
+    EXPECT_TRUE(pairingOf(bob, ann).contains("too many pairings")) << "the second pause is longer";
+    ann.clock.shift += 5 * kMinute;
+    EXPECT_EQ(pairingOf(bob, ann), QString());
 }
 
 // Pairings left unanswered count as failures: after three, the address is not tried again for a while.
@@ -411,6 +437,69 @@ TEST(HostilePeerTest, UnansweredPairingsCountAsFailures)
     ann.manager().pairManager(holder);
     ASSERT_TRUE(waitFor([&] { return failures.size() == 4; }, 1000));
     EXPECT_EQ(failures.last(), "Pairing failed too often; it is tried again later.");
+}
+
+// Discovery that no longer hears a paired copy (a flood, a network that drops multicast) ends no pairing:
+// the link decides. Ann hears Bob only when he asks, so after his start she hears nothing more of him.
+TEST(QuietDiscoveryTest, APairedCopyNoLongerHeardStaysPairedWhileItsLinkHolds)
+{
+    for (const bool bobForgetsAnn : {false, true}) {
+        ExchangeSettings quick = test::loopbackSettings();
+        quick.announceInterval = Millis(100);
+        Copy ann(quick);
+        Copy bob;
+        bob.knows(ann);
+        ann.tethering->start(QStringLiteral("Ann"));
+        bob.tethering->start(QStringLiteral("Bob"));
+        ASSERT_TRUE(waitFor([&] { return ann.tethering->devices().size() == 1 && bob.tethering->devices().size() == 1; }));
+        if (bobForgetsAnn) { // without a word: only a link can show it
+            bob.manager().unpairManager(ann.manager().managerId());
+            ASSERT_TRUE(waitFor([&] { return ann.manager().findChildren<PeerLink*>().isEmpty(); }));
+        }
+        ann.clock.shift = 91'000;
+        if (bobForgetsAnn) {
+            EXPECT_TRUE(waitFor([&] { return ann.tethering->devices().isEmpty(); })) << "the link failed";
+            continue;
+        }
+        ASSERT_TRUE(waitFor([&] { return ann.manager().pairedManagers().value(0).managerText.isEmpty(); }))
+            << "discovery has forgotten Bob";
+        bool delivered = false;
+        QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, [&] { delivered = true; });
+        ann.manager().sendStream(*ann.tethering->selectedDevice(), QStringLiteral("TextURL"), "x");
+        EXPECT_TRUE(waitFor([&] { return delivered; }));
+        EXPECT_EQ(ann.manager().pairedManagers().size(), 1);
+        EXPECT_EQ(ann.tethering->devices().size(), 1);
+    }
+}
+
+// A copy that pairs and is then gone without a goodbye: the first link to it fails, and the pairing ends.
+TEST(QuietDiscoveryTest, APairingEndsWhenItsLinkFails)
+{
+    Copy ann;
+    QTcpServer closed; // a port where nothing listens any more
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const PairingParty gone{randomId(), closed.serverPort(), 1};
+    closed.close();
+    QSignalSpy shutdowns(&ann.manager(), &TetheringManager::remoteManagerShutdown);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, ann.manager().connectionPort());
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    PairingInitiator initiator(QStringLiteral("our own word"), gone, ann.manager().managerId());
+    socket.write(encodeFrame(initiator.request()));
+    FrameReader reader(kMaxPairingFrameSize);
+    bool paired = false;
+    ASSERT_TRUE(waitFor([&] {
+        for (const QCborMap& frame : reader.read(socket)) {
+            const PairingStep step = initiator.receive(frame);
+            if (step.send)
+                socket.write(encodeFrame(*step.send));
+            paired = paired || step.done;
+        }
+        return paired;
+    }));
+    ASSERT_TRUE(waitFor([&] { return shutdowns.size() == 1; })) << "Ann asked for its profiles and failed";
+    EXPECT_EQ(shutdowns.first().first().toByteArray(), gone.managerId);
+    EXPECT_TRUE(ann.manager().pairedManagers().isEmpty());
 }
 
 TEST_F(TwoCopiesTest, StreamsBeyondTheBoundsAreNotSent)

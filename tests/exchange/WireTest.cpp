@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace orvane::exchange;
 
 namespace {
@@ -217,6 +219,48 @@ TEST(FailureLimiterTest, RunningAttemptsCount)
     EXPECT_FALSE(limiter.begin("a", 0));
     limiter.end("a", false, 1);
     EXPECT_TRUE(limiter.begin("a", 2));
+}
+
+// A key that reaches its limit again soon after a pause waits twice as long each time, up to the longest
+// pause; after that long without reaching it, the pause starts short again.
+TEST(FailureLimiterTest, APauseReachedAgainGrowsUntilAQuietSpell)
+{
+    constexpr qint64 kMinute = 60'000;
+    FailureLimiter limiter(2, Millis(10 * kMinute), Millis(5 * kMinute), Millis(60 * kMinute));
+    // Each round: the time the key fails twice, and how long it then waits.
+    const std::vector<std::pair<qint64, qint64>> rounds{
+        {0, 5},           {5, 10},          {15, 20},  {35, 40}, {75, 60},
+        {135, 60},        {195 + 60, 5}, // a quiet hour after the last pause: short again
+        {260 + 59, 10},                  // within the hour: growing again
+    };
+    for (const auto& [start, waits] : rounds) {
+        const qint64 at = start * kMinute;
+        for (int failure = 0; failure < 2; ++failure) {
+            ASSERT_TRUE(limiter.begin("all", at)) << start;
+            limiter.end("all", true, at);
+        }
+        EXPECT_TRUE(limiter.paused("all", at + waits * kMinute - 1)) << start;
+        EXPECT_FALSE(limiter.paused("all", at + waits * kMinute)) << start;
+    }
+    // A successful attempt in between does not reset the growth.
+    ASSERT_TRUE(limiter.begin("all", 330 * kMinute));
+    limiter.end("all", false, 330 * kMinute);
+    for (int failure = 0; failure < 2; ++failure) {
+        ASSERT_TRUE(limiter.begin("all", 331 * kMinute));
+        limiter.end("all", true, 331 * kMinute);
+    }
+    EXPECT_TRUE(limiter.paused("all", (331 + 19) * kMinute));
+}
+
+// Without a longest pause every pause is as long as the first.
+TEST(FailureLimiterTest, AFixedPauseDoesNotGrow)
+{
+    FailureLimiter limiter(1, Millis(10'000), Millis(5'000));
+    for (const qint64 at : {0, 5'000, 10'000}) {
+        ASSERT_TRUE(limiter.begin("a", at));
+        limiter.end("a", true, at);
+        EXPECT_FALSE(limiter.paused("a", at + 5'000)) << at;
+    }
 }
 
 TEST(LimitKeyTest, AnIpv6NetworkIsOneKey)
