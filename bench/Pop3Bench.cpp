@@ -94,14 +94,14 @@ void bareListing(benchmark::State& state)
     const Mailbox* box = readyMailbox(state);
     for (auto _ : state) {
         Pop3Session session;
-        QString error;
-        if (!session.connect(box->account(), box->trust(), error, box->route()) ||
-            session.stat(error) != kMessages) {
-            state.SkipWithError(error.toStdString().c_str());
+        const Result<void> connected = session.connect(box->account(), box->trust(), box->route());
+        const Result<int> count = connected ? session.stat() : Result<int>(Failure{connected.error()});
+        if (!count || *count != kMessages) {
+            state.SkipWithError(count ? "the mailbox does not hold the messages" : count.error().toStdString().c_str());
             return;
         }
         for (int number = 1; number <= kMessages; ++number)
-            benchmark::DoNotOptimize(session.top(number, 0, error));
+            benchmark::DoNotOptimize(session.top(number, 0));
         session.quit();
     }
 }

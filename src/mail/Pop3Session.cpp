@@ -1,5 +1,6 @@
 #include "mail/Pop3Session.h"
 
+#include "base/Log.h"
 #include "mail/MailTransport.h"
 
 #include <QUrl>
@@ -54,38 +55,32 @@ Pop3Session::~Pop3Session()
     close();
 }
 
-bool Pop3Session::connect(const ActiveMailAccount& account, const TlsTrust& trust, QString& error,
-                          const std::optional<ConnectRoute>& route)
+Result<void> Pop3Session::connect(const ActiveMailAccount& account, const TlsTrust& trust,
+                                  const std::optional<ConnectRoute>& route)
 {
     quit();
     initMailLibraries();
-    if (sendsPasswordInClear(account, MailProtocol::Pop3) && !account.clearLoginConfirmed) {
-        error = QString::fromLatin1(kClearLoginNotConfirmed);
-        return false;
-    }
+    if (sendsPasswordInClear(account, MailProtocol::Pop3) && !account.clearLoginConfirmed)
+        return Failure{QString::fromLatin1(kClearLoginNotConfirmed)};
     const std::optional<QUrl> url = serverUrl(account);
-    if (!url) {
-        error = QStringLiteral("The incoming mail server \"%1\" with port %2 cannot be reached: it is not a "
-                               "valid server name and port.")
-                    .arg(account.popServer, QString::number(account.popPort));
-        return false;
-    }
+    if (!url)
+        return Failure{QStringLiteral("The incoming mail server \"%1\" with port %2 cannot be reached: it is "
+                                      "not a valid server name and port.")
+                           .arg(account.popServer, QString::number(account.popPort))};
+    qCDebug(logMail) << "POP3: connecting to" << url->host() << url->port();
     curl_ = curl_easy_init();
     setOptions(*url, account, route);
-    if (!applyTlsTrust(curl_, trust, error)) {
-        close();
-        return false;
-    }
+    QString error;
+    if (!applyTlsTrust(curl_, trust, error))
+        return lose(error);
     // With CONNECT_ONLY libcurl stops after its connect phase, which for POP3 includes the login: the
     // session starts in the transaction state, or the perform fails (a refused login is CURLE_LOGIN_DENIED).
     const CURLcode result = curl_easy_perform(curl_);
-    if (result != CURLE_OK) {
-        error = curlErrorText(result, curlError_.data());
-        close();
-        return false;
-    }
+    if (result != CURLE_OK)
+        return lose(curlErrorText(result, curlError_.data()));
     curl_easy_getinfo(curl_, CURLINFO_ACTIVESOCKET, &socket_);
-    return true;
+    qCDebug(logMail) << "POP3: logged in";
+    return {};
 }
 
 void Pop3Session::setOptions(const QUrl& url, const ActiveMailAccount& account,
@@ -108,105 +103,96 @@ void Pop3Session::setOptions(const QUrl& url, const ActiveMailAccount& account,
     curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, curlError_.data());
 }
 
-std::optional<int> Pop3Session::stat(QString& error)
+Result<int> Pop3Session::stat()
 {
-    const std::optional<QByteArray> status = command("STAT", error);
+    const Result<QByteArray> status = command("STAT");
     if (!status)
-        return std::nullopt;
+        return Failure{status.error()};
     bool isNumber = false;
     const int count = status->mid(4).trimmed().split(' ').value(0).toInt(&isNumber);
-    if (!isNumber || count < 0) {
-        lose(QStringLiteral("The mail server's answer to STAT was not understood."), error);
-        return std::nullopt;
-    }
+    if (!isNumber || count < 0)
+        return lose(QStringLiteral("The mail server's answer to STAT was not understood."));
     return count;
 }
 
-std::optional<QByteArray> Pop3Session::top(int number, int lines, QString& error)
+Result<QByteArray> Pop3Session::top(int number, int lines)
 {
-    return multiLineReply("TOP " + QByteArray::number(number) + ' ' + QByteArray::number(lines), error);
+    return multiLineReply("TOP " + QByteArray::number(number) + ' ' + QByteArray::number(lines));
 }
 
-std::optional<QByteArray> Pop3Session::retrieve(int number, QString& error)
+Result<QByteArray> Pop3Session::retrieve(int number)
 {
-    return multiLineReply("RETR " + QByteArray::number(number), error);
+    return multiLineReply("RETR " + QByteArray::number(number));
 }
 
-bool Pop3Session::markDeleted(int number, QString& error)
+Result<void> Pop3Session::markDeleted(int number)
 {
-    return command("DELE " + QByteArray::number(number), error).has_value();
+    const Result<QByteArray> status = command("DELE " + QByteArray::number(number));
+    if (!status)
+        return Failure{status.error()};
+    return {};
 }
 
 void Pop3Session::quit()
 {
     if (!isConnected())
         return;
-    QString ignored;
     // Waiting for the answer lets the server finish removing the marked messages before the socket goes.
-    if (sendLine("QUIT", ignored))
-        readLine(ignored, kQuitTimeout);
+    if (sendLine("QUIT"))
+        (void)readLine(kQuitTimeout);
     close();
 }
 
 // Sends one command; the status line when the server answers +OK.
-std::optional<QByteArray> Pop3Session::command(const QByteArray& line, QString& error)
+Result<QByteArray> Pop3Session::command(const QByteArray& line)
 {
-    if (!isConnected()) {
-        error = QStringLiteral("There is no connection to the mail server: receive the mail again.");
-        return std::nullopt;
-    }
-    if (!sendLine(line, error))
-        return std::nullopt;
-    std::optional<QByteArray> status = readLine(error, replyTimeout_);
-    if (!status)
-        return std::nullopt;
-    if (status->startsWith("+OK"))
+    if (!isConnected())
+        return Failure{QStringLiteral("There is no connection to the mail server: receive the mail again.")};
+    if (const Result<void> sent = sendLine(line); !sent)
+        return Failure{sent.error()};
+    Result<QByteArray> status = readLine(replyTimeout_);
+    if (!status || status->startsWith("+OK"))
         return status;
-    if (status->startsWith("-ERR")) {
-        error = serverRefusal(*status);
-        return std::nullopt;
-    }
-    lose(QStringLiteral("The mail server's answer was not understood."), error);
-    return std::nullopt;
+    if (status->startsWith("-ERR"))
+        return Failure{serverRefusal(*status)};
+    return lose(QStringLiteral("The mail server's answer was not understood."));
 }
 
 // A command whose +OK is followed by lines up to a lone ".", with the dot-stuffing undone.
-std::optional<QByteArray> Pop3Session::multiLineReply(const QByteArray& line, QString& error)
+Result<QByteArray> Pop3Session::multiLineReply(const QByteArray& line)
 {
-    if (!command(line, error))
-        return std::nullopt;
+    if (const Result<QByteArray> status = command(line); !status)
+        return status;
     QByteArray reply;
     for (;;) {
-        std::optional<QByteArray> next = readLine(error, replyTimeout_);
+        const Result<QByteArray> next = readLine(replyTimeout_);
         if (!next)
-            return std::nullopt;
+            return next;
         if (*next == ".")
             return reply;
         reply += (next->startsWith('.') ? next->mid(1) : *next) + "\r\n";
-        if (reply.size() > kMaxReplyBytes) {
-            lose(QStringLiteral("The message is too large to be fetched."), error);
-            return std::nullopt;
-        }
+        if (reply.size() > kMaxReplyBytes)
+            return lose(QStringLiteral("The message is too large to be fetched."));
     }
 }
 
-bool Pop3Session::sendLine(const QByteArray& line, QString& error)
+Result<void> Pop3Session::sendLine(const QByteArray& line)
 {
     const QByteArray bytes = line + "\r\n";
     size_t sent = 0;
     while (sent < size_t(bytes.size())) {
-        const std::optional<size_t> written = whenReady(POLLOUT, replyTimeout_, error, [&](size_t& moved) {
+        const Result<size_t> written = whenReady(POLLOUT, replyTimeout_, [&](size_t& moved) {
             return curl_easy_send(curl_, bytes.constData() + sent, size_t(bytes.size()) - sent, &moved);
         });
         if (!written)
-            return false;
+            return Failure{written.error()};
         sent += *written;
     }
-    return true;
+    return {};
 }
 
 // One line without its line break.
-std::optional<QByteArray> Pop3Session::readLine(QString& error, milliseconds timeout)
+Result<QByteArray> Pop3Session::readLine(milliseconds timeout)
 {
     for (;;) {
         const qsizetype end = received_.indexOf('\n', readFrom_);
@@ -217,72 +203,65 @@ std::optional<QByteArray> Pop3Session::readLine(QString& error, milliseconds tim
                 line.chop(1);
             return line;
         }
-        if (!receiveMore(error, timeout))
-            return std::nullopt;
+        if (const Result<void> more = receiveMore(timeout); !more)
+            return Failure{more.error()};
     }
 }
 
-bool Pop3Session::receiveMore(QString& error, milliseconds timeout)
+Result<void> Pop3Session::receiveMore(milliseconds timeout)
 {
     received_.remove(0, readFrom_);
     readFrom_ = 0;
-    if (received_.size() > kMaxReplyBytes) {
-        lose(QStringLiteral("The mail server sent a line too long to read."), error);
-        return false;
-    }
+    if (received_.size() > kMaxReplyBytes)
+        return lose(QStringLiteral("The mail server sent a line too long to read."));
     std::array<char, 64 * 1024> chunk;
-    const std::optional<size_t> got = whenReady(POLLIN, timeout, error, [&](size_t& moved) {
+    const Result<size_t> got = whenReady(POLLIN, timeout, [&](size_t& moved) {
         return curl_easy_recv(curl_, chunk.data(), chunk.size(), &moved);
     });
     if (!got)
-        return false;
-    if (*got == 0) {
-        lose(QStringLiteral("The mail server closed the connection."), error);
-        return false;
-    }
+        return Failure{got.error()};
+    if (*got == 0)
+        return lose(QStringLiteral("The mail server closed the connection."));
     received_.append(chunk.data(), qsizetype(*got));
-    return true;
+    return {};
 }
 
 // Runs one libcurl send or receive, waiting on the socket for as long as libcurl has nothing to move; the
 // number of bytes it moved.
-std::optional<size_t> Pop3Session::whenReady(short events, milliseconds timeout, QString& error,
-                                             const std::function<CURLcode(size_t& moved)>& step)
+Result<size_t> Pop3Session::whenReady(short events, milliseconds timeout,
+                                      const std::function<CURLcode(size_t& moved)>& step)
 {
     for (;;) {
         size_t moved = 0;
         const CURLcode result = step(moved);
         if (result == CURLE_OK)
             return moved;
-        if (result != CURLE_AGAIN) {
-            lose(curlErrorText(result, nullptr), error);
-            return std::nullopt;
-        }
-        if (!waitFor(events, timeout, error))
-            return std::nullopt;
+        if (result != CURLE_AGAIN)
+            return lose(curlErrorText(result, nullptr));
+        if (const Result<void> ready = waitFor(events, timeout); !ready)
+            return Failure{ready.error()};
     }
 }
 
-bool Pop3Session::waitFor(short events, milliseconds timeout, QString& error)
+Result<void> Pop3Session::waitFor(short events, milliseconds timeout)
 {
     pollfd watched{socket_, events, 0};
     for (;;) {
         const int ready = ::poll(&watched, 1, int(timeout.count()));
         if (ready > 0)
-            return true;
+            return {};
         if (ready < 0 && errno == EINTR)
             continue;
-        lose(ready == 0 ? QStringLiteral("The mail server did not answer in time.")
-                        : QString::fromLocal8Bit(strerror(errno)),
-             error);
-        return false;
+        return lose(ready == 0 ? QStringLiteral("The mail server did not answer in time.")
+                               : QString::fromLocal8Bit(strerror(errno)));
     }
 }
 
-void Pop3Session::lose(const QString& why, QString& error)
+Failure Pop3Session::lose(const QString& why)
 {
-    error = why;
+    qCDebug(logMail) << "POP3: connection given up:" << why;
     close();
+    return Failure{why};
 }
 
 void Pop3Session::close()

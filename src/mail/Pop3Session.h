@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "mail/MailAccounts.h"
 #include "mail/MailLibraries.h"
 #include "mail/MailTransport.h"
@@ -35,13 +36,13 @@ public:
 
     // Connects and logs in to the account's POP3 server (through `route` when given). A session still open
     // is quit first.
-    bool connect(const ActiveMailAccount& account, const TlsTrust& trust, QString& error,
-                 const std::optional<ConnectRoute>& route = std::nullopt);
-    std::optional<int> stat(QString& error); // the number of messages in the mailbox
+    Result<void> connect(const ActiveMailAccount& account, const TlsTrust& trust,
+                         const std::optional<ConnectRoute>& route = std::nullopt);
+    Result<int> stat(); // the number of messages in the mailbox
     // The headers of message `number` and the first `lines` lines of its body.
-    std::optional<QByteArray> top(int number, int lines, QString& error);
-    std::optional<QByteArray> retrieve(int number, QString& error); // the whole message, CR LF lines
-    bool markDeleted(int number, QString& error);
+    Result<QByteArray> top(int number, int lines);
+    Result<QByteArray> retrieve(int number); // the whole message, CR LF lines
+    Result<void> markDeleted(int number);
     // QUIT, which makes the server remove the messages marked for deletion, then close. Nothing when not
     // connected.
     void quit();
@@ -50,15 +51,15 @@ public:
 private:
     void setOptions(const QUrl& url, const ActiveMailAccount& account,
                     const std::optional<ConnectRoute>& route);
-    std::optional<QByteArray> command(const QByteArray& line, QString& error);
-    std::optional<QByteArray> multiLineReply(const QByteArray& line, QString& error);
-    bool sendLine(const QByteArray& line, QString& error);
-    std::optional<QByteArray> readLine(QString& error, std::chrono::milliseconds timeout);
-    bool receiveMore(QString& error, std::chrono::milliseconds timeout);
-    std::optional<size_t> whenReady(short events, std::chrono::milliseconds timeout, QString& error,
-                                    const std::function<CURLcode(size_t& moved)>& step);
-    bool waitFor(short events, std::chrono::milliseconds timeout, QString& error);
-    void lose(const QString& why, QString& error); // the connection is unusable: close it without QUIT
+    Result<QByteArray> command(const QByteArray& line);
+    Result<QByteArray> multiLineReply(const QByteArray& line);
+    Result<void> sendLine(const QByteArray& line);
+    Result<QByteArray> readLine(std::chrono::milliseconds timeout);
+    Result<void> receiveMore(std::chrono::milliseconds timeout);
+    Result<size_t> whenReady(short events, std::chrono::milliseconds timeout,
+                             const std::function<CURLcode(size_t& moved)>& step);
+    Result<void> waitFor(short events, std::chrono::milliseconds timeout);
+    Failure lose(const QString& why); // the connection is unusable: close it without QUIT
     void close();
 
     std::chrono::milliseconds replyTimeout_;

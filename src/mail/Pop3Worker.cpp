@@ -53,12 +53,10 @@ void Pop3Worker::post(std::function<void()> step)
 void Pop3Worker::runReceive(const ActiveMailAccount& account, const TlsTrust& trust,
                             const std::optional<ConnectRoute>& route, quint64 request)
 {
-    QString error;
-    std::optional<int> count;
-    if (session_.connect(account, trust, error, route))
-        count = session_.stat(error);
+    const Result<void> connected = session_.connect(account, trust, route);
+    const Result<int> count = connected ? session_.stat() : Result<int>(Failure{connected.error()});
     if (!count) {
-        emit receiveFailed(error);
+        emit receiveFailed(count.error());
         return;
     }
     emit counted(*count);
@@ -74,10 +72,9 @@ bool Pop3Worker::listHeaders(int count, quint64 request)
             emit receiveCancelled(number - 1);
             return false;
         }
-        QString error;
-        const std::optional<QByteArray> header = session_.top(number, 0, error);
+        const Result<QByteArray> header = session_.top(number, 0);
         if (!header) {
-            emit receiveFailed(error);
+            emit receiveFailed(header.error());
             return false;
         }
         const ReceivedMessage message = parseMessage(*header);
@@ -88,8 +85,7 @@ bool Pop3Worker::listHeaders(int count, quint64 request)
 
 void Pop3Worker::runRead(int number)
 {
-    QString error;
-    const std::optional<QByteArray> raw = session_.retrieve(number, error);
+    const Result<QByteArray> raw = session_.retrieve(number);
     if (!raw) {
         session_.quit();
         emit readFailed(number);
@@ -100,11 +96,10 @@ void Pop3Worker::runRead(int number)
 
 void Pop3Worker::runRemove(int number)
 {
-    QString error;
-    if (session_.markDeleted(number, error))
+    if (const Result<void> marked = session_.markDeleted(number))
         emit removed(number);
     else
-        emit removeFailed(number, error);
+        emit removeFailed(number, marked.error());
 }
 
 } // namespace orvane::mail

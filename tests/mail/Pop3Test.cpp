@@ -218,10 +218,9 @@ protected:
 
     bool connect(Pop3Session& session, int port = 995)
     {
-        QString error;
-        const bool connected = session.connect(account(port), trust(), error, routeTo(server_, port));
-        EXPECT_TRUE(connected) << error.toStdString();
-        return connected;
+        const Result<void> connected = session.connect(account(port), trust(), routeTo(server_, port));
+        EXPECT_TRUE(connected) << connected.error().toStdString();
+        return connected.ok();
     }
 
     void receive(Pop3Worker& worker, int port = 995)
@@ -361,8 +360,7 @@ TEST_F(Pop3Test, DeletionsWaitForAnExplicitQuit)
 {
     deliverTheThreeMails();
     const auto markFirst = [this](Pop3Session& session) {
-        QString error;
-        return connect(session) && session.markDeleted(1, error);
+        return connect(session) && session.markDeleted(1).ok();
     };
     {
         Pop3Session dropped;
@@ -382,14 +380,14 @@ TEST_F(Pop3Test, ARefusedCommandLeavesTheSessionUsable)
     deliverTheThreeMails();
     Pop3Session session;
     ASSERT_TRUE(connect(session));
-    QString error;
-    EXPECT_FALSE(session.retrieve(99, error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result<QByteArray> missing = session.retrieve(99);
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(missing.error().isEmpty());
     EXPECT_TRUE(session.isConnected());
-    EXPECT_FALSE(session.markDeleted(99, error));
-    EXPECT_EQ(session.stat(error), 3);
-    const std::optional<QByteArray> first = session.retrieve(1, error);
-    ASSERT_TRUE(first) << error.toStdString();
+    EXPECT_FALSE(session.markDeleted(99));
+    EXPECT_EQ(session.stat().value(), 3);
+    const Result<QByteArray> first = session.retrieve(1);
+    ASSERT_TRUE(first) << first.error().toStdString();
     EXPECT_EQ(parseMessage(*first).text, kLatinText);
 }
 
@@ -404,13 +402,15 @@ TEST_P(Pop3PortTest, TheLoginHappensWhileConnectingAndOnlyUnderTls)
     const int port = GetParam();
     Pop3Session session;
     ASSERT_TRUE(connect(session, port));
-    QString error;
-    EXPECT_EQ(session.stat(error), 0) << error.toStdString();
+    const Result<int> count = session.stat();
+    ASSERT_TRUE(count) << count.error().toStdString();
+    EXPECT_EQ(*count, 0);
     EXPECT_TRUE(loginLine(server_).contains(QStringLiteral(", TLS"))) << server_.log().toStdString();
 
-    EXPECT_FALSE(
-        session.connect(account(port, QStringLiteral("wrong")), trust(), error, routeTo(server_, port)));
-    EXPECT_FALSE(error.isEmpty());
+    const Result<void> refused =
+        session.connect(account(port, QStringLiteral("wrong")), trust(), routeTo(server_, port));
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(refused.error().isEmpty());
     EXPECT_FALSE(session.isConnected());
 }
 
@@ -422,8 +422,7 @@ TEST_P(Pop3PortTest, ACertificateForAnotherHostIsRefused)
     ASSERT_TRUE(startServer(elsewhere, certificates_->wrongHostCert, certificates_->wrongHostKey));
 
     Pop3Session session;
-    QString error;
-    EXPECT_FALSE(session.connect(account(port), trust(), error, routeTo(elsewhere, port)));
+    const QString error = session.connect(account(port), trust(), routeTo(elsewhere, port)).error();
     EXPECT_TRUE(error.contains(QStringLiteral("certificate could not be verified"))) << error.toStdString();
     EXPECT_FALSE(elsewhere.log().contains(QStringLiteral("Login:")));
 }
@@ -458,13 +457,12 @@ TEST_F(Pop3Test, TheChosenSecurityDecidesAndAPasswordGoesOutInClearOnlyWhenConfi
         const int port =
             c.security == TransportSecurity::ImplicitTls ? c.server->tlsPort() : c.server->plainPort();
         Pop3Session session;
-        QString error;
-        const bool connected =
-            session.connect(account, trust(), error, ConnectRoute{QStringLiteral("127.0.0.1"), port});
-        EXPECT_EQ(error, QLatin1String(c.error)) << c.name;
-        EXPECT_EQ(connected, *c.error == '\0') << c.name;
+        const Result<void> connected =
+            session.connect(account, trust(), ConnectRoute{QStringLiteral("127.0.0.1"), port});
+        EXPECT_EQ(connected.error(), QLatin1String(c.error)) << c.name;
+        EXPECT_EQ(connected.ok(), *c.error == '\0') << c.name;
         if (connected) {
-            EXPECT_EQ(session.stat(error), 0) << c.name;
+            EXPECT_EQ(session.stat().value(), 0) << c.name;
             EXPECT_EQ(loginLine(*c.server).contains(QStringLiteral(", TLS")), c.underTls) << c.name;
         } else {
             EXPECT_FALSE(c.server->log().contains(QStringLiteral("Login:"))) << c.name;
