@@ -62,7 +62,7 @@ QString keepReceivedFile(const QString& path, const store::TableLayout& layout, 
     std::vector<const store::Record*> rows;
     for (const auto& row : read.content.records)
         rows.push_back(row.get());
-    return store::tablefile::writeWhole(path, layout, rows, read.content.nextKey);
+    return store::tablefile::writeWhole(path, layout, rows, read.content.nextKey).error();
 }
 
 std::vector<std::unique_ptr<store::Record>> exchangeRows(const QString& path, const store::TableLayout& layout,

@@ -1,5 +1,6 @@
 #include "exchange/TetheringManager.h"
 
+#include "base/Log.h"
 #include "exchange/PairingRun.h"
 #include "exchange/PeerLink.h"
 #include "exchange/Wire.h"
@@ -175,6 +176,8 @@ void TetheringManager::pairManager(const ManagerInfo& manager)
     run.end = [this, socket, manager, limit, kept](const QString& failure, bool wrongPassword) {
         askFailures_.end(limit, wrongPassword || failure == kNoAnswer, now());
         socket->deleteLater();
+        qCDebug(logExchange).noquote() << "pairing with" << manager.address.toString()
+                                       << (failure.isEmpty() ? QStringLiteral("done") : failure);
         if (failure.isEmpty()) {
             askProfiles(manager.managerId);
             return;

@@ -25,7 +25,7 @@ std::vector<const store::Record*> recordsOf(const store::TableContent& content)
 QString writeContent(const QString& path, const store::TableLayout& layout,
                      const store::TableContent& content)
 {
-    return store::tablefile::writeWhole(path, layout, recordsOf(content), content.nextKey);
+    return store::tablefile::writeWhole(path, layout, recordsOf(content), content.nextKey).error();
 }
 
 store::Table* heldOpen(const HeldTable& held)

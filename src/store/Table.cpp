@@ -1,5 +1,6 @@
 #include "store/Table.h"
 
+#include "base/Log.h"
 #include "store/FieldValue.h"
 #include "store/TableFile.h"
 
@@ -130,6 +131,8 @@ OpenReport Table::open()
         releaseFile();
         return report;
     }
+    qCWarning(logStore).noquote() << fileName_ << "could not be read and was kept aside as"
+                                  << report.keptAsidePath << "-" << read.error;
     create();
     report.outcome = OpenReport::Outcome::KeptAside;
     return report;
@@ -193,6 +196,7 @@ std::vector<const Record*> Table::recordsInKeyOrder() const
 
 bool Table::fail(const QString& error)
 {
+    qCWarning(logStore).noquote() << error;
     lastError_ = error;
     return false;
 }
@@ -211,14 +215,14 @@ bool Table::writeToFile()
         TableChanges changes{{}, {deleted_.begin(), deleted_.end()}, nextKey_};
         for (qint64 key : upserted_)
             changes.upserts.push_back(rowWithKey(key)->get());
-        const QString error = tablefile::writeChanges(fileName_, *layout_, changes, &whole);
-        if (!error.isEmpty())
-            return fail(error);
+        const Result<void> written = tablefile::writeChanges(fileName_, *layout_, changes, &whole);
+        if (!written)
+            return fail(written.error());
     }
     if (whole) {
-        const QString error = tablefile::writeWhole(fileName_, *layout_, recordsInKeyOrder(), nextKey_);
-        if (!error.isEmpty())
-            return fail(error);
+        const Result<void> written = tablefile::writeWhole(fileName_, *layout_, recordsInKeyOrder(), nextKey_);
+        if (!written)
+            return fail(written.error());
     }
     upserted_.clear();
     deleted_.clear();
@@ -231,8 +235,8 @@ bool Table::writeToFile(const QString& path)
 {
     if (!active_)
         return fail(QStringLiteral("%1 is not open").arg(fileName_));
-    const QString error = tablefile::writeWhole(path, *layout_, recordsInKeyOrder(), nextKey_);
-    return error.isEmpty() || fail(error);
+    const Result<void> written = tablefile::writeWhole(path, *layout_, recordsInKeyOrder(), nextKey_);
+    return written || fail(written.error());
 }
 
 bool Table::loadFromFile(const QString& path)

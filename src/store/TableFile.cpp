@@ -503,8 +503,8 @@ ReadResult readReceived(const QString& path, const TableLayout& layout, int work
     return result;
 }
 
-QString writeWhole(const QString& path, const TableLayout& layout, const std::vector<const Record*>& records,
-                   qint64 nextKey)
+Result<void> writeWhole(const QString& path, const TableLayout& layout, const std::vector<const Record*>& records,
+                        qint64 nextKey)
 {
     const QString temp = path + QStringLiteral(".writing");
     QFile::remove(temp);
@@ -518,14 +518,14 @@ QString writeWhole(const QString& path, const TableLayout& layout, const std::ve
         error = QString::fromStdString(ec.message());
     if (!error.isEmpty()) {
         QFile::remove(temp);
-        return QStringLiteral("%1 could not be written: %2").arg(path, error);
+        return Failure{QStringLiteral("%1 could not be written: %2").arg(path, error)};
     }
     syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
     return {};
 }
 
-QString writeChanges(const QString& path, const TableLayout& layout, const TableChanges& changes,
-                     bool* notApplicable)
+Result<void> writeChanges(const QString& path, const TableLayout& layout, const TableChanges& changes,
+                          bool* notApplicable)
 {
     *notApplicable = !QFileInfo::exists(path);
     if (*notApplicable)
@@ -545,7 +545,9 @@ QString writeChanges(const QString& path, const TableLayout& layout, const Table
     }
     written = written && insertRecords(db, layout, changes.upserts) &&
               putMeta(db, "next_key", changes.nextKey) && tx.commit();
-    return written ? QString() : QStringLiteral("%1 could not be written: %2").arg(path, db.error());
+    if (!written)
+        return Failure{QStringLiteral("%1 could not be written: %2").arg(path, db.error())};
+    return {};
 }
 
 QString keepAside(const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "store/Record.h"
 #include "store/TableLayout.h"
 
@@ -54,14 +55,13 @@ inline constexpr int kReceivedWorkBudget = 20'000;
 ReadResult readReceived(const QString& path, const TableLayout& layout, int workBudget = kReceivedWorkBudget);
 
 // Writes the whole table to a new file beside the target and renames it over the target, so the
-// previous file stays whole until the new one is complete. Returns an error text, empty on success.
-QString writeWhole(const QString& path, const TableLayout& layout, const std::vector<const Record*>& records,
+// previous file stays whole until the new one is complete.
+Result<void> writeWhole(const QString& path, const TableLayout& layout, const std::vector<const Record*>& records,
                    qint64 nextKey);
 
-// Applies the changes to an existing file of this layout in one transaction. Returns an error
-// text, empty on success; `notApplicable` is set when the file is missing or not of this layout, in
-// which case the caller writes the whole table instead.
-QString writeChanges(const QString& path, const TableLayout& layout, const TableChanges& changes,
+// Applies the changes to an existing file of this layout in one transaction. `notApplicable` is set when
+// the file is missing or not of this layout, in which case the caller writes the whole table instead.
+Result<void> writeChanges(const QString& path, const TableLayout& layout, const TableChanges& changes,
                      bool* notApplicable);
 
 // Renames an unreadable file out of the way and answers the new name, or an empty text when it

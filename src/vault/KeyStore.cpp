@@ -1,5 +1,6 @@
 #include "vault/KeyStore.h"
 
+#include "base/Log.h"
 #include "vault/KeychainKeyStore.h"
 
 #include <QDir>
@@ -115,6 +116,8 @@ private:
     {
         const bool inKeyring = QFileInfo::exists(markerPath_);
         KeychainKeyStore::Lookup lookup = keyring_.lookUp(inKeyring);
+        qCDebug(logVault) << "passwords key: keyring answered" << int(lookup.status) << "key file kept before"
+                          << inKeyring;
         switch (lookup.status) {
         case KeychainKeyStore::Status::Found:
             chosen_ = &keyring_;

@@ -88,7 +88,7 @@ protected:
         record.values.set(1, text);
         if (secretField >= 0)
             record.values.set(secretField, secret);
-        ASSERT_TRUE(store::tablefile::writeWhole(path, layout, {&record}, 2).isEmpty()) << path.toStdString();
+        ASSERT_TRUE(store::tablefile::writeWhole(path, layout, {&record}, 2).ok()) << path.toStdString();
     }
 
     // Field 1 of the held table's current record.

@@ -433,7 +433,7 @@ TEST_F(OptionsWindowTest, TheBackupPageCopiesAwayAndBackAndSaysHowItWent)
     ASSERT_TRUE(test::writeFile(folder.filePath("ListDtl.cds"), "not a table"));
     for (const options::BackupTable& table : options::backupTables())
         ASSERT_TRUE(store::tablefile::writeWhole(dir.filePath(table.layout->fileName), *table.layout, {}, 1)
-                        .isEmpty());
+                        .ok());
     test::click(window.get(), "Restore");
     EXPECT_EQ(window->resultLabel()->text(), " Restore stopped at ListDtl.cds.");
     ASSERT_EQ(prompter.warnings.size(), 1);

@@ -32,7 +32,7 @@ void writeTable(const QString& path, const store::TableLayout& layout, const std
     store::Record record{1, QVariantList(qsizetype(layout.fields.size()))};
     for (const auto& [field, value] : values)
         record.values.set(field, value);
-    ASSERT_TRUE(store::tablefile::writeWhole(path, layout, {&record}, 2).isEmpty()) << path.toStdString();
+    ASSERT_TRUE(store::tablefile::writeWhole(path, layout, {&record}, 2).ok()) << path.toStdString();
 }
 
 // Answers the folder dialog that opens next, as a person picks a folder in it.

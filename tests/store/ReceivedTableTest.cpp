@@ -17,7 +17,7 @@ QString exchangeFile(const QTemporaryDir& dir, const char* sql)
     const QString path = dir.filePath(QStringLiteral("TranBookMrks.cds"));
     Record first{1, QVariantList{1, "", "News", "Paper", "http://paper.example/"}};
     Record second{2, QVariantList{2, "", "News", "Radio", "http://radio.example/"}};
-    EXPECT_EQ(tablefile::writeWhole(path, layouts::tranBookMrks(), {&first, &second}, 3), QString());
+    EXPECT_EQ(tablefile::writeWhole(path, layouts::tranBookMrks(), {&first, &second}, 3).error(), QString());
     EXPECT_EQ(orvane::test::runSql(path, sql), QString());
     return path;
 }

@@ -220,7 +220,7 @@ TEST(Table, AFileIsWrittenByOneObjectAndAnUnchangedCopyNeverReplacesIt)
 
     Record written{1, QVariantList(qsizetype(layouts::emailCfg().fields.size()))};
     written.values.set(0, QStringLiteral("Home"));
-    ASSERT_TRUE(tablefile::writeWhole(path, layouts::emailCfg(), {&written}, 2).isEmpty());
+    ASSERT_TRUE(tablefile::writeWhole(path, layouts::emailCfg(), {&written}, 2).ok());
     ASSERT_TRUE(first.close());
     ASSERT_TRUE(reader.close());
     EXPECT_EQ(tablefile::read(path, layouts::emailCfg()).content.records.size(), 1u);
