@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 namespace orvane::test {
 
 QString accessibleName(QWidget* widget)
@@ -68,7 +71,50 @@ void clickTab(QTabWidget* tabs, int index)
 
 void pressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    QTest::keyClick(focusOn(control), key, modifiers);
+    if (modifiers != Qt::NoModifier) {
+        pressChord(control, modifiers, key);
+        return;
+    }
+    QTest::keyClick(focusOn(control), key);
+}
+
+namespace {
+// The text a key produces under the modifiers: a control character with Ctrl, a capital with Shift.
+QString producedText(Qt::KeyboardModifiers modifiers, Qt::Key key)
+{
+    const char ascii = QTest::keyToAscii(key);
+    if (ascii == 0 || (modifiers & (Qt::AltModifier | Qt::MetaModifier)))
+        return {};
+    const QChar c = QChar::fromLatin1(ascii);
+    if (modifiers & Qt::ControlModifier)
+        return c.isLetter() ? QString(QChar(c.toUpper().unicode() - u'A' + 1)) : QString();
+    return modifiers & Qt::ShiftModifier ? QString(c.toUpper()) : QString(c);
+}
+} // namespace
+
+void pressChord(QWidget* control, Qt::KeyboardModifiers modifiers, Qt::Key key)
+{
+    const std::pair<Qt::KeyboardModifier, Qt::Key> order[] = {{Qt::ShiftModifier, Qt::Key_Shift},
+                                                              {Qt::ControlModifier, Qt::Key_Control},
+                                                              {Qt::AltModifier, Qt::Key_Alt},
+                                                              {Qt::MetaModifier, Qt::Key_Meta}};
+    QWindow* window = focusOn(control);
+    Qt::KeyboardModifiers held;
+    for (const auto& [modifier, modifierKey] : order) {
+        if (!(modifiers & modifier))
+            continue;
+        held |= modifier;
+        QTest::simulateEvent(window, true, modifierKey, held, QString(), false);
+    }
+    const QString text = producedText(modifiers, key);
+    QTest::simulateEvent(window, true, key, held, text, false);
+    QTest::simulateEvent(window, false, key, held, text, false);
+    for (auto step = std::rbegin(order); step != std::rend(order); ++step) {
+        if (!(modifiers & step->first))
+            continue;
+        held &= ~step->first;
+        QTest::simulateEvent(window, false, step->second, held, QString(), false);
+    }
 }
 
 void typeText(QWidget* control, const QString& text)

@@ -297,6 +297,55 @@ TEST_F(MainWindowTest, DoubleClickEmptiesTheAddressBox)
     EXPECT_EQ(w->addressBox()->currentText(), "");
 }
 
+// Every way of selecting or moving in the address box, then typing: what is typed replaces the selection or
+// lands at the cursor, whatever the releases of the keys that made them.
+TEST_F(MainWindowTest, TheAddressBoxEditsWithTheKeysEveryTextBoxHas)
+{
+    auto w = start();
+    w->show();
+    QComboBox* box = w->addressBox();
+    const QString address = "http://127.0.0.1/alpha.html";
+    const auto keys = [box](std::initializer_list<Qt::Key> pressed) {
+        for (const Qt::Key key : pressed)
+            test::pressKey(box, key);
+    };
+    const auto chord = [](QWidget* control, Qt::KeyboardModifiers modifiers, Qt::Key key) {
+        return [=] { test::pressChord(control, modifiers, key); };
+    };
+    const struct
+    {
+        const char* keys;
+        std::function<void()> press;
+        const char* typed;
+        QString expected;
+    } cases[] = {
+        {"Ctrl+A", chord(box, Qt::ControlModifier, Qt::Key_A), "beta", "beta"},
+        {"Shift+Home", chord(box, Qt::ShiftModifier, Qt::Key_Home), "beta", "beta"},
+        {"Home, Shift+End",
+         [&] {
+             keys({Qt::Key_Home});
+             test::pressChord(box, Qt::ShiftModifier, Qt::Key_End);
+         },
+         "beta", "beta"},
+        {"Ctrl+Shift+Left", chord(box, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Left), "htm",
+         "http://127.0.0.1/alpha.htm"},
+        {"Ctrl+L", chord(w->panelTabs(), Qt::ControlModifier, Qt::Key_L), "beta", "beta"},
+        {"Alt+D", chord(w->panelTabs(), Qt::AltModifier, Qt::Key_D), "beta", "beta"},
+        {"double click", [box] { QTest::mouseDClick(box->lineEdit(), Qt::LeftButton); }, "beta", "beta"},
+        {"Left x5", [&] { keys({Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}); }, "X",
+         "http://127.0.0.1/alphaX.html"},
+        {"Home, Right", [&] { keys({Qt::Key_Home, Qt::Key_Right}); }, "X", "hXttp://127.0.0.1/alpha.html"},
+        {"Home", [&] { keys({Qt::Key_Home}); }, "X", "Xhttp://127.0.0.1/alpha.html"},
+        {"Home, End", [&] { keys({Qt::Key_Home, Qt::Key_End}); }, "X", "http://127.0.0.1/alpha.htmlX"},
+    };
+    for (const auto& c : cases) {
+        box->setEditText(address);
+        c.press();
+        test::typeText(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->currentText(), c.expected) << c.keys;
+    }
+}
+
 TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
 {
     {

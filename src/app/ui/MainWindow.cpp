@@ -5,6 +5,7 @@
 #include "base/ui/StyleSheets.h"
 #include "base/ui/ToolButton.h"
 #include "browse/CommandLineOpening.h"
+#include "browse/ui/AddressTypeAhead.h"
 #include "browse/ui/BrowserCommands.h"
 #include "browse/ui/BrowserTabs.h"
 #include "browse/ui/SourceWindow.h"
@@ -30,7 +31,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -249,17 +249,6 @@ void MainWindow::panelChanged(int index)
     }
 }
 
-void MainWindow::typeAhead(const QKeyEvent& key)
-{
-    const std::optional<QString> text =
-        history::typeAhead(state_.typedText, key.key(), key.modifiers(), key.text(),
-                           addressBox_->currentText(), historyPanel_->tree());
-    if (!text)
-        return;
-    historyPanel_->expandAll();
-    addressBox_->setEditText(*text);
-}
-
 quick::ui::QuickList* MainWindow::thumbsList()
 {
     if (!thumbsLoaded_)
@@ -458,20 +447,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == browserTabWidget_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeBackground();
-    // Keys reach the address box itself, which hands them on to its line edit directly.
-    if (watched == addressBox_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            browserTabs_->goToTyped();
-            return true;
-        }
-    }
-    if (watched == addressBox_ && event->type() == QEvent::KeyRelease)
-        typeAhead(*static_cast<QKeyEvent*>(event));
-    if (watched == addressBox_->lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
-        addressBox_->clearEditText();
-        return true;
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -647,8 +622,13 @@ QToolBar* MainWindow::buildToolBar()
 
 void MainWindow::wireAddressBox()
 {
-    addressBox_->installEventFilter(this);
-    addressBox_->lineEdit()->installEventFilter(this);
+    new browse::ui::AddressTypeAhead(
+        *addressBox_, state_.typedText,
+        [this](const QString& typed) {
+            historyPanel_->expandAll();
+            return history::matchHistoryName(historyPanel_->tree(), typed);
+        },
+        [this] { browserTabs_->goToTyped(); });
 }
 
 void MainWindow::installBrowserCommands()

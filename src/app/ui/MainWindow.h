@@ -16,7 +16,6 @@
 
 class QLabel;
 class QComboBox;
-class QKeyEvent;
 class QToolButton;
 class QSplitter;
 class QVBoxLayout;
@@ -145,7 +144,6 @@ private:
     void startCamera();
     static QImage pagePicture(const browse::ui::BrowserTab& tab);
     void storeThumbnail(const browse::ui::BrowserTab& tab, const QImage& picture);
-    void typeAhead(const QKeyEvent& key);
 
     Prompter& prompter_;
     const Clock& clock_;

@@ -10,7 +10,6 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -67,7 +66,6 @@ BrowserCommands::BrowserCommands(BrowserTabs& tabs, SharedState& state, Places p
     zoomLabel_->hide();
     installKeys();
     showKeysInToolTips();
-    ui_.addressBox.installEventFilter(this);
     connect(&tabs_, &BrowserTabs::tabOpened, this, &BrowserCommands::tabOpened);
     connect(&ui_.browserTabWidget, &QTabWidget::currentChanged, this, [this] {
         showZoom();
@@ -148,35 +146,11 @@ void BrowserCommands::showKeysInToolTips()
     ui_.addressBox.setToolTip(QStringLiteral("Address of the page to open (Ctrl+L or Alt+D)"));
 }
 
-// The text is selected so that typing replaces it (see keepAddressSelected).
+// The text is selected so that typing replaces it.
 void BrowserCommands::focusAddressBox()
 {
     ui_.addressBox.setFocus(Qt::ShortcutFocusReason);
     ui_.addressBox.lineEdit()->selectAll();
-    addressSelected_ = true;
-}
-
-// After Ctrl+L or Alt+D the box's text stays selected until the user types: the releases of the keys that
-// brought the focus there do not reach the type-ahead (which would put its text back, unselected), and the
-// first key typed starts the type-ahead afresh, as it replaces the selected text.
-bool BrowserCommands::keepAddressSelected(QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        addressSelected_ = false;
-        return false;
-    }
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-        return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool typed =
-        !key->text().isEmpty() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (event->type() == QEvent::KeyRelease)
-        return !typed;
-    if (typed) {
-        state_.typedText.clear();
-        addressSelected_ = false;
-    }
-    return false;
 }
 
 void BrowserCommands::stepTabs(int step)
@@ -310,8 +284,6 @@ void BrowserCommands::leaveFullScreen()
 
 bool BrowserCommands::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &ui_.addressBox && addressSelected_ && keepAddressSelected(event))
-        return true;
     if (event->type() == QEvent::ChildAdded && qobject_cast<QWebEngineView*>(watched)) {
         if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
             child->installEventFilter(this);
