@@ -20,21 +20,30 @@ QString accessibleName(QWidget* widget)
     return face ? face->text(QAccessible::Name) : QString();
 }
 
-// A label carries the same name as the box it labels; the box is the control a person means.
+// A label carries the same name as the box it labels; the box is the control a person means. A label that
+// shows a result is named by its text and described by what it is for ("Status"), and found by that.
 QWidget* findByAccessibleName(QWidget* root, const QString& name)
 {
     if (accessibleName(root) == name)
         return root;
     QWidget* label = nullptr;
+    QWidget* described = nullptr;
     for (QWidget* w : root->findChildren<QWidget*>()) {
-        if (accessibleName(w) != name)
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        if (!face)
             continue;
-        if (QAccessible::queryAccessibleInterface(w)->role() != QAccessible::StaticText)
+        const bool isLabel = face->role() == QAccessible::StaticText;
+        if (face->text(QAccessible::Name) != name) {
+            if (isLabel && !described && face->text(QAccessible::Description) == name)
+                described = w;
+            continue;
+        }
+        if (!isLabel)
             return w;
         if (label == nullptr)
             label = w;
     }
-    return label;
+    return label ? label : described;
 }
 
 namespace {

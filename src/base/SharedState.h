@@ -51,7 +51,6 @@ struct SharedState
     QStringList favoriteFolders; // the Favorites folders the add-page dialog offers: the top first
     QStringList listNames;       // the list names the add-page dialog offers
     std::vector<BookmarkFolderRef> bookmarkFolders; // the bookmark folders the add-page dialog offers
-    quint32 gridTextColor = 0xFF000000; // the grids' text colour for the running style; kept past the list
     QString helpPage;
     QString settingsFile; // the program's settings that no table holds ("Orvane.ini" in the config folder)
     store::RunningOptions options;

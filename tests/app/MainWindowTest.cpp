@@ -8,8 +8,16 @@
 #include "quick/ui/QuickPanels.h"
 #include "store/Options.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QToolBar>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -343,6 +351,116 @@ TEST_F(MainWindowTest, TheAddressBoxEditsWithTheKeysEveryTextBoxHas)
         c.press();
         test::typeText(box, QString::fromLatin1(c.typed));
         EXPECT_EQ(box->currentText(), c.expected) << c.keys;
+    }
+}
+
+// At the size the window starts with, every button of the tool bar is in sight (none behind an overflow
+// arrow) and the address box takes at least a third of the width.
+TEST_F(MainWindowTest, AtTheFirstSizeEveryButtonIsInSightAndTheAddressIsWide)
+{
+    auto w = start();
+    w->show();
+    w->resize(1175, 646);
+    QApplication::processEvents();
+    int buttons = 0;
+    for (QToolBar* bar : w->findChildren<QToolBar*>()) {
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            if (button->objectName() == "qt_toolbar_ext_button") {
+                EXPECT_FALSE(button->isVisible()) << "an overflow arrow on " << qPrintable(bar->objectName());
+                continue;
+            }
+            ++buttons;
+            const QRect place(button->mapTo(w.get(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(button->isVisible() && w->rect().contains(place)) << qPrintable(button->text());
+        }
+    }
+    EXPECT_EQ(buttons, 15);
+    EXPECT_GE(3 * w->addressBox()->width(), w->width());
+}
+
+namespace {
+bool isInput(QWidget* control)
+{
+    return qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
+           qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QTextEdit*>(control) ||
+           qobject_cast<QPlainTextEdit*>(control) || qobject_cast<QAbstractButton*>(control) ||
+           (qobject_cast<QAbstractItemView*>(control) && !qobject_cast<QHeaderView*>(control));
+}
+
+// Qt's own parts of a control (a combo box's line edit and list, a spin box's editor, a tool bar's
+// arrow) are read as that control.
+bool isPartOfAControl(QWidget* control)
+{
+    if (control->objectName().startsWith("qt_"))
+        return true;
+    for (QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {
+        if (qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractSpinBox*>(up) || qobject_cast<QLineEdit*>(up) ||
+            qobject_cast<QAbstractItemView*>(up) || up->inherits("QComboBoxPrivateContainer"))
+            return true;
+    }
+    return false;
+}
+
+// Hidden until it has something to say (not merely on a page not shown): no one can reach it yet.
+bool hiddenOnPurpose(QWidget* control, QWidget* window)
+{
+    for (QWidget* w = control; w && w != window; w = w->parentWidget()) {
+        if (w->isHidden() && !qobject_cast<QStackedWidget*>(w->parentWidget()))
+            return true;
+    }
+    return false;
+}
+
+// A label's text as a name: without its mnemonic mark, with or without its closing colon.
+bool namedBy(const QString& name, const QString& caption)
+{
+    const QString text = QString(caption).remove(u'&');
+    return name == text || (text.endsWith(u':') && name == text.chopped(1));
+}
+} // namespace
+
+// Every window read as a screen reader reads it: each input is named, by its label's text where it has
+// one; a combo box is never named by the item it shows; and a label is read by what it says now, whatever
+// text it is given.
+TEST_F(MainWindowTest, EveryInputIsNamedByItsLabelAndEveryLabelReadsItsText)
+{
+    auto w = start();
+    std::vector<QWidget*> all{w.get()};
+    for (int id = 0; id <= int(WindowId::RenameFavorite); ++id)
+        all.push_back(&windows->window(WindowId(id)));
+    for (QWidget* window : all) {
+        const std::string where = qPrintable(window->windowTitle());
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->buddy() && !isPartOfAControl(label->buddy())) {
+                EXPECT_TRUE(namedBy(test::accessibleName(label->buddy()), label->text()))
+                    << where << ": " << qPrintable(label->buddy()->objectName()) << " is named "
+                    << qPrintable(test::accessibleName(label->buddy())) << ", not "
+                    << qPrintable(label->text());
+            }
+            // A picture is named for what it shows.
+            if (!label->pixmap().isNull() || label->hasScaledContents() || label->objectName().startsWith("qt_"))
+                continue;
+            const QString shown = label->text();
+            label->setText("A result to read");
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label);
+            EXPECT_TRUE(face->text(QAccessible::Name) == "A result to read" ||
+                        face->text(QAccessible::Description) == "A result to read")
+                << where << ": the label " << qPrintable(label->objectName()) << " stays "
+                << qPrintable(face->text(QAccessible::Name));
+            label->setText(shown);
+        }
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            if (!isInput(control) || isPartOfAControl(control) || hiddenOnPurpose(control, window))
+                continue;
+            const QString name = test::accessibleName(control);
+            EXPECT_FALSE(name.isEmpty()) << where << ": " << qPrintable(control->objectName()) << " "
+                                         << control->metaObject()->className();
+            if (auto* box = qobject_cast<QComboBox*>(control)) {
+                EXPECT_FALSE(box->accessibleName().isEmpty())
+                    << where << ": " << qPrintable(box->objectName()) << " is named by its item "
+                    << qPrintable(name);
+            }
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/WindowPlace.h"
 #include "app/ui/AppWindows.h"
+#include "base/ui/Accessibility.h"
 #include "base/ui/StyleSheets.h"
 #include "base/ui/ToolButton.h"
 #include "browse/CommandLineOpening.h"
@@ -49,6 +50,7 @@ namespace orvane::app::ui {
 
 namespace {
 constexpr int kToolBarHeight = 40;
+constexpr int kToolBarRowHeight = 32; // two rows of the tool bar
 constexpr int kControlHeight = 22;
 constexpr int kPanelWidth = 350;
 // The longest the panels wait for the first page before they are filled anyway.
@@ -60,6 +62,7 @@ MainWindow::MainWindow(const StartContext& start, Prompter& prompter, const Cloc
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Orvane 7"));
+    widgets::nameComboBoxesByTheirLabels();
     buildLayout();
     create(start);
 }
@@ -463,7 +466,7 @@ void MainWindow::placeBackground()
 
 void MainWindow::buildLayout()
 {
-    addToolBar(Qt::TopToolBarArea, buildToolBar());
+    buildToolBars();
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
@@ -575,16 +578,25 @@ QToolButton* MainWindow::addButton(QToolBar* bar, const char* name, const char* 
     return button;
 }
 
-// A tool bar rather than a plain row: when the window is narrower than its controls, the ones that do
-// not fit stay reachable through its extension button.
-QToolBar* MainWindow::buildToolBar()
+QToolBar* MainWindow::addToolBarRow(const char* name, const char* accessibleName)
 {
     auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar"));
-    bar->setAccessibleName(QStringLiteral("Tool bar"));
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setAccessibleName(QString::fromLatin1(accessibleName));
     bar->setMovable(false);
     bar->setFloatable(false);
-    bar->setFixedHeight(kToolBarHeight);
+    bar->setFixedHeight(kToolBarRowHeight);
+    addToolBar(Qt::TopToolBarArea, bar);
+    return bar;
+}
+
+// Two rows, so that every button is in sight at the first size and the address box can be read: the
+// address with Go, Next and Prior, the box taking the width the three buttons leave; the commands below.
+// Tool bars rather than plain rows: when the window is narrower than a row, the buttons that do not fit
+// stay reachable through its extension button.
+void MainWindow::buildToolBars()
+{
+    QToolBar* bar = addToolBarRow("AddressBar", "Address bar");
     addressBox_ = new QComboBox(bar);
     addressBox_->setObjectName(QStringLiteral("AddressBox"));
     addressBox_->setEditable(true);
@@ -593,11 +605,14 @@ QToolBar* MainWindow::buildToolBar()
     addressBox_->setCompleter(nullptr);
     addressBox_->setAccessibleName(QStringLiteral("Address"));
     addressBox_->lineEdit()->setAccessibleName(QStringLiteral("Address"));
-    addressBox_->setFixedSize(191, kControlHeight);
+    addressBox_->setFixedHeight(kControlHeight);
+    addressBox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     bar->addWidget(addressBox_);
     addButton(bar, "GoBtn", "Go", "Go to Website shown on right");
     addButton(bar, "NextBtn", "Next", "Go to Next Page");
     addButton(bar, "PriorBtn", "Prior", "Go to Previous Page");
+    addToolBarBreak();
+    bar = addToolBarRow("ToolBar", "Tool bar");
     addButton(bar, "OpenBtn", "Open", "Open file on computer to view");
     addButton(bar, "ListBtn", "Lists", "Create Lists of websites to display on timer");
     QToolButton* thumb = addButton(bar, "ThumbBtn", "Thumb", "Create ThumbNail of Website for quick access");
@@ -617,7 +632,6 @@ QToolBar* MainWindow::buildToolBar()
     addButton(bar, "EMailBtn", "EMail", "Send and Receive EMail");
     addButton(bar, "OptnBtn", "Options", "Set Options for app");
     addButton(bar, "HelpBtn", "Help", "");
-    return bar;
 }
 
 void MainWindow::wireAddressBox()

@@ -133,7 +133,8 @@ private:
     void shutDown();
     void applyOptions();
     void buildLayout();
-    QToolBar* buildToolBar();
+    void buildToolBars();
+    QToolBar* addToolBarRow(const char* name, const char* accessibleName);
     QToolButton* addButton(QToolBar* bar, const char* name, const char* caption, const char* hint);
     void wireButtons();
     void wireAddressBox();

@@ -1,5 +1,6 @@
 #include "browse/ui/BrowserCommands.h"
 
+#include "base/ui/Forms.h"
 #include "browse/DownloadNames.h"
 #include "browse/PageZoom.h"
 #include "browse/ui/BrowserTabs.h"
@@ -61,6 +62,7 @@ BrowserCommands::BrowserCommands(BrowserTabs& tabs, SharedState& state, Places p
     ui_.statusBar.addWidget(downloadStatus_);
     zoomLabel_->setObjectName(QStringLiteral("ZoomLabel"));
     zoomLabel_->setAccessibleName(QStringLiteral("Zoom"));
+    widgets::readOutText(*zoomLabel_);
     zoomLabel_->setToolTip(QStringLiteral("Zoom of the page (Ctrl+Plus, Ctrl+Minus, Ctrl+0)"));
     ui_.statusBar.addPermanentWidget(zoomLabel_);
     zoomLabel_->hide();

@@ -237,6 +237,8 @@ QWidget* MailWindow::buildStatusRow()
     busyIndicator_->hide();
     // A status may name every file saved: it is cut to the line, whole in its tool tip.
     statusLabel_ = named(new widgets::ElidedLabel, "StatusLabel", "Status");
+    for (QLabel* result : {modeLabel_, dateLabel_, static_cast<QLabel*>(statusLabel_)})
+        widgets::readOutText(*result);
     line->addWidget(modeLabel_);
     line->addWidget(dateLabel_);
     line->addWidget(busyIndicator_);
@@ -254,7 +256,7 @@ void MailWindow::showEvent(QShowEvent* event)
     loadAccountList();
     if (state_.options.autoFillTo)
         toBox_->setText(autoFilledTo(state_.options.toAddresses));
-    widgets::applyStyleGridColors(*messageGrid_, state_);
+    widgets::applyStyleGridColors(*messageGrid_);
     showGmailButton();
 }
 
@@ -582,7 +584,7 @@ void MailWindow::endReceive()
     receiving_ = false;
     setBusy(false);
     stopButton_->hide();
-    widgets::applyStyleGridColors(*messageGrid_, state_);
+    widgets::applyStyleGridColors(*messageGrid_);
     emit receiveFinished();
 }
 
