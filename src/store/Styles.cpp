@@ -7,8 +7,8 @@ namespace orvane::store {
 
 QStringList availableStyles(const QString& stylesFolder)
 {
-    return QDir(stylesFolder).entryList({QStringLiteral("*.style")}, QDir::Files | QDir::Readable,
-                                        QDir::Name | QDir::IgnoreCase);
+    return QDir(stylesFolder)
+        .entryList({QStringLiteral("*.style")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
 }
 
 QStringList installBundledStyles(const QString& stylesFolder)

@@ -13,19 +13,19 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
-#include <QHeaderView>
-#include <QPlainTextEdit>
-#include <QStackedWidget>
-#include <QTextEdit>
-#include <QToolBar>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -340,11 +340,22 @@ TEST_F(MainWindowTest, TheAddressBoxEditsWithTheKeysEveryTextBoxHas)
         {"Ctrl+L", chord(w->panelTabs(), Qt::ControlModifier, Qt::Key_L), "beta", "beta"},
         {"Alt+D", chord(w->panelTabs(), Qt::AltModifier, Qt::Key_D), "beta", "beta"},
         {"double click", [box] { QTest::mouseDClick(box->lineEdit(), Qt::LeftButton); }, "beta", "beta"},
-        {"Left x5", [&] { keys({Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}); }, "X",
-         "http://127.0.0.1/alphaX.html"},
-        {"Home, Right", [&] { keys({Qt::Key_Home, Qt::Key_Right}); }, "X", "hXttp://127.0.0.1/alpha.html"},
+        {"Left x5",
+         [&] {
+             keys({Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left});
+         },
+         "X", "http://127.0.0.1/alphaX.html"},
+        {"Home, Right",
+         [&] {
+             keys({Qt::Key_Home, Qt::Key_Right});
+         },
+         "X", "hXttp://127.0.0.1/alpha.html"},
         {"Home", [&] { keys({Qt::Key_Home}); }, "X", "Xhttp://127.0.0.1/alpha.html"},
-        {"Home, End", [&] { keys({Qt::Key_Home, Qt::Key_End}); }, "X", "http://127.0.0.1/alpha.htmlX"},
+        {"Home, End",
+         [&] {
+             keys({Qt::Key_Home, Qt::Key_End});
+         },
+         "X", "http://127.0.0.1/alpha.htmlX"},
     };
     for (const auto& c : cases) {
         box->setEditText(address);
@@ -394,8 +405,9 @@ bool isPartOfAControl(QWidget* control)
     if (control->objectName().startsWith("qt_"))
         return true;
     for (QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {
-        if (qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractSpinBox*>(up) || qobject_cast<QLineEdit*>(up) ||
-            qobject_cast<QAbstractItemView*>(up) || up->inherits("QComboBoxPrivateContainer"))
+        if (qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractSpinBox*>(up) ||
+            qobject_cast<QLineEdit*>(up) || qobject_cast<QAbstractItemView*>(up) ||
+            up->inherits("QComboBoxPrivateContainer"))
             return true;
     }
     return false;
@@ -438,7 +450,8 @@ TEST_F(MainWindowTest, EveryInputIsNamedByItsLabelAndEveryLabelReadsItsText)
                     << qPrintable(label->text());
             }
             // A picture is named for what it shows.
-            if (!label->pixmap().isNull() || label->hasScaledContents() || label->objectName().startsWith("qt_"))
+            if (!label->pixmap().isNull() || label->hasScaledContents() ||
+                label->objectName().startsWith("qt_"))
                 continue;
             const QString shown = label->text();
             label->setText("A result to read");

@@ -49,8 +49,9 @@ int main(int argc, char* argv[])
     test::ScriptedPrompter prompter;
     test::MemoryKeyStore keys;
     SystemClock clock;
-    test::HttpTestServer server{{{"/news.htm", "<html><head><title>News</title></head><body><h1>News</h1>"
-                                               "<p>Today's <a href='/sports.htm'>sports</a>.</p></body></html>"}}};
+    test::HttpTestServer server{
+        {{"/news.htm", "<html><head><title>News</title></head><body><h1>News</h1>"
+                       "<p>Today's <a href='/sports.htm'>sports</a>.</p></body></html>"}}};
     MainWindow main(StartContext{work.path(), {}, PathStyle::linuxStyle(), work.path()}, prompter, clock);
     AppWindows windows(main, prompter, clock, keys);
     main.setWindows(&windows);

@@ -1,8 +1,8 @@
 #include "app/ui/PageAccessibility.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QVariantMap>
 

@@ -315,7 +315,8 @@ void OptionsWindow::selectRunningStyle()
 
 void OptionsWindow::selectStyle(const QString& name)
 {
-    const QList<QListWidgetItem*> found = styleList_->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QList<QListWidgetItem*> found =
+        styleList_->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (found.isEmpty()) {
         styleList_->setCurrentRow(-1);
         styleList_->clearSelection();
