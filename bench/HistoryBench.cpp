@@ -37,11 +37,9 @@ void TypeAheadKey(benchmark::State& bench)
 {
     bench::OpenedHistory opened(int(bench.range(0)));
     const history::HistoryTree tree = history::buildHistoryTree(opened.table, QStringLiteral("D"));
-    for (auto _ : bench) {
-        QString typed = QStringLiteral("Page 1");
-        benchmark::DoNotOptimize(
-            history::typeAhead(typed, Qt::Key_X, {}, QStringLiteral("x"), QString(), tree));
-    }
+    const QString typed = QStringLiteral("Page 1x");
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(history::matchHistoryName(tree, typed));
 }
 
 size_t heapInUse()

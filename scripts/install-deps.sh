@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool clang-format clang libclang-rt-14-dev
   dbus-daemon gnome-keyring
+  at-spi2-core gir1.2-atspi-2.0 python3-gi imagemagick
 )
 
 missing=()

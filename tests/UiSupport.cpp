@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+
 namespace orvane::test {
 
 QString accessibleName(QWidget* widget)
@@ -17,21 +20,30 @@ QString accessibleName(QWidget* widget)
     return face ? face->text(QAccessible::Name) : QString();
 }
 
-// A label carries the same name as the box it labels; the box is the control a person means.
+// A label carries the same name as the box it labels; the box is the control a person means. A label that
+// shows a result is named by its text and described by what it is for ("Status"), and found by that.
 QWidget* findByAccessibleName(QWidget* root, const QString& name)
 {
     if (accessibleName(root) == name)
         return root;
     QWidget* label = nullptr;
+    QWidget* described = nullptr;
     for (QWidget* w : root->findChildren<QWidget*>()) {
-        if (accessibleName(w) != name)
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        if (!face)
             continue;
-        if (QAccessible::queryAccessibleInterface(w)->role() != QAccessible::StaticText)
+        const bool isLabel = face->role() == QAccessible::StaticText;
+        if (face->text(QAccessible::Name) != name) {
+            if (isLabel && !described && face->text(QAccessible::Description) == name)
+                described = w;
+            continue;
+        }
+        if (!isLabel)
             return w;
         if (label == nullptr)
             label = w;
     }
-    return label;
+    return label ? label : described;
 }
 
 namespace {
@@ -68,7 +80,50 @@ void clickTab(QTabWidget* tabs, int index)
 
 void pressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    QTest::keyClick(focusOn(control), key, modifiers);
+    if (modifiers != Qt::NoModifier) {
+        pressChord(control, modifiers, key);
+        return;
+    }
+    QTest::keyClick(focusOn(control), key);
+}
+
+namespace {
+// The text a key produces under the modifiers: a control character with Ctrl, a capital with Shift.
+QString producedText(Qt::KeyboardModifiers modifiers, Qt::Key key)
+{
+    const char ascii = QTest::keyToAscii(key);
+    if (ascii == 0 || (modifiers & (Qt::AltModifier | Qt::MetaModifier)))
+        return {};
+    const QChar c = QChar::fromLatin1(ascii);
+    if (modifiers & Qt::ControlModifier)
+        return c.isLetter() ? QString(QChar(c.toUpper().unicode() - u'A' + 1)) : QString();
+    return modifiers & Qt::ShiftModifier ? QString(c.toUpper()) : QString(c);
+}
+} // namespace
+
+void pressChord(QWidget* control, Qt::KeyboardModifiers modifiers, Qt::Key key)
+{
+    const std::pair<Qt::KeyboardModifier, Qt::Key> order[] = {{Qt::ShiftModifier, Qt::Key_Shift},
+                                                              {Qt::ControlModifier, Qt::Key_Control},
+                                                              {Qt::AltModifier, Qt::Key_Alt},
+                                                              {Qt::MetaModifier, Qt::Key_Meta}};
+    QWindow* window = focusOn(control);
+    Qt::KeyboardModifiers held;
+    for (const auto& [modifier, modifierKey] : order) {
+        if (!(modifiers & modifier))
+            continue;
+        held |= modifier;
+        QTest::simulateEvent(window, true, modifierKey, held, QString(), false);
+    }
+    const QString text = producedText(modifiers, key);
+    QTest::simulateEvent(window, true, key, held, text, false);
+    QTest::simulateEvent(window, false, key, held, text, false);
+    for (auto step = std::rbegin(order); step != std::rend(order); ++step) {
+        if (!(modifiers & step->first))
+            continue;
+        held &= ~step->first;
+        QTest::simulateEvent(window, false, step->second, held, QString(), false);
+    }
 }
 
 void typeText(QWidget* control, const QString& text)

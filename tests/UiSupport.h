@@ -24,7 +24,12 @@ void clickTab(QTabWidget* tabs, int index);
 
 // Keys as a person presses them: `control` takes the keyboard focus, and the keys go to its window, so
 // Qt routes them to the focused control the way it routes a real key.
+// A key with modifiers goes as a chord (see pressChord).
 void pressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// A chord as a keyboard sends it: each modifier's own press, the key's press and release, then the
+// modifiers' releases, last pressed first. Each event carries the modifiers held once it has happened, as
+// the desktop reports them: a modifier's press carries itself, its release no longer does.
+void pressChord(QWidget* control, Qt::KeyboardModifiers modifiers, Qt::Key key);
 void typeText(QWidget* control, const QString& text);
 
 } // namespace orvane::test

@@ -1,6 +1,7 @@
 #include "app/SingleCopy.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/PageAccessibility.h"
 #include "app/ui/TermSignals.h"
 #include "base/ui/MessageBoxPrompter.h"
 #include "browse/ui/WebPage.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[])
     if (!singleCopy.claim(QApplication::arguments().mid(1)))
         return 0;
     singleCopy.listen();
+    ui::offerPagesToScreenReaders();
     // The engine starts first: its helper processes get going on the other cores while the windows are
     // built, and the first page waits for nothing else.
     browse::ui::keepLocalContentLocal(*QWebEngineProfile::defaultProfile()->settings());

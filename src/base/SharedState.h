@@ -45,7 +45,6 @@ struct SharedState
     bool listsTreeStale = false; // the Lists tree is rebuilt when its panel is next shown
     QStringList favoriteFolders; // the Favorites folders the add-page dialog offers: the top first
     std::vector<BookmarkFolderRef> bookmarkFolders; // the bookmark folders the add-page dialog offers
-    quint32 gridTextColor = 0xFF000000; // the grids' text colour for the running style; kept past the list
     QString helpPage;
     QString settingsFile; // the program's settings that no table holds ("Orvane.ini" in the config folder)
     store::RunningOptions options;

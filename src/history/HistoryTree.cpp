@@ -119,22 +119,6 @@ QString matchHistoryName(const HistoryTree& tree, const QString& typed)
     return found;
 }
 
-std::optional<QString> typeAhead(QString& typedText, int key, Qt::KeyboardModifiers modifiers,
-                                 const QString& produced, const QString& boxText, const HistoryTree& tree)
-{
-    // A shortcut (Ctrl+V and the like) changed the box itself: what it holds now is what was typed.
-    const bool shortcut = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Backspace || key == Qt::Key_Delete ||
-        shortcut) {
-        typedText = boxText;
-        return std::nullopt;
-    }
-    if (!produced.isEmpty() && produced.front().isPrint())
-        typedText += produced;
-    const QString match = matchHistoryName(tree, typedText);
-    return match.isEmpty() ? typedText : match;
-}
-
 void HistoryTreeModel::setTree(HistoryTree tree)
 {
     beginResetModel();

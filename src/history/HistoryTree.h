@@ -5,7 +5,6 @@
 #include <QAbstractItemModel>
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 namespace orvane::history {
@@ -53,13 +52,6 @@ QString indexForView(const QString& view);
 // The address of the first visit, in each group, whose page name begins with `typed` (ignoring case and
 // blanks around the cut); the match of the last group that has one wins. Empty when nothing matches.
 QString matchHistoryName(const HistoryTree& tree, const QString& typed);
-
-// What the type-ahead does on a key release in the address box: Enter, Backspace and Delete, and
-// shortcuts such as paste, take the box text as typed text; any other key adds the character it
-// produced, if any, and the typed text is looked up again. Answers the new box text, or nothing when
-// the box is left as it is.
-std::optional<QString> typeAhead(QString& typedText, int key, Qt::KeyboardModifiers modifiers,
-                                 const QString& produced, const QString& boxText, const HistoryTree& tree);
 
 // The tree as an item model; the roles below carry each item's address, number, page name, icon and level.
 class HistoryTreeModel : public QAbstractItemModel

@@ -5,12 +5,9 @@
 
 namespace orvane::store {
 
-// The style files offered by the options window, in the order of its list.
-const QStringList& styleNames();
-
-// The grid text colour (alpha, red, green, blue) for the style at `position` in that list (-1 when
-// none is selected); styles from position 26 on keep the colour given last.
-void setGridColor(int position, quint32& gridTextColor);
+// The styles there are: the style files (named "*.style" in any letter case) in the styles folder, which
+// holds the bundled ones and any the user put there, in name order.
+QStringList availableStyles(const QString& stylesFolder);
 
 // Copies the style files that ship with the program into the styles folder, where they are missing.
 // Answers the names that could not be copied.

@@ -8,16 +8,24 @@
 #include "quick/ui/QuickPanels.h"
 #include "store/Options.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -295,6 +303,178 @@ TEST_F(MainWindowTest, DoubleClickEmptiesTheAddressBox)
     w->addressBox()->setEditText("http://news.com");
     QTest::mouseDClick(w->addressBox()->lineEdit(), Qt::LeftButton);
     EXPECT_EQ(w->addressBox()->currentText(), "");
+}
+
+// Every way of selecting or moving in the address box, then typing: what is typed replaces the selection or
+// lands at the cursor, whatever the releases of the keys that made them.
+TEST_F(MainWindowTest, TheAddressBoxEditsWithTheKeysEveryTextBoxHas)
+{
+    auto w = start();
+    w->show();
+    QComboBox* box = w->addressBox();
+    const QString address = "http://127.0.0.1/alpha.html";
+    const auto keys = [box](std::initializer_list<Qt::Key> pressed) {
+        for (const Qt::Key key : pressed)
+            test::pressKey(box, key);
+    };
+    const auto chord = [](QWidget* control, Qt::KeyboardModifiers modifiers, Qt::Key key) {
+        return [=] { test::pressChord(control, modifiers, key); };
+    };
+    const struct
+    {
+        const char* keys;
+        std::function<void()> press;
+        const char* typed;
+        QString expected;
+    } cases[] = {
+        {"Ctrl+A", chord(box, Qt::ControlModifier, Qt::Key_A), "beta", "beta"},
+        {"Shift+Home", chord(box, Qt::ShiftModifier, Qt::Key_Home), "beta", "beta"},
+        {"Home, Shift+End",
+         [&] {
+             keys({Qt::Key_Home});
+             test::pressChord(box, Qt::ShiftModifier, Qt::Key_End);
+         },
+         "beta", "beta"},
+        {"Ctrl+Shift+Left", chord(box, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Left), "htm",
+         "http://127.0.0.1/alpha.htm"},
+        {"Ctrl+L", chord(w->panelTabs(), Qt::ControlModifier, Qt::Key_L), "beta", "beta"},
+        {"Alt+D", chord(w->panelTabs(), Qt::AltModifier, Qt::Key_D), "beta", "beta"},
+        {"double click", [box] { QTest::mouseDClick(box->lineEdit(), Qt::LeftButton); }, "beta", "beta"},
+        {"Left x5",
+         [&] {
+             keys({Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left});
+         },
+         "X", "http://127.0.0.1/alphaX.html"},
+        {"Home, Right",
+         [&] {
+             keys({Qt::Key_Home, Qt::Key_Right});
+         },
+         "X", "hXttp://127.0.0.1/alpha.html"},
+        {"Home", [&] { keys({Qt::Key_Home}); }, "X", "Xhttp://127.0.0.1/alpha.html"},
+        {"Home, End",
+         [&] {
+             keys({Qt::Key_Home, Qt::Key_End});
+         },
+         "X", "http://127.0.0.1/alpha.htmlX"},
+    };
+    for (const auto& c : cases) {
+        box->setEditText(address);
+        c.press();
+        test::typeText(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->currentText(), c.expected) << c.keys;
+    }
+}
+
+// At the size the window starts with, every button of the tool bar is in sight (none behind an overflow
+// arrow) and the address box takes at least a third of the width.
+TEST_F(MainWindowTest, AtTheFirstSizeEveryButtonIsInSightAndTheAddressIsWide)
+{
+    auto w = start();
+    w->show();
+    w->resize(1175, 646);
+    QApplication::processEvents();
+    int buttons = 0;
+    for (QToolBar* bar : w->findChildren<QToolBar*>()) {
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            if (button->objectName() == "qt_toolbar_ext_button") {
+                EXPECT_FALSE(button->isVisible()) << "an overflow arrow on " << qPrintable(bar->objectName());
+                continue;
+            }
+            ++buttons;
+            const QRect place(button->mapTo(w.get(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(button->isVisible() && w->rect().contains(place)) << qPrintable(button->text());
+        }
+    }
+    EXPECT_EQ(buttons, 15);
+    EXPECT_GE(3 * w->addressBox()->width(), w->width());
+}
+
+namespace {
+bool isInput(QWidget* control)
+{
+    return qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
+           qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QTextEdit*>(control) ||
+           qobject_cast<QPlainTextEdit*>(control) || qobject_cast<QAbstractButton*>(control) ||
+           (qobject_cast<QAbstractItemView*>(control) && !qobject_cast<QHeaderView*>(control));
+}
+
+// Qt's own parts of a control (a combo box's line edit and list, a spin box's editor, a tool bar's
+// arrow) are read as that control.
+bool isPartOfAControl(QWidget* control)
+{
+    if (control->objectName().startsWith("qt_"))
+        return true;
+    for (QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {
+        if (qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractSpinBox*>(up) ||
+            qobject_cast<QLineEdit*>(up) || qobject_cast<QAbstractItemView*>(up) ||
+            up->inherits("QComboBoxPrivateContainer"))
+            return true;
+    }
+    return false;
+}
+
+// Hidden until it has something to say (not merely on a page not shown): no one can reach it yet.
+bool hiddenOnPurpose(QWidget* control, QWidget* window)
+{
+    for (QWidget* w = control; w && w != window; w = w->parentWidget()) {
+        if (w->isHidden() && !qobject_cast<QStackedWidget*>(w->parentWidget()))
+            return true;
+    }
+    return false;
+}
+
+// A label's text as a name: without its mnemonic mark, with or without its closing colon.
+bool namedBy(const QString& name, const QString& caption)
+{
+    const QString text = QString(caption).remove(u'&');
+    return name == text || (text.endsWith(u':') && name == text.chopped(1));
+}
+} // namespace
+
+// Every window read as a screen reader reads it: each input is named, by its label's text where it has
+// one; a combo box is never named by the item it shows; and a label is read by what it says now, whatever
+// text it is given.
+TEST_F(MainWindowTest, EveryInputIsNamedByItsLabelAndEveryLabelReadsItsText)
+{
+    auto w = start();
+    std::vector<QWidget*> all{w.get()};
+    for (int id = 0; id <= int(WindowId::RenameFavorite); ++id)
+        all.push_back(&windows->window(WindowId(id)));
+    for (QWidget* window : all) {
+        const std::string where = qPrintable(window->windowTitle());
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->buddy() && !isPartOfAControl(label->buddy())) {
+                EXPECT_TRUE(namedBy(test::accessibleName(label->buddy()), label->text()))
+                    << where << ": " << qPrintable(label->buddy()->objectName()) << " is named "
+                    << qPrintable(test::accessibleName(label->buddy())) << ", not "
+                    << qPrintable(label->text());
+            }
+            // A picture is named for what it shows.
+            if (!label->pixmap().isNull() || label->hasScaledContents() ||
+                label->objectName().startsWith("qt_"))
+                continue;
+            const QString shown = label->text();
+            label->setText("A result to read");
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label);
+            EXPECT_TRUE(face->text(QAccessible::Name) == "A result to read" ||
+                        face->text(QAccessible::Description) == "A result to read")
+                << where << ": the label " << qPrintable(label->objectName()) << " stays "
+                << qPrintable(face->text(QAccessible::Name));
+            label->setText(shown);
+        }
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            if (!isInput(control) || isPartOfAControl(control) || hiddenOnPurpose(control, window))
+                continue;
+            const QString name = test::accessibleName(control);
+            EXPECT_FALSE(name.isEmpty()) << where << ": " << qPrintable(control->objectName()) << " "
+                                         << control->metaObject()->className();
+            if (auto* box = qobject_cast<QComboBox*>(control)) {
+                EXPECT_FALSE(box->accessibleName().isEmpty())
+                    << where << ": " << qPrintable(box->objectName()) << " is named by its item "
+                    << qPrintable(name);
+            }
+        }
+    }
 }
 
 TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)

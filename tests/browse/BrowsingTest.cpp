@@ -112,6 +112,11 @@ TEST_F(BrowsingTest, ClosingTheThirdOfThreeTabsLeavesTheSecondActive)
     EXPECT_EQ(w->browserTabWidget()->currentIndex(), 2);
     for (const QStringList& row : historyRows())
         EXPECT_EQ(row[0], row[1]) << "a typed page is named by its address";
+    // Enter on an address that is open brings its tab to the front, without a second tab.
+    typeAndEnter(*w, server.url("/news.htm"));
+    EXPECT_EQ(w->browserTabWidget()->count(), 3);
+    EXPECT_EQ(w->browserTabWidget()->currentIndex(), 0);
+    w->browserTabWidget()->setCurrentIndex(2);
 
     click(*w, "Close");
     EXPECT_EQ(w->browserTabWidget()->count(), 2);

@@ -192,9 +192,17 @@ TEST(HistoryInMainWindow, TypeAheadAndPanelSelection)
     QComboBox* box = w.addressBox();
     test::typeText(box, "ne");
     EXPECT_EQ(box->currentText(), "https://www.news.com/");
-    test::typeText(box, "w");
-    EXPECT_EQ(w.state().typedText, "new");
+    // A capital: the Shift key's own press and release leave the proposal alone.
+    test::pressChord(box, Qt::ShiftModifier, Qt::Key_W);
+    EXPECT_EQ(w.state().typedText, "neW");
     EXPECT_EQ(box->currentText(), "https://www.news.com/");
+    test::typeText(box, "z");
+    EXPECT_EQ(box->currentText(), "neWz");
+    // Typing over a selection starts the typed text afresh.
+    test::pressChord(box, Qt::ControlModifier, Qt::Key_A);
+    test::typeText(box, "spo");
+    EXPECT_EQ(w.state().typedText, "spo");
+    EXPECT_EQ(box->currentText(), "http://sports.org/");
     box->setEditText("sp");
     test::pressKey(box, Qt::Key_Backspace);
     EXPECT_EQ(w.state().typedText, "s");

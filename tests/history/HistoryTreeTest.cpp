@@ -143,36 +143,6 @@ TEST_F(HistoryTreeTest, ItemsCarryAddressNumberPageNameAndIcon)
     EXPECT_EQ(model.index(0, 0).data(HistoryTreeModel::LevelRole).toInt(), 1);
 }
 
-TEST_F(HistoryTreeTest, TypeAheadCompletesFromPageNamesAndKeepsTheTypedText)
-{
-    const HistoryTree days = tree("DateCreated", "D");
-    QString typed;
-    struct Key
-    {
-        int key;
-        Qt::KeyboardModifiers modifiers;
-        QString produced;
-        QString box; // the box text when the key is released
-        std::optional<QString> shown;
-        QString typedAfter;
-    };
-    const std::vector<Key> keys{
-        {Qt::Key_N, {}, "n", "n", QString("https://www.news.com/"), "n"},
-        {Qt::Key_E, {}, "e", "https://www.news.com/e", QString("https://www.news.com/"), "ne"},
-        {Qt::Key_W, {}, "w", "https://www.news.com/w", QString("https://www.news.com/"), "new"},
-        {Qt::Key_Z, {}, "z", "https://www.news.com/z", QString("newz"), "newz"},
-        {Qt::Key_Backspace, {}, "", "new", std::nullopt, "new"},
-        {Qt::Key_Shift, Qt::ShiftModifier, "", "new", QString("https://www.news.com/"), "new"},
-        {Qt::Key_V, Qt::ControlModifier, "\x16", "pasted.org", std::nullopt, "pasted.org"},
-        {Qt::Key_S, Qt::ShiftModifier, "S", "pasted.orgS", QString("pasted.orgS"), "pasted.orgS"},
-    };
-    for (const Key& k : keys) {
-        SCOPED_TRACE(k.box.toStdString());
-        EXPECT_EQ(typeAhead(typed, k.key, k.modifiers, k.produced, k.box, days), k.shown);
-        EXPECT_EQ(typed, k.typedAfter);
-    }
-}
-
 TEST_F(HistoryTreeTest, MatchTakesTheFirstInEachGroupAndTheLastGroupWins)
 {
     const HistoryTree days = tree("DateCreated", "D");

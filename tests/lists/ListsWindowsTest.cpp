@@ -2,6 +2,7 @@
 #include "lists/ui/ListsPanel.h"
 
 #include "app/StartUp.h"
+#include "base/ui/GridColors.h"
 
 #include "TestSupport.h"
 #include "UiSupport.h"
@@ -77,8 +78,10 @@ TEST_F(ListsWindowsTest, TheEditorMakesListsThatTheTreeShows)
     EXPECT_EQ(editor->descriptionBox()->text(), "List 1 Description");
     EXPECT_EQ(topLevel(), QStringList{"       List 1 - List 1 Description - " + when});
     EXPECT_EQ(lists.names(), QStringList{"List 1"});
-    // The grid takes the running style's text colour when the editor is shown (white for "Air.Style").
-    EXPECT_TRUE(editor->listGrid()->styleSheet().contains("color: #ffffffff;"));
+    // The grid's text reads on its rows when the editor is shown.
+    const QPalette grid = editor->listGrid()->palette();
+    EXPECT_GE(widgets::contrastRatio(grid.color(QPalette::Text), grid.color(QPalette::Base)),
+              widgets::kReadableContrast);
 
     click("Add List");
     EXPECT_EQ(editor->nameBox()->text(), "New List");

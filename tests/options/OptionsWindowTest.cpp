@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QHostAddress>
 #include <QImage>
@@ -189,7 +190,6 @@ TEST_F(OptionsWindowTest, OpensOnTheGeneralPageWithEveryOptionInItsBox)
             << check;
     EXPECT_EQ(window->userNameBox()->toolTip(),
               "Enter Name that will be displayed on the Local Area Network");
-    EXPECT_EQ(window->styleList()->count(), 32);
 
     // The device list and its commands wait for the exchange.
     EXPECT_FALSE(window->deviceBox()->isEnabled());
@@ -247,17 +247,41 @@ TEST_F(OptionsWindowTest, AStylePreviewsOnClickAndOnlySaveKeepsIt)
     clickStyle(*window, "Dark.style");
     EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(kDarkSheet));
 
-    // A style without its file cannot be picked, nor applied.
-    clickStyle(*window, "Jet.Style");
-    EXPECT_EQ(window->styleList()->currentItem()->text(), "Dark.style");
-    EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(kDarkSheet));
-
     window->close();
     EXPECT_EQ(state.options.styleName, "Air.Style");
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(kDarkSheet)); // stays on screen until another comes
     window->show();
     EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(kAirSheet));
+}
+
+// The list holds the styles there are, every one of them can be picked, and a style file the user puts into
+// the folder is offered the next time the window shows.
+TEST_F(OptionsWindowTest, TheStyleListOffersTheStyleFilesInTheFolder)
+{
+    const auto listed = [](OptionsWindow& window) {
+        QStringList names;
+        for (int row = 0; row < window.styleList()->count(); ++row) {
+            const QListWidgetItem* item = window.styleList()->item(row);
+            EXPECT_TRUE(item->flags() & Qt::ItemIsSelectable) << item->text().toStdString();
+            names << item->text();
+        }
+        return names;
+    };
+    auto window = open();
+    EXPECT_EQ(listed(*window), (QStringList{"Air.Style", "Dark.style"}));
+    showPage(*window, OptionsWindow::StylesPage);
+    clickStyle(*window, "Dark.style");
+
+    window->close();
+    ASSERT_TRUE(test::writeFile(state.folders.stylesFolder + "/Mine.STYLE", "QWidget { color: #101010; }"));
+    ASSERT_TRUE(test::writeFile(state.folders.stylesFolder + "/notes.txt", "not a style"));
+    ASSERT_TRUE(QFile::remove(state.folders.stylesFolder + "/Air.Style"));
+    window->show();
+    EXPECT_EQ(listed(*window), (QStringList{"Dark.style", "Mine.STYLE"}));
+    EXPECT_EQ(window->styleList()->currentItem()->text(), "Dark.style");
+    clickStyle(*window, "Mine.STYLE");
+    EXPECT_EQ(qApp->styleSheet(), "QWidget { color: #101010; }");
 }
 
 TEST_F(OptionsWindowTest, ARunningStyleNotInTheListLeavesItWithoutASelection)

@@ -2,9 +2,11 @@
 
 #include "app/WindowPlace.h"
 #include "app/ui/AppWindows.h"
+#include "base/ui/Accessibility.h"
 #include "base/ui/StyleSheets.h"
 #include "base/ui/ToolButton.h"
 #include "browse/CommandLineOpening.h"
+#include "browse/ui/AddressTypeAhead.h"
 #include "browse/ui/BrowserCommands.h"
 #include "browse/ui/BrowserTabs.h"
 #include "browse/ui/SourceWindow.h"
@@ -30,7 +32,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -49,6 +50,7 @@ namespace orvane::app::ui {
 
 namespace {
 constexpr int kToolBarHeight = 40;
+constexpr int kToolBarRowHeight = 32; // two rows of the tool bar
 constexpr int kControlHeight = 22;
 constexpr int kPanelWidth = 350;
 // The longest the panels wait for the first page before they are filled anyway.
@@ -60,6 +62,7 @@ MainWindow::MainWindow(const StartContext& start, Prompter& prompter, const Cloc
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Orvane 7"));
+    widgets::nameComboBoxesByTheirLabels();
     buildLayout();
     create(start);
 }
@@ -244,17 +247,6 @@ void MainWindow::panelChanged(int index)
             listsPanel_->rebuildTree();
         listsPanel(); // filled when first shown
     }
-}
-
-void MainWindow::typeAhead(const QKeyEvent& key)
-{
-    const std::optional<QString> text =
-        history::typeAhead(state_.typedText, key.key(), key.modifiers(), key.text(),
-                           addressBox_->currentText(), historyPanel_->tree());
-    if (!text)
-        return;
-    historyPanel_->expandAll();
-    addressBox_->setEditText(*text);
 }
 
 quick::ui::QuickList* MainWindow::thumbsList()
@@ -460,20 +452,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == browserTabWidget_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeBackground();
-    // Keys reach the address box itself, which hands them on to its line edit directly.
-    if (watched == addressBox_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            browserTabs_->goToTyped();
-            return true;
-        }
-    }
-    if (watched == addressBox_ && event->type() == QEvent::KeyRelease)
-        typeAhead(*static_cast<QKeyEvent*>(event));
-    if (watched == addressBox_->lineEdit() && event->type() == QEvent::MouseButtonDblClick) {
-        addressBox_->clearEditText();
-        return true;
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -490,7 +468,7 @@ void MainWindow::placeBackground()
 
 void MainWindow::buildLayout()
 {
-    addToolBar(Qt::TopToolBarArea, buildToolBar());
+    buildToolBars();
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
@@ -602,16 +580,25 @@ QToolButton* MainWindow::addButton(QToolBar* bar, const char* name, const char* 
     return button;
 }
 
-// A tool bar rather than a plain row: when the window is narrower than its controls, the ones that do
-// not fit stay reachable through its extension button.
-QToolBar* MainWindow::buildToolBar()
+QToolBar* MainWindow::addToolBarRow(const char* name, const char* accessibleName)
 {
     auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar"));
-    bar->setAccessibleName(QStringLiteral("Tool bar"));
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setAccessibleName(QString::fromLatin1(accessibleName));
     bar->setMovable(false);
     bar->setFloatable(false);
-    bar->setFixedHeight(kToolBarHeight);
+    bar->setFixedHeight(kToolBarRowHeight);
+    addToolBar(Qt::TopToolBarArea, bar);
+    return bar;
+}
+
+// Two rows, so that every button is in sight at the first size and the address box can be read: the
+// address with Go, Next and Prior, the box taking the width the three buttons leave; the commands below.
+// Tool bars rather than plain rows: when the window is narrower than a row, the buttons that do not fit
+// stay reachable through its extension button.
+void MainWindow::buildToolBars()
+{
+    QToolBar* bar = addToolBarRow("AddressBar", "Address bar");
     addressBox_ = new QComboBox(bar);
     addressBox_->setObjectName(QStringLiteral("AddressBox"));
     addressBox_->setEditable(true);
@@ -620,11 +607,14 @@ QToolBar* MainWindow::buildToolBar()
     addressBox_->setCompleter(nullptr);
     addressBox_->setAccessibleName(QStringLiteral("Address"));
     addressBox_->lineEdit()->setAccessibleName(QStringLiteral("Address"));
-    addressBox_->setFixedSize(191, kControlHeight);
+    addressBox_->setFixedHeight(kControlHeight);
+    addressBox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     bar->addWidget(addressBox_);
     addButton(bar, "GoBtn", "Go", "Go to Website shown on right");
     addButton(bar, "NextBtn", "Next", "Go to Next Page");
     addButton(bar, "PriorBtn", "Prior", "Go to Previous Page");
+    addToolBarBreak();
+    bar = addToolBarRow("ToolBar", "Tool bar");
     addButton(bar, "OpenBtn", "Open", "Open file on computer to view");
     addButton(bar, "ListBtn", "Lists", "Create Lists of websites to display on timer");
     QToolButton* thumb = addButton(bar, "ThumbBtn", "Thumb", "Create ThumbNail of Website for quick access");
@@ -644,13 +634,17 @@ QToolBar* MainWindow::buildToolBar()
     addButton(bar, "EMailBtn", "EMail", "Send and Receive EMail");
     addButton(bar, "OptnBtn", "Options", "Set Options for app");
     addButton(bar, "HelpBtn", "Help", "");
-    return bar;
 }
 
 void MainWindow::wireAddressBox()
 {
-    addressBox_->installEventFilter(this);
-    addressBox_->lineEdit()->installEventFilter(this);
+    new browse::ui::AddressTypeAhead(
+        *addressBox_, state_.typedText,
+        [this](const QString& typed) {
+            historyPanel_->expandAll();
+            return history::matchHistoryName(historyPanel_->tree(), typed);
+        },
+        [this] { browserTabs_->goToTyped(); });
 }
 
 void MainWindow::installBrowserCommands()

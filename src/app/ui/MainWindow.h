@@ -17,7 +17,6 @@
 
 class QLabel;
 class QComboBox;
-class QKeyEvent;
 class QToolButton;
 class QSplitter;
 class QVBoxLayout;
@@ -135,7 +134,8 @@ private:
     void shutDown();
     void applyOptions();
     void buildLayout();
-    QToolBar* buildToolBar();
+    void buildToolBars();
+    QToolBar* addToolBarRow(const char* name, const char* accessibleName);
     QToolButton* addButton(QToolBar* bar, const char* name, const char* caption, const char* hint);
     void wireButtons();
     void wireAddressBox();
@@ -146,7 +146,6 @@ private:
     void startCamera();
     static QImage pagePicture(const browse::ui::BrowserTab& tab);
     void storeThumbnail(const browse::ui::BrowserTab& tab, const QImage& picture);
-    void typeAhead(const QKeyEvent& key);
     void recordVisit(const QString& url, const QString& name);
 
     Prompter& prompter_;

@@ -22,6 +22,12 @@ QLabel* captionFor(QWidget* control, const char* caption)
     return label;
 }
 
+void readOutText(QLabel& label)
+{
+    label.setAccessibleDescription(label.accessibleName());
+    label.setAccessibleName(QString());
+}
+
 QLineEdit* labelledBox(QGridLayout* form, const char* caption, const char* name, int row)
 {
     auto* box = new QLineEdit;

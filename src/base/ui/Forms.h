@@ -15,6 +15,11 @@ QLabel* buddyLabel(const char* caption, QWidget* buddy);
 // The same, and screen readers name `control` by the caption.
 QLabel* captionFor(QWidget* control, const char* caption);
 
+// A label that shows a result (a status, a mode, a count) is read out by what it says: screen readers name
+// it by its current text, which Qt keeps up to date and announces for a label without a name of its own;
+// the name it was given, which says what it is for, becomes its description.
+void readOutText(QLabel& label);
+
 // A text box with its label in a row of a form; screen readers name the box by the label's text.
 QLineEdit* labelledBox(QGridLayout* form, const char* caption, const char* name, int row);
 

@@ -1,18 +1,16 @@
 #include "base/ui/GridColors.h"
 
-#include "base/SharedState.h"
-#include "store/Styles.h"
-
 #include <QColor>
+#include <QPalette>
 #include <QTableView>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvane::widgets {
 
 namespace {
-// How bright a colour looks, from 0 for black to 1 for white (relative luminance as WCAG defines it):
-// orange reads as light text and middle grey as dark, which plain HSL lightness would not tell apart.
+// How bright a colour looks, from 0 for black to 1 for white (relative luminance as WCAG defines it).
 double luminance(const QColor& colour)
 {
     const auto linear = [](double v) {
@@ -21,24 +19,35 @@ double luminance(const QColor& colour)
     return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
            0.0722 * linear(colour.blueF());
 }
+
+// Text on either row colour (rows alternate where a grid asks for it).
+double leastContrast(const QColor& text, const QPalette& palette)
+{
+    return std::min(contrastRatio(text, palette.color(QPalette::Base)),
+                    contrastRatio(text, palette.color(QPalette::AlternateBase)));
+}
 } // namespace
 
-void applyGridColors(QTableView& grid, quint32 textColor)
+double contrastRatio(const QColor& a, const QColor& b)
 {
-    const QColor text = QColor::fromRgba(textColor);
-    const bool lightText = luminance(text) > 0.4;
-    const QString base = lightText ? QStringLiteral("#2b3440") : QStringLiteral("#ffffff");
-    const QString alternate = lightText ? QStringLiteral("#323c4a") : QStringLiteral("#f4f6f9");
-    // The cells only: the header keeps the style's own colours.
-    grid.setStyleSheet(QStringLiteral("QTableView { color: %1; background-color: %2; "
-                                      "alternate-background-color: %3; }")
-                           .arg(text.name(QColor::HexArgb), base, alternate));
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
-void applyStyleGridColors(QTableView& grid, SharedState& state)
+void applyStyleGridColors(QTableView& grid)
 {
-    store::setGridColor(int(store::styleNames().indexOf(state.options.styleName)), state.gridTextColor);
-    applyGridColors(grid, state.gridTextColor);
+    // The style's own colours first: a sheet of the grid's own would hide them.
+    grid.setStyleSheet(QString());
+    grid.ensurePolished();
+    const QPalette palette = grid.palette();
+    const QColor text = palette.color(QPalette::Text);
+    if (text.alpha() == 255 && leastContrast(text, palette) >= kReadableContrast)
+        return;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    const QColor readable = leastContrast(black, palette) >= leastContrast(white, palette) ? black : white;
+    grid.setStyleSheet(QStringLiteral("QTableView { color: %1; }").arg(readable.name()));
 }
 
 } // namespace orvane::widgets

@@ -1,20 +1,19 @@
 #pragma once
 
-#include <QtGlobal>
-
+class QColor;
 class QTableView;
-
-namespace orvane {
-struct SharedState;
-}
 
 namespace orvane::widgets {
 
-// Gives a grid the text colour the running style asks for (alpha, red, green, blue), on a background that
-// text can be read on: the style's text colours were chosen for dark and light grids alike.
-void applyGridColors(QTableView& grid, quint32 textColor);
+// The least contrast between text and its background that WCAG's level AA asks for (normal-size text).
+inline constexpr double kReadableContrast = 4.5;
 
-// The same with the colour of the running style (kept in the shared state for the styles past the list).
-void applyStyleGridColors(QTableView& grid, SharedState& state);
+// The contrast ratio of two colours as WCAG defines it, from 1 (the same) to 21 (black on white).
+double contrastRatio(const QColor& a, const QColor& b);
+
+// Gives a grid the colours of the style in use: its text and both row backgrounds come from the palette the
+// style gives grids, so a light style has a light grid and a dark style a dark one. Where a style's text
+// would be hard to read on its rows, the text turns black or white, whichever reads better.
+void applyStyleGridColors(QTableView& grid);
 
 } // namespace orvane::widgets

@@ -1,5 +1,6 @@
 #include "browse/ui/BrowserCommands.h"
 
+#include "base/ui/Forms.h"
 #include "browse/DownloadNames.h"
 #include "browse/PageZoom.h"
 #include "browse/ui/BrowserTabs.h"
@@ -10,7 +11,6 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -62,12 +62,12 @@ BrowserCommands::BrowserCommands(BrowserTabs& tabs, SharedState& state, Places p
     ui_.statusBar.addWidget(downloadStatus_);
     zoomLabel_->setObjectName(QStringLiteral("ZoomLabel"));
     zoomLabel_->setAccessibleName(QStringLiteral("Zoom"));
+    widgets::readOutText(*zoomLabel_);
     zoomLabel_->setToolTip(QStringLiteral("Zoom of the page (Ctrl+Plus, Ctrl+Minus, Ctrl+0)"));
     ui_.statusBar.addPermanentWidget(zoomLabel_);
     zoomLabel_->hide();
     installKeys();
     showKeysInToolTips();
-    ui_.addressBox.installEventFilter(this);
     connect(&tabs_, &BrowserTabs::tabOpened, this, &BrowserCommands::tabOpened);
     connect(&ui_.browserTabWidget, &QTabWidget::currentChanged, this, [this] {
         showZoom();
@@ -148,35 +148,11 @@ void BrowserCommands::showKeysInToolTips()
     ui_.addressBox.setToolTip(QStringLiteral("Address of the page to open (Ctrl+L or Alt+D)"));
 }
 
-// The text is selected so that typing replaces it (see keepAddressSelected).
+// The text is selected so that typing replaces it.
 void BrowserCommands::focusAddressBox()
 {
     ui_.addressBox.setFocus(Qt::ShortcutFocusReason);
     ui_.addressBox.lineEdit()->selectAll();
-    addressSelected_ = true;
-}
-
-// After Ctrl+L or Alt+D the box's text stays selected until the user types: the releases of the keys that
-// brought the focus there do not reach the type-ahead (which would put its text back, unselected), and the
-// first key typed starts the type-ahead afresh, as it replaces the selected text.
-bool BrowserCommands::keepAddressSelected(QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        addressSelected_ = false;
-        return false;
-    }
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-        return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const bool typed =
-        !key->text().isEmpty() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (event->type() == QEvent::KeyRelease)
-        return !typed;
-    if (typed) {
-        state_.typedText.clear();
-        addressSelected_ = false;
-    }
-    return false;
 }
 
 void BrowserCommands::stepTabs(int step)
@@ -310,8 +286,6 @@ void BrowserCommands::leaveFullScreen()
 
 bool BrowserCommands::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &ui_.addressBox && addressSelected_ && keepAddressSelected(event))
-        return true;
     if (event->type() == QEvent::ChildAdded && qobject_cast<QWebEngineView*>(watched)) {
         if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
             child->installEventFilter(this);

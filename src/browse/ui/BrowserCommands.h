@@ -53,7 +53,6 @@ private:
     QAction* addKeys(const QString& name, const QList<QKeySequence>& keys, std::function<void()> run);
     void installKeys();
     void focusAddressBox();
-    bool keepAddressSelected(QEvent* event);
     void stepTabs(int step); // to the next (1) or previous (-1) tab, round the end
     void reload(bool bypassingCache);
     void escape(); // closes the find bar, or else stops loading
@@ -73,7 +72,6 @@ private:
     DownloadStatus* downloadStatus_;
     QLabel* zoomLabel_;
     QAction* findAction_ = nullptr;
-    bool addressSelected_ = false; // by Ctrl+L or Alt+D, and nothing typed since
     QPointer<QWidget> fullScreen_; // a window of its own, while a page fills the screen
     QPointer<BrowserTab> fullScreenTab_;
 };

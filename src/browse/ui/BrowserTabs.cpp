@@ -132,28 +132,35 @@ BrowserTab* BrowserTabs::activeTab() const
     return tabAt(ui_.browserTabWidget.currentIndex());
 }
 
-bool BrowserTabs::addressIsOpen() const
+BrowserTab* BrowserTabs::tabHoldingAddress() const
 {
     const QString text = ui_.addressBox.currentText();
     for (int i = 0; i < ui_.browserTabWidget.count(); ++i) {
         if (tabAt(i)->address == text)
-            return true;
+            return tabAt(i);
     }
-    return false;
+    return nullptr;
 }
 
 void BrowserTabs::go()
 {
-    if (!isFileAddress(ui_.addressBox.currentText()) && addressIsOpen())
+    if (!isFileAddress(ui_.addressBox.currentText()) && tabHoldingAddress())
         return;
     openFromBox(PageName::Kept);
 }
 
+// A person who presses Enter on an address that is open wants to see it: a key that did nothing would look
+// dead.
 void BrowserTabs::goToTyped()
 {
-    if (!isFileAddress(ui_.addressBox.currentText()) && addressIsOpen())
+    if (isFileAddress(ui_.addressBox.currentText())) {
+        openFromBox(PageName::FromAddress);
         return;
-    openFromBox(PageName::FromAddress);
+    }
+    if (BrowserTab* open = tabHoldingAddress())
+        ui_.browserTabWidget.setCurrentWidget(open);
+    else
+        openFromBox(PageName::FromAddress);
 }
 
 BrowserTab* BrowserTabs::openFromBox(PageName naming)

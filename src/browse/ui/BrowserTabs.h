@@ -68,11 +68,13 @@ public:
 
     // Go for an address a panel put into the box: the page keeps the name the panel gave it.
     void go();
-    // Go for an address the user typed (or chose as a file): the page is named by its address.
+    // Go for an address the user typed (or chose as a file): the page is named by its address. When a tab
+    // holds the address already, that tab comes to the front instead.
     void goToTyped();
     // Opens the box's address in a new tab even when it is open already: a tab the caller drives.
     BrowserTab* openInNewTab() { return openFromBox(PageName::Kept); }
-    bool addressIsOpen() const;
+    // The tab that holds exactly the box text as its address, or null.
+    BrowserTab* tabHoldingAddress() const;
     void tabChanged();
     void closeActiveTab();
     void closeTab(BrowserTab* tab); // as Close does, after making it the active tab

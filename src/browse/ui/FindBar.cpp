@@ -1,5 +1,7 @@
 #include "browse/ui/FindBar.h"
 
+#include "base/ui/Forms.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -54,6 +56,7 @@ FindBar::FindBar(std::function<QWebEnginePage*()> activePage, QWidget* parent)
     matchCase_->setFocusPolicy(Qt::TabFocus); // a click on it leaves the typing in the text box
     row->addWidget(matchCase_);
     matchesLabel_->setAccessibleName(QStringLiteral("Matches"));
+    widgets::readOutText(*matchesLabel_);
     row->addWidget(matchesLabel_);
     row->addStretch(1);
     connect(barButton(this, "Close Find Bar", "Close the find bar (Esc)"), &QToolButton::clicked, this,

@@ -179,7 +179,7 @@ void ListEditor::priorList()
 void ListEditor::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    widgets::applyStyleGridColors(*grid_, state_);
+    widgets::applyStyleGridColors(*grid_);
 }
 
 bool ListEditor::eventFilter(QObject* watched, QEvent* event)

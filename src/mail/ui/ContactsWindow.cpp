@@ -112,7 +112,7 @@ void ContactsWindow::showCurrent()
 void ContactsWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    widgets::applyStyleGridColors(*grid_, state_);
+    widgets::applyStyleGridColors(*grid_);
     contacts_.startNewIfNone();
     showCurrent();
     nameBox_->setFocus();

@@ -138,7 +138,6 @@ QComboBox* MailSetupWindow::securityRow(QGridLayout* form, const char* name, int
     form->addWidget(security, row, 1);
     auto* warning = new QLabel(QString::fromLatin1(kClearConnectionWarning));
     warning->setObjectName(QString::fromLatin1(name) + QStringLiteral("Warning"));
-    warning->setAccessibleName(warning->text());
     warning->setWordWrap(true);
     warning->setStyleSheet(QStringLiteral("color: #b00000"));
     warning->hide();

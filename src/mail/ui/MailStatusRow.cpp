@@ -1,6 +1,7 @@
 #include "mail/ui/MailStatusRow.h"
 
 #include "base/ui/ElidedLabel.h"
+#include "base/ui/Forms.h"
 #include "base/ui/ToolButton.h"
 
 #include <QHBoxLayout>
@@ -16,13 +17,6 @@ template <typename Label> Label* labelNamed(const char* name)
     auto* label = new Label;
     label->setObjectName(QString::fromLatin1(name));
     return label;
-}
-
-// A label that shows a result: screen readers read the text it shows.
-void showText(QLabel* label, const QString& text)
-{
-    label->setText(text);
-    label->setAccessibleName(text);
 }
 } // namespace
 
@@ -40,6 +34,8 @@ MailStatusRow::MailStatusRow(QWidget* parent) : QWidget(parent)
     busyIndicator_->hide();
     // A status may name every file saved: it is cut to the line, whole in its tool tip.
     statusLabel_ = labelNamed<widgets::ElidedLabel>("StatusLabel");
+    for (QLabel* result : {modeLabel_, dateLabel_})
+        widgets::readOutText(*result);
     line->addWidget(modeLabel_);
     line->addWidget(dateLabel_);
     line->addWidget(busyIndicator_);
@@ -52,17 +48,18 @@ MailStatusRow::MailStatusRow(QWidget* parent) : QWidget(parent)
 
 void MailStatusRow::showMode(const QString& text)
 {
-    showText(modeLabel_, text);
+    modeLabel_->setText(text);
 }
 
 void MailStatusRow::showDate(const QString& text)
 {
-    showText(dateLabel_, text);
+    dateLabel_->setText(text);
 }
 
 void MailStatusRow::showStatus(const QString& text, const char* colour)
 {
     statusLabel_->setWholeText(text);
+    // The label may show the text cut short; screen readers read it whole.
     statusLabel_->setAccessibleName(text);
     statusLabel_->setStyleSheet(colour != nullptr ? QStringLiteral("color: %1").arg(QLatin1String(colour))
                                                   : QString());

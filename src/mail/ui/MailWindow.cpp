@@ -178,7 +178,7 @@ void MailWindow::showEvent(QShowEvent* event)
     loadAccountList();
     if (state_.options.autoFillTo)
         form_->setTo(autoFilledTo(state_.options.toAddresses));
-    messagePane_->applyStyleColors(state_);
+    messagePane_->applyStyleColors();
     toolBar_->showWebMailInUse(isUsingGmail());
 }
 
@@ -338,7 +338,7 @@ void MailWindow::endReceive()
     listing_ = nullptr;
     setBusy(false);
     statusRow_->offerStop(false);
-    messagePane_->applyStyleColors(state_);
+    messagePane_->applyStyleColors();
     emit receiveFinished();
 }
 

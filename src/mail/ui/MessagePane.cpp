@@ -62,9 +62,9 @@ void MessagePane::askToRead(const QModelIndex& row)
         emit readAsked(id);
 }
 
-void MessagePane::applyStyleColors(SharedState& state)
+void MessagePane::applyStyleColors()
 {
-    widgets::applyStyleGridColors(*grid_, state);
+    widgets::applyStyleGridColors(*grid_);
 }
 
 QWidget* MessagePane::list() const

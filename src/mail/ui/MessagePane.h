@@ -25,7 +25,7 @@ public:
     // Selects the row and reads its message.
     void readRow(const QModelIndex& row);
     // The list's text in the colour of the running style.
-    void applyStyleColors(SharedState& state);
+    void applyStyleColors();
     QWidget* list() const;
 
 signals:

@@ -102,7 +102,7 @@ QWidget* OptionsWindow::buildStylesPage()
     styleList_ = new QListWidget;
     styleList_->setObjectName(QStringLiteral("StyleList"));
     styleList_->setAccessibleName(QStringLiteral("Styles"));
-    styleList_->addItems(store::styleNames());
+    listStyles();
     connect(styleList_, &QListWidget::itemClicked, this, &OptionsWindow::previewStyle);
     connect(styleList_, &QListWidget::itemActivated, this, &OptionsWindow::previewStyle);
     auto* page = new QWidget;
@@ -310,21 +310,29 @@ QWidget* OptionsWindow::buildBackupPage()
 
 void OptionsWindow::selectRunningStyle()
 {
-    const int position = int(store::styleNames().indexOf(state_.options.styleName));
-    styleList_->setCurrentRow(position);
-    if (position < 0)
-        styleList_->clearSelection();
+    selectStyle(state_.options.styleName);
 }
 
-// A style whose file is not in the styles folder cannot be applied, so it cannot be picked either.
-void OptionsWindow::markInstalledStyles()
+void OptionsWindow::selectStyle(const QString& name)
 {
-    for (int row = 0; row < styleList_->count(); ++row) {
-        QListWidgetItem* item = styleList_->item(row);
-        const bool installed = QFileInfo(widgets::styleFile(state_, item->text())).isFile();
-        item->setFlags(installed ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags);
-        item->setToolTip(installed ? QString() : QStringLiteral("Not in the Styles folder"));
+    const QList<QListWidgetItem*> found =
+        styleList_->findItems(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found.isEmpty()) {
+        styleList_->setCurrentRow(-1);
+        styleList_->clearSelection();
+        return;
     }
+    styleList_->setCurrentItem(found.front());
+}
+
+// Read again whenever the window shows, so a style file the user has just put into the folder is offered
+// and one taken away is not; the entry selected before stays selected while it is there.
+void OptionsWindow::listStyles()
+{
+    const QString selected = selectedStyle();
+    styleList_->clear();
+    styleList_->addItems(store::availableStyles(state_.folders.stylesFolder));
+    selectStyle(selected);
 }
 
 QString OptionsWindow::selectedStyle() const
@@ -343,7 +351,7 @@ void OptionsWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     loadControls();
-    markInstalledStyles();
+    listStyles();
     widgets::applyStyle(state_, state_.options.styleName);
     fillCheckLists();
     followDevices();

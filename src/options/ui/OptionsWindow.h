@@ -110,7 +110,8 @@ private:
     QWidget* buildEMailPage();
     QWidget* buildBackupPage();
     void selectRunningStyle();
-    void markInstalledStyles();
+    void selectStyle(const QString& name); // none when it is not listed
+    void listStyles();
     void previewStyle(QListWidgetItem* item);
     QString selectedStyle() const;
     void followDevices();

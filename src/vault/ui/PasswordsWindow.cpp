@@ -160,7 +160,7 @@ void PasswordsWindow::showPassword()
 void PasswordsWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    widgets::applyStyleGridColors(*grid_, state_);
+    widgets::applyStyleGridColors(*grid_);
     // A login begun before any page was open takes the page shown now.
     if (passwords_.isNewRow() && nameBox_->text().isEmpty() && urlBox_->text().isEmpty()) {
         passwords_.addRow();
