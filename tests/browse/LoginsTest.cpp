@@ -9,7 +9,6 @@
 #include "ProgramUnderTest.h"
 #include "UiSupport.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -17,7 +16,6 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QWebEngineView>
 
@@ -111,6 +109,9 @@ protected:
         {"/signin.htm", signInPage("Example sign-in")},
         {"/welcome.htm", page("Welcome")},
         {"/private.htm", page("Private")},
+        {"/hidden.htm", page("Hidden", "<div style='display:none'><input id='hiddenUser'>"
+                                       "<input id='hiddenPw' type='password'></div>"
+                                       "<input id='user'><input id='pw' type='password'>")},
         {"/framed.htm", signInPage("Framed", "<iframe id='frame' style='width:400px;height:200px'></iframe>")},
     }};
 };
@@ -174,6 +175,33 @@ TEST_F(LoginsTest, AFrameOfAnotherOriginIsNeverFilled)
     EXPECT_EQ(run(tab->browser, "window.inner").toString(), "/");
 }
 
+TEST_F(LoginsTest, SeveralLoginsAreOfferedInAMenuAndAFieldNotShownIsNeverFilled)
+{
+    ASSERT_EQ(logins().store("Example", QUrl(server.url("/signin.htm")), "ann", "one"), "");
+    BrowserTab* hidden = openSignIn(server.url("/hidden.htm"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fields(hidden->browser) == "ann/one"; }, kWait));
+    EXPECT_EQ(run(hidden->browser, "document.getElementById('hiddenUser').value + '/' + "
+                                   "document.getElementById('hiddenPw').value")
+                  .toString(),
+              "/");
+
+    ASSERT_EQ(logins().store("Example", QUrl(server.url("/signin.htm")), "bob", "two"), "");
+    BrowserTab* tab = openSignIn(server.url("/signin.htm"));
+    ASSERT_TRUE(asks(tab, "2 saved logins for " + site() + "."));
+    EXPECT_EQ(fields(tab->browser), "/");
+    QMenu* menu = bar(tab)->loginMenu();
+    QStringList choices;
+    test::whenMenuOpens(menu, [&] {
+        for (QAction* action : menu->actions())
+            choices << action->text();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(1)).center());
+    });
+    test::click(bar(tab), "Choose a login");
+    EXPECT_EQ(choices, (QStringList{"ann", "bob"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fields(tab->browser) == "bob/two"; }, kWait));
+    EXPECT_FALSE(bar(tab)->isVisible());
+}
+
 TEST_F(LoginsTest, AChangedPasswordIsOfferedAsAnUpdate)
 {
     ASSERT_EQ(logins().store("Example", QUrl(server.url("/signin.htm")), "ann", "old"), "");
@@ -221,24 +249,12 @@ TEST_F(LoginsTest, ASignInByScriptIsOfferedOnceThePageGoesOn)
 
 TEST_F(LoginsTest, HttpSignInIsFilledFromTheStoreAndRemembered)
 {
-    const auto whenDialogOpens = [](std::function<void(QDialog&)> answer) {
-        auto* poll = new QTimer;
-        poll->setInterval(50);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                poll->stop();
-                poll->deleteLater();
-                answer(*dialog);
-            }
-        });
-        poll->start();
-    };
     const auto box = [](QDialog& dialog, const char* name) {
         return qobject_cast<QLineEdit*>(test::findByAccessibleName(&dialog, name));
     };
     server.requireSignIn("/private.htm", "ann:secret");
     // Nothing stored: the user types the login and ticks "Remember".
-    whenDialogOpens([&](QDialog& dialog) {
+    test::whenDialogOpens([&](QDialog& dialog) {
         auto* remember = qobject_cast<QCheckBox*>(test::findByAccessibleName(&dialog, "Remember"));
         ASSERT_NE(remember, nullptr);
         EXPECT_FALSE(remember->isChecked());
@@ -261,7 +277,7 @@ TEST_F(LoginsTest, HttpSignInIsFilledFromTheStoreAndRemembered)
     other.requireSignIn("/private.htm", "bob:hidden");
     ASSERT_EQ(logins().store("Other", QUrl(other.url("/")), "bob", "hidden"), "");
     QStringList offered;
-    whenDialogOpens([&](QDialog& dialog) {
+    test::whenDialogOpens([&](QDialog& dialog) {
         offered << box(dialog, "User name")->text() << box(dialog, "Password")->text();
         test::click(&dialog, "Sign in");
     });
