@@ -99,8 +99,8 @@ void whenDialogOpens(std::function<void(QDialog&)> answer)
 void whenMenuOpens(QMenu* menu, std::function<void()> choose)
 {
     QObject::connect(
-        menu, &QMenu::aboutToShow, menu,
-        [choose = std::move(choose)] { QTimer::singleShot(0, choose); }, Qt::SingleShotConnection);
+        menu, &QMenu::aboutToShow, menu, [choose = std::move(choose)] { QTimer::singleShot(0, choose); },
+        Qt::SingleShotConnection);
 }
 
 } // namespace orvane::test

@@ -19,7 +19,9 @@ QString storedAddress(const QUrl& page)
 QString loginOrigin(const QUrl& address)
 {
     const QString scheme = address.scheme().toLower();
-    const int defaultPort = scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1;
+    const int defaultPort = scheme == QLatin1String("https")  ? 443
+                            : scheme == QLatin1String("http") ? 80
+                                                              : -1;
     const QString host = address.host(QUrl::FullyEncoded).toLower();
     if (defaultPort < 0 || host.isEmpty() || !address.isValid())
         return {};
@@ -129,8 +131,8 @@ QString SavedLogins::neverAsk(const QUrl& page)
     QStringList sites(never_.begin(), never_.end());
     sites.sort();
     QSaveFile file(neverFile_);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(sites.join(u'\n').toUtf8() + '\n') >= 0 &&
-        file.commit())
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text) &&
+        file.write(sites.join(u'\n').toUtf8() + '\n') >= 0 && file.commit())
         return {};
     return QStringLiteral("The sites never asked about could not be written to %1: %2")
         .arg(neverFile_, file.errorString());

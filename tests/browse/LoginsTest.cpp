@@ -30,12 +30,13 @@ constexpr int kWait = 20000;
 
 QByteArray signInPage(const char* title, const char* extra = "")
 {
-    return page(title, QByteArray("<form action='/welcome.htm' method='get'>"
-                                  "<input id='user' name='user' style='width:200px;height:30px'>"
-                                  "<input id='pw' name='pw' type='password' style='width:200px;height:30px'>"
-                                  "<button id='go' type='submit' style='width:200px;height:60px'>Sign in</button>"
-                                  "</form>") +
-                           extra)
+    return page(title,
+                QByteArray("<form action='/welcome.htm' method='get'>"
+                           "<input id='user' name='user' style='width:200px;height:30px'>"
+                           "<input id='pw' name='pw' type='password' style='width:200px;height:30px'>"
+                           "<button id='go' type='submit' style='width:200px;height:60px'>Sign in</button>"
+                           "</form>") +
+                    extra)
         .constData();
 }
 
@@ -74,7 +75,8 @@ protected:
 
     static QString fields(QWebEngineView* browser)
     {
-        return run(browser, "document.getElementById('user').value + '/' + document.getElementById('pw').value")
+        return run(browser,
+                   "document.getElementById('user').value + '/' + document.getElementById('pw').value")
             .toString();
     }
 
@@ -84,9 +86,10 @@ protected:
         run(tab->browser, QStringLiteral("document.getElementById('user').value = '%1';"
                                          "document.getElementById('pw').value = '%2';")
                               .arg(user, password));
-        const QVariantList place = run(tab->browser, "(function () { var r = document.getElementById('go')"
-                                                     ".getBoundingClientRect(); return [r.x + 5, r.y + 5]; })()")
-                                       .toList();
+        const QVariantList place =
+            run(tab->browser, "(function () { var r = document.getElementById('go')"
+                              ".getBoundingClientRect(); return [r.x + 5, r.y + 5]; })()")
+                .toList();
         ASSERT_EQ(place.size(), 2);
         QTest::mouseClick(tab->browser->focusProxy(), Qt::LeftButton, {},
                           QPoint(place[0].toInt(), place[1].toInt()));
@@ -95,8 +98,8 @@ protected:
     static LoginBar* bar(BrowserTab* tab) { return tab->findChild<LoginBar*>(); }
     static bool asks(BrowserTab* tab, const QString& question)
     {
-        return QTest::qWaitFor([&] { return bar(tab)->isVisible() && bar(tab)->question()->text() == question; },
-                               kWait);
+        return QTest::qWaitFor(
+            [&] { return bar(tab)->isVisible() && bar(tab)->question()->text() == question; }, kWait);
     }
     QString site() const { return QStringLiteral("127.0.0.1:%1").arg(server.serverPort()); }
     QString notSecure(const QString& question) const
@@ -112,12 +115,16 @@ protected:
         {"/hidden.htm", page("Hidden", "<div style='display:none'><input id='hiddenUser'>"
                                        "<input id='hiddenPw' type='password'></div>"
                                        "<input id='user'><input id='pw' type='password'>")},
-        {"/framed.htm", signInPage("Framed", "<iframe id='frame' style='width:400px;height:200px'></iframe>")},
+        {"/framed.htm",
+         signInPage("Framed", "<iframe id='frame' style='width:400px;height:200px'></iframe>")},
     }};
 };
 
 TEST_F(LoginsTest, SubmittedLoginIsSavedShownInPasswordsAndFilledOnTheNextVisit)
 {
+    // The Passwords window is open while the user signs in, and shows the login once it is saved.
+    vault::ui::PasswordsWindow& window = program.windows->passwordsWindow();
+    window.show();
     BrowserTab* tab = openSignIn(server.url("/signin.htm"));
     EXPECT_FALSE(bar(tab)->isVisible());
     signIn(tab, "ann", "s3cret pass");
@@ -128,8 +135,6 @@ TEST_F(LoginsTest, SubmittedLoginIsSavedShownInPasswordsAndFilledOnTheNextVisit)
     test::click(bar(tab), "Save");
     EXPECT_FALSE(bar(tab)->isVisible());
 
-    vault::ui::PasswordsWindow& window = program.windows->passwordsWindow();
-    window.show();
     QTableWidget* grid = window.passwordGrid();
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->item(0, 1)->text(), "Example sign-in");
@@ -148,7 +153,8 @@ TEST_F(LoginsTest, NothingIsFilledOnAnotherPortOrHost)
     test::HttpTestServer otherPort{{{"/signin.htm", signInPage("Other")}}};
     ASSERT_EQ(logins().store("Example", QUrl(server.url("/signin.htm")), "ann", "secret"), "");
     for (const QString& address :
-         {otherPort.url("/signin.htm"), QStringLiteral("http://localhost:%1/signin.htm").arg(server.serverPort())}) {
+         {otherPort.url("/signin.htm"),
+          QStringLiteral("http://localhost:%1/signin.htm").arg(server.serverPort())}) {
         BrowserTab* tab = openSignIn(address);
         EXPECT_EQ(fields(tab->browser), "/") << address.toStdString();
     }
@@ -159,17 +165,18 @@ TEST_F(LoginsTest, NothingIsFilledOnAnotherPortOrHost)
 TEST_F(LoginsTest, AFrameOfAnotherOriginIsNeverFilled)
 {
     // The frame's page tells the top page what its password field holds.
-    test::HttpTestServer other{{{"/signin.htm",
-                                 signInPage("Inner", "<script>setInterval(function () { parent.postMessage("
-                                                     "document.getElementById('user').value + '/' + "
-                                                     "document.getElementById('pw').value, '*'); }, 50);"
-                                                     "</script>")}}};
+    test::HttpTestServer other{
+        {{"/signin.htm", signInPage("Inner", "<script>setInterval(function () { parent.postMessage("
+                                             "document.getElementById('user').value + '/' + "
+                                             "document.getElementById('pw').value, '*'); }, 50);"
+                                             "</script>")}}};
     ASSERT_EQ(logins().store("Example", QUrl(server.url("/framed.htm")), "ann", "secret"), "");
     ASSERT_EQ(logins().store("Other", QUrl(other.url("/signin.htm")), "bob", "other secret"), "");
     BrowserTab* tab = openSignIn(server.url("/framed.htm"));
-    run(tab->browser, QStringLiteral("window.inner = null; addEventListener('message', function (e) { "
-                                     "window.inner = e.data; }); document.getElementById('frame').src = '%1';")
-                          .arg(other.url("/signin.htm")));
+    run(tab->browser,
+        QStringLiteral("window.inner = null; addEventListener('message', function (e) { "
+                       "window.inner = e.data; }); document.getElementById('frame').src = '%1';")
+            .arg(other.url("/signin.htm")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return fields(tab->browser) == "ann/secret"; }, kWait));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !run(tab->browser, "window.inner").isNull(); }, kWait));
     EXPECT_EQ(run(tab->browser, "window.inner").toString(), "/");
@@ -243,8 +250,9 @@ TEST_F(LoginsTest, ASignInByScriptIsOfferedOnceThePageGoesOn)
          {"/home.htm", page("Home")}}};
     BrowserTab* tab = openSignIn(scripted.url("/signin.htm"));
     signIn(tab, "ann", "pw");
-    EXPECT_TRUE(asks(tab, notSecure(QStringLiteral("Save the password for ann on 127.0.0.1:%1?")
-                                        .arg(scripted.serverPort()))));
+    EXPECT_TRUE(asks(
+        tab,
+        notSecure(QStringLiteral("Save the password for ann on 127.0.0.1:%1?").arg(scripted.serverPort()))));
 }
 
 TEST_F(LoginsTest, HttpSignInIsFilledFromTheStoreAndRemembered)

@@ -18,7 +18,10 @@ class SavedLoginsTest : public ::testing::Test
 protected:
     void SetUp() override { app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path()); }
 
-    SavedLogins make() { return SavedLogins([this]() -> Passwords& { return opened(); }, cipher, neverFile()); }
+    SavedLogins make()
+    {
+        return SavedLogins([this]() -> Passwords& { return opened(); }, cipher, neverFile());
+    }
 
     Passwords& opened()
     {

@@ -72,8 +72,9 @@ AppWindows::AppWindows(MainWindow& main, Prompter& prompter, const Clock& clock,
         if (made(WindowId::Passwords))
             passwordsWindow().showStored();
     });
-    QObject::connect(&main.browserTabs(), &browse::ui::BrowserTabs::tabOpened, savedLogins_.get(),
-                     [this](browse::ui::BrowserTab* tab) { browse::ui::LoginBar::attach(*tab, *savedLogins_); });
+    QObject::connect(
+        &main.browserTabs(), &browse::ui::BrowserTabs::tabOpened, savedLogins_.get(),
+        [this](browse::ui::BrowserTab* tab) { browse::ui::LoginBar::attach(*tab, *savedLogins_); });
 }
 
 QDialog& AppWindows::window(WindowId id) const

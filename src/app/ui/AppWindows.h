@@ -108,7 +108,7 @@ private:
     const Clock& clock_;
     SharedState& state_;
     std::unique_ptr<vault::PasswordCipher> cipher_;
-    std::unique_ptr<vault::SavedLogins> savedLogins_; // what the tabs' pages save and fill
+    std::unique_ptr<vault::SavedLogins> savedLogins_;   // what the tabs' pages save and fill
     mutable mail::ActiveMailAccount activeMailAccount_; // shared by the mail and setup windows
     std::unique_ptr<QDialog> makeMailWindow(MainWindow& main, Prompter& prompter) const;
     std::unique_ptr<QDialog> make(WindowId id, MainWindow& main, Prompter& prompter,

@@ -26,8 +26,8 @@ QString siteText(const QUrl& page)
 } // namespace
 
 LoginBar::LoginBar(QWebEnginePage& page, vault::SavedLogins& logins, QWidget* parent)
-    : QWidget(parent), page_(page), logins_(&logins), script_(new LoginScript(page)), question_(new QLabel(this)),
-      menu_(new QMenu(this))
+    : QWidget(parent), page_(page), logins_(&logins), script_(new LoginScript(page)),
+      question_(new QLabel(this)), menu_(new QMenu(this))
 {
     setObjectName(QStringLiteral("LoginBar"));
     auto* row = new QHBoxLayout(this);
@@ -39,7 +39,8 @@ LoginBar::LoginBar(QWebEnginePage& page, vault::SavedLogins& logins, QWidget* pa
     never_ = widgets::toolButton(this, "NeverSaveLoginBtn", "Never for this site",
                                  "Never ask to save a login for this site");
     notNow_ = widgets::toolButton(this, "NotNowLoginBtn", "Not now", "Do not save this login");
-    choose_ = widgets::toolButton(this, "ChooseLoginBtn", "Choose a login", "Fill the form with a saved login");
+    choose_ =
+        widgets::toolButton(this, "ChooseLoginBtn", "Choose a login", "Fill the form with a saved login");
     choose_->setMenu(menu_);
     choose_->setPopupMode(QToolButton::InstantPopup);
     connect(save_, &QToolButton::clicked, this, &LoginBar::save);

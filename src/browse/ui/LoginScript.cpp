@@ -35,7 +35,8 @@ QWebEngineScript loginsScript()
 // The origin as a page's own `location.origin` spells it: no port when it is the scheme's usual one.
 QString pageOrigin(const QUrl& address)
 {
-    return address.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+    return address
+        .adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
         .toString(QUrl::FullyEncoded);
 }
 
