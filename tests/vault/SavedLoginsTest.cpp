@@ -77,7 +77,7 @@ TEST_F(SavedLoginsTest, StoredLoginIsOfferedOnlyWhenNewOrChangedAndKeptEncrypted
     EXPECT_EQ(logins.offerFor(page, "ann", ""), LoginOffer::None);
     EXPECT_EQ(logins.offerFor(QUrl("file:///tmp/signin.html"), "ann", "x"), LoginOffer::None);
 
-    ASSERT_EQ(logins.store("Renamed by hand?", page, "ann", "second pass"), "");
+    ASSERT_EQ(logins.store("Another title", page, "ann", "second pass"), "");
     const std::vector<SavedLogin> stored = logins.loginsFor(QUrl("http://127.0.0.1:8080/elsewhere"));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].userId, "ann");
@@ -85,11 +85,19 @@ TEST_F(SavedLoginsTest, StoredLoginIsOfferedOnlyWhenNewOrChangedAndKeptEncrypted
     EXPECT_TRUE(logins.loginsFor(QUrl("http://127.0.0.1:8081/signin")).empty());
     EXPECT_TRUE(logins.loginsFor(QUrl("http://localhost:8080/signin")).empty());
 
-    // As the Passwords window shows it: the first name and the address without its query.
+    // As the Passwords window shows it: the name it was first saved with, the address without its query.
     EXPECT_EQ(passwords.current(PasswordSiteName), "Sign in");
     EXPECT_EQ(passwords.current(PasswordSiteUrl), "http://127.0.0.1:8080/signin");
     EXPECT_TRUE(isEncryptedPassword(passwords.current(PasswordStored)));
     EXPECT_FALSE(test::readFile(dir.filePath("Passwords.cds")).contains("second pass"));
+
+    // A login the user is starting in the Passwords window neither hides the stored ones nor is lost.
+    passwords.addRow();
+    passwords.table.setField(PasswordSiteName, "being typed");
+    EXPECT_EQ(logins.loginsFor(page).size(), 1u);
+    EXPECT_EQ(logins.offerFor(page, "ann", "second pass"), LoginOffer::None);
+    EXPECT_TRUE(passwords.isNewRow());
+    EXPECT_EQ(passwords.current(PasswordSiteName), "being typed");
 }
 
 TEST_F(SavedLoginsTest, NeverIsRememberedPerSiteAcrossRuns)

@@ -52,7 +52,7 @@ class LoginMessages : public QObject
 {
     Q_OBJECT
 public:
-    explicit LoginMessages(LoginScript& script) : script_(script) {}
+    explicit LoginMessages(LoginScript& script) : QObject(&script), script_(script) {}
 
     Q_INVOKABLE void noteLogin(const QVariant& address, const QVariant& userId, const QVariant& password,
                                const QVariant& submitted)
@@ -66,17 +66,12 @@ private:
 };
 
 LoginScript::LoginScript(QWebEnginePage& page)
-    : QObject(&page), page_(page), messages_(new LoginMessages(*this))
+    : QObject(&page), page_(page)
 {
     auto* channel = new QWebChannel(this);
-    channel->registerObject(kChannelName, messages_);
+    channel->registerObject(kChannelName, new LoginMessages(*this));
     page_.setWebChannel(channel, QWebEngineScript::ApplicationWorld);
     page_.scripts().insert(loginsScript());
-}
-
-LoginScript::~LoginScript()
-{
-    delete messages_;
 }
 
 bool LoginScript::isShownPage(const QVariant& address) const

@@ -3,12 +3,11 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 
 class QWebEnginePage;
 
 namespace orvane::browse::ui {
-
-class LoginMessages;
 
 // The page side of saved logins, for one tab's page. A script in the engine's application world (apart
 // from the page's own scripts) reports the user name and password of a sign-in and that a page shows a
@@ -23,7 +22,6 @@ public:
     static constexpr int kMaxValue = 1024;
 
     explicit LoginScript(QWebEnginePage& page);
-    ~LoginScript() override;
 
     // Fills the shown user name and password fields, if the page is still of `origin`'s site.
     void fill(const QUrl& origin, const QString& userId, const QString& password);
@@ -43,7 +41,6 @@ private:
     bool isShownPage(const QVariant& address) const;
 
     QWebEnginePage& page_;
-    LoginMessages* messages_;
 };
 
 } // namespace orvane::browse::ui
