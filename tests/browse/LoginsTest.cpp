@@ -241,6 +241,19 @@ TEST_F(LoginsTest, NeverForThisSiteIsRememberedAndOtherSitesAreStillAsked)
     EXPECT_TRUE(logins().loginsFor(QUrl(server.url("/"))).empty());
 }
 
+TEST_F(LoginsTest, ALocalPageIsNeverAsked)
+{
+    const QString file = program.dir.filePath("signin.htm");
+    ASSERT_TRUE(test::writeFile(file, signInPage("Local sign-in")));
+    BrowserTab* tab = program.main->openInNewTab(QStringLiteral("File:") + file);
+    QSignalSpy loaded(tab->browser, &QWebEngineView::loadFinished);
+    ASSERT_TRUE(loaded.wait(kWait));
+    signIn(tab, "ann", "secret");
+    ASSERT_TRUE(loaded.wait(kWait));
+    EXPECT_EQ(tab->browser->url().fileName(), "welcome.htm");
+    EXPECT_FALSE(bar(tab)->isVisible());
+}
+
 TEST_F(LoginsTest, ASignInByScriptIsOfferedOnceThePageGoesOn)
 {
     test::HttpTestServer scripted{
