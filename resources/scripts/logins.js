@@ -70,9 +70,18 @@
     }, true);
     document.addEventListener('change', function () { note(null, false); }, true);
 
+    // Said once per page, also of a form the page's scripts add later, so a filled form is not filled again.
+    var watcher = new MutationObserver(announceForm);
+    function announceForm() {
+        if (!program || !passwordField(null))
+            return;
+        watcher.disconnect();
+        program.loginFormShown(location.href);
+    }
+
     new QWebChannel(qt.webChannelTransport, function (channel) {
         program = channel.objects.orvaneLogins;
-        if (passwordField(null))
-            program.loginFormShown(location.href);
+        watcher.observe(document.documentElement, {childList: true, subtree: true, attributes: true});
+        announceForm();
     });
 })();

@@ -112,6 +112,9 @@ protected:
         {"/signin.htm", signInPage("Example sign-in")},
         {"/welcome.htm", page("Welcome")},
         {"/private.htm", page("Private")},
+        {"/later.htm", page("Later", "<div id='place'></div><script>setTimeout(function () {"
+                                     "document.getElementById('place').innerHTML = \"<input id='user'>"
+                                     "<input id='pw' type='password'>\"; }, 300);</script>")},
         {"/hidden.htm", page("Hidden", "<div style='display:none'><input id='hiddenUser'>"
                                        "<input id='hiddenPw' type='password'></div>"
                                        "<input id='user'><input id='pw' type='password'>")},
@@ -146,6 +149,9 @@ TEST_F(LoginsTest, SubmittedLoginIsSavedShownInPasswordsAndFilledOnTheNextVisit)
     BrowserTab* again = openSignIn(server.url("/signin.htm"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return fields(again->browser) == "ann/s3cret pass"; }, kWait))
         << fields(again->browser).toStdString();
+    // Also a form the page's script adds after it loaded.
+    BrowserTab* later = openSignIn(server.url("/later.htm"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fields(later->browser) == "ann/s3cret pass"; }, kWait));
 }
 
 TEST_F(LoginsTest, NothingIsFilledOnAnotherPortOrHost)
