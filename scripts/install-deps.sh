@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-multimedia-dev libgl-dev qt6-qpa-plugins fonts-dejavu-core
+  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev qt6-multimedia-dev libgl-dev qt6-qpa-plugins fonts-dejavu-core
   libsqlite3-dev sqlite3 libsodium-dev qtkeychain-qt6-dev
   libcurl4-openssl-dev libgmime-3.0-dev libzip-dev qt6-networkauth-dev
   python3-aiosmtpd dovecot-pop3d openssl ccache iproute2

@@ -1,9 +1,13 @@
 #include "UiSupport.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -131,6 +135,27 @@ void typeText(QWidget* control, const QString& text)
     QWindow* window = focusOn(control);
     for (const QChar c : text)
         QTest::keyClick(window, c.toLatin1());
+}
+
+void whenDialogOpens(std::function<void(QDialog&)> answer)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(50);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(*dialog);
+        }
+    });
+    poll->start();
+}
+
+void whenMenuOpens(QMenu* menu, std::function<void()> choose)
+{
+    QObject::connect(
+        menu, &QMenu::aboutToShow, menu, [choose = std::move(choose)] { QTimer::singleShot(0, choose); },
+        Qt::SingleShotConnection);
 }
 
 } // namespace orvane::test

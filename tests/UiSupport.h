@@ -4,6 +4,10 @@
 #include <QString>
 #include <Qt>
 
+#include <functional>
+
+class QDialog;
+class QMenu;
 class QTabWidget;
 class QWidget;
 
@@ -31,5 +35,11 @@ void pressKey(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Q
 // the desktop reports them: a modifier's press carries itself, its release no longer does.
 void pressChord(QWidget* control, Qt::KeyboardModifiers modifiers, Qt::Key key);
 void typeText(QWidget* control, const QString& text);
+
+// Runs `answer` on the next dialog that opens; the dialog's own event loop runs meanwhile.
+void whenDialogOpens(std::function<void(QDialog&)> answer);
+
+// Runs `choose` once `menu` shows; a menu popped up by a click runs an event loop of its own.
+void whenMenuOpens(QMenu* menu, std::function<void()> choose);
 
 } // namespace orvane::test

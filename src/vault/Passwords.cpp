@@ -78,9 +78,15 @@ bool Passwords::moveTo(const QVariant& id)
 
 void Passwords::forEachRow(const std::function<void(const store::Table&)>& visit)
 {
-    // A row being started is not stored yet; the walk leaves it as it is.
-    if (table.isEditing())
+    // A row being started or edited stays as it is: the walk goes over a copy of the stored rows.
+    if (table.isEditing()) {
+        store::Table stored(table.layout());
+        stored.copyOf(table);
+        stored.setIndexFieldNames(QStringLiteral("URL"));
+        for (stored.first(); !stored.eof(); stored.next())
+            visit(stored);
         return;
+    }
     const QVariant current = table.field(PasswordID);
     for (table.first(); !table.eof(); table.next())
         visit(table);

@@ -46,7 +46,8 @@ public:
     bool isNewRow() const { return table.isEditing(); }
     QString current(PasswordField field) const { return table.field(field).toString(); }
     QDateTime currentDateCreated() const { return table.field(PasswordDateCreated).toDateTime(); }
-    // Visits every stored row in address order; the current row stays current.
+    // Visits every stored row in address order; the current row stays current, and a row being started or
+    // edited keeps what was typed into it.
     void forEachRow(const std::function<void(const store::Table&)>& visit);
     bool moveTo(const QVariant& id);
     const QString& lastError() const { return lastError_; }

@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QWebEngineView>
 #include <QWheelEvent>
@@ -84,21 +83,6 @@ protected:
     }
 
     static BrowserTab* activeTab(MainWindow& w) { return w.browserTabs().activeTab(); }
-
-    // Runs `answer` on the next dialog that opens; the dialog's own event loop runs meanwhile.
-    static void whenDialogOpens(std::function<void(QDialog&)> answer)
-    {
-        auto* poll = new QTimer;
-        poll->setInterval(50);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                poll->deleteLater();
-                poll->stop();
-                answer(*dialog);
-            }
-        });
-        poll->start();
-    }
 
     static QString pageText(QWebEngineView* browser)
     {
@@ -354,7 +338,7 @@ TEST_F(PageCommandsTest, SignInAsksForANameAndPasswordAndCancelShowsTheSitesOwnA
     auto w = startActive();
     const QString site = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
     QString title;
-    whenDialogOpens([&](QDialog& dialog) {
+    test::whenDialogOpens([&](QDialog& dialog) {
         title = dialog.windowTitle();
         test::click(&dialog, "Cancel");
     });
@@ -363,7 +347,7 @@ TEST_F(PageCommandsTest, SignInAsksForANameAndPasswordAndCancelShowsTheSitesOwnA
     EXPECT_EQ(title, "Sign in to " + site);
     EXPECT_TRUE(pageText(activeTab(*w)->browser).contains("Sign-in refused"));
 
-    whenDialogOpens([](QDialog& dialog) {
+    test::whenDialogOpens([](QDialog& dialog) {
         test::typeText(test::findByAccessibleName(&dialog, "User name"), "ann");
         test::typeText(test::findByAccessibleName(&dialog, "Password"), "secret");
         test::click(&dialog, "Sign in");

@@ -5,6 +5,7 @@
 #include "app/ui/OptionsWiring.h"
 #include "base/ui/DeviceChoice.h"
 #include "browse/ui/BrowserTabs.h"
+#include "browse/ui/LoginBar.h"
 #include "browse/ui/SourceWindow.h"
 #include "exchange/Payloads.h"
 #include "exchange/ReceivedPayloads.h"
@@ -24,6 +25,7 @@
 #include "mail/ui/MailWindow.h"
 #include "options/ui/OptionsWindow.h"
 #include "vault/PasswordCipher.h"
+#include "vault/SavedLogins.h"
 #include "vault/ui/PasswordsWindow.h"
 
 #include <QApplication>
@@ -61,6 +63,18 @@ AppWindows::AppWindows(MainWindow& main, Prompter& prompter, const Clock& clock,
     : main_(main), profile_(main.profile()), prompter_(prompter), clock_(clock), state_(main.state()),
       cipher_(std::make_unique<vault::PasswordCipher>(keys)), windows_(size_t(WindowId::RenameFavorite) + 1)
 {
+    savedLogins_ = std::make_unique<vault::SavedLogins>(
+        [this]() -> vault::Passwords& { return profile_.passwords(); }, *cipher_,
+        state_.folders.workingFolder + state_.separator + QStringLiteral("NeverSavePasswords.txt"));
+    // A login saved from a page shows in the Passwords window at once.
+    // Both connections end with the logins, before the main window and its tabs.
+    QObject::connect(savedLogins_.get(), &vault::SavedLogins::stored, savedLogins_.get(), [this] {
+        if (made(WindowId::Passwords))
+            passwordsWindow().showStored();
+    });
+    QObject::connect(
+        &main.browserTabs(), &browse::ui::BrowserTabs::tabOpened, savedLogins_.get(),
+        [this](browse::ui::BrowserTab* tab) { browse::ui::LoginBar::attach(*tab, *savedLogins_); });
 }
 
 QDialog& AppWindows::window(WindowId id) const

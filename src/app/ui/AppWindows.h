@@ -37,6 +37,7 @@ class OptionsWindow;
 namespace orvane::vault {
 class KeyStore;
 class PasswordCipher;
+class SavedLogins;
 namespace ui {
 class PasswordsWindow;
 }
@@ -97,6 +98,7 @@ public:
     mail::ui::MailWindow& mailWindow() const;
     options::ui::OptionsWindow& optionsWindow() const;
     vault::PasswordCipher& passwordCipher() const { return *cipher_; }
+    vault::SavedLogins& savedLogins() const { return *savedLogins_; }
     Profile& profile() const { return profile_; }
 
 private:
@@ -106,6 +108,7 @@ private:
     const Clock& clock_;
     SharedState& state_;
     std::unique_ptr<vault::PasswordCipher> cipher_;
+    std::unique_ptr<vault::SavedLogins> savedLogins_;   // what the tabs' pages save and fill
     mutable mail::ActiveMailAccount activeMailAccount_; // shared by the mail and setup windows
     std::unique_ptr<QDialog> makeMailWindow(MainWindow& main, Prompter& prompter) const;
     std::unique_ptr<QDialog> make(WindowId id, MainWindow& main, Prompter& prompter,

@@ -1,5 +1,6 @@
 #include "browse/ui/SignInDialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -22,7 +23,8 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
 } // namespace
 
 SignInDialog::SignInDialog(const QString& site, const QString& realm, QWidget* parent)
-    : QDialog(parent), userNameBox_(new QLineEdit(this)), passwordBox_(new QLineEdit(this))
+    : QDialog(parent), userNameBox_(new QLineEdit(this)), passwordBox_(new QLineEdit(this)),
+      rememberBox_(new QCheckBox(QStringLiteral("Remember"), this))
 {
     setObjectName(QStringLiteral("SignInDialog"));
     setWindowTitle(QStringLiteral("Sign in to %1").arg(site));
@@ -37,12 +39,31 @@ SignInDialog::SignInDialog(const QString& site, const QString& realm, QWidget* p
     form->addRow(QStringLiteral("User name"), userNameBox_);
     form->addRow(QStringLiteral("Password"), passwordBox_);
     column->addLayout(form);
+    rememberBox_->setObjectName(QStringLiteral("RememberBox"));
+    rememberBox_->setAccessibleName(rememberBox_->text());
+    rememberBox_->hide();
+    column->addWidget(rememberBox_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Sign in"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(buttons);
     userNameBox_->setFocus();
+}
+
+void SignInDialog::offerRemember(const QString& userName, const QString& password)
+{
+    userNameBox_->setText(userName);
+    passwordBox_->setText(password);
+    rememberBox_->setChecked(!userName.isEmpty());
+    rememberBox_->show();
+    if (!userName.isEmpty())
+        passwordBox_->setFocus();
+}
+
+bool SignInDialog::remember() const
+{
+    return !rememberBox_->isHidden() && rememberBox_->isChecked();
 }
 
 QString SignInDialog::userName() const

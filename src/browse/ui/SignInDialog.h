@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLineEdit;
 
 namespace orvane::browse::ui {
@@ -14,12 +15,17 @@ public:
     // `site` names who asks; `realm` is the site's own text, shown as plain text.
     SignInDialog(const QString& site, const QString& realm, QWidget* parent = nullptr);
 
+    // Fills the boxes with the site's stored login (if any) and shows the "Remember" box.
+    void offerRemember(const QString& userName, const QString& password);
+
     QString userName() const;
     QString password() const;
+    bool remember() const;
 
 private:
     QLineEdit* userNameBox_;
     QLineEdit* passwordBox_;
+    QCheckBox* rememberBox_;
 };
 
 } // namespace orvane::browse::ui

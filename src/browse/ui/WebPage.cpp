@@ -1,6 +1,7 @@
 #include "browse/ui/WebPage.h"
 
 #include "browse/ui/SignInDialog.h"
+#include "vault/SavedLogins.h"
 
 #include <QAuthenticator>
 #include <QWebEngineCertificateError>
@@ -68,6 +69,11 @@ WebPage::WebPage(SitePermissions& permissions, Prompter& prompter, QObject* pare
     connect(this, &QWebEnginePage::loadingChanged, this, &WebPage::loadingChangedTo);
 }
 
+void WebPage::useSavedLogins(vault::SavedLogins* logins)
+{
+    logins_ = logins;
+}
+
 bool WebPage::acceptNavigationRequest(const QUrl&, NavigationType type, bool)
 {
     return !(type == NavigationTypeRedirect && url().isLocalFile());
@@ -80,17 +86,33 @@ void WebPage::answerPermission(const QUrl& origin, Feature feature)
     setFeaturePermission(origin, feature, allowed ? PermissionGrantedByUser : PermissionDeniedByUser);
 }
 
-// A cancelled sign-in leaves the authenticator empty: the engine then shows the site's own answer.
+// A cancelled sign-in leaves the authenticator empty: the engine then shows the site's own answer. Only a
+// site's own sign-in uses the stored logins, those of exactly the address the engine names; a proxy's
+// is never filled from a site's.
 void WebPage::askSignIn(const QUrl& address, QAuthenticator* authenticator, const QString& proxy)
 {
     SignInDialog dialog(proxy.isEmpty() ? siteName(address) : proxy, authenticator->realm(),
                         QWebEngineView::forPage(this));
+    const bool remembers = proxy.isEmpty() && logins_ && !vault::loginOrigin(address).isEmpty();
+    if (remembers) {
+        const std::vector<vault::SavedLogin> stored = logins_->loginsFor(address);
+        const vault::Revealed password =
+            stored.empty() ? vault::Revealed{} : logins_->password(stored.front());
+        dialog.offerRemember(stored.empty() ? QString() : stored.front().userId, password.password);
+    }
     if (dialog.exec() != QDialog::Accepted) {
         *authenticator = QAuthenticator();
         return;
     }
     authenticator->setUser(dialog.userName());
     authenticator->setPassword(dialog.password());
+    if (remembers && logins_ && dialog.remember() &&
+        logins_->offerFor(address, dialog.userName(), dialog.password()) != vault::LoginOffer::None) {
+        const QString name = authenticator->realm().isEmpty() ? siteName(address) : authenticator->realm();
+        if (const QString problem = logins_->store(name, address, dialog.userName(), dialog.password());
+            !problem.isEmpty())
+            prompter_.warn(QStringLiteral("The password was not saved: ") + problem);
+    }
 }
 
 void WebPage::refuseCertificate(QWebEngineCertificateError error)

@@ -4,10 +4,15 @@
 #include "browse/SitePermissions.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWebEnginePage>
 
 class QAuthenticator;
 class QWebEngineSettings;
+
+namespace orvane::vault {
+class SavedLogins;
+}
 
 namespace orvane::browse::ui {
 
@@ -23,6 +28,9 @@ class WebPage : public QWebEnginePage
     Q_OBJECT
 public:
     WebPage(SitePermissions& permissions, Prompter& prompter, QObject* parent = nullptr);
+
+    // A site's sign-in offers the login stored for that site and can remember the one given.
+    void useSavedLogins(vault::SavedLogins* logins);
 
 protected:
     // A local page never sends its tab on by itself (a refresh): a received message shown as a page could
@@ -42,6 +50,7 @@ private:
 
     SitePermissions& permissions_;
     Prompter& prompter_;
+    QPointer<vault::SavedLogins> logins_;
     QHash<QUrl, QString> certificateProblems_; // refused certificates of the loads under way, by address
 };
 
