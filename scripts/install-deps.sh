@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool clang-format clang libclang-rt-14-dev
   dbus-daemon gnome-keyring
+  librsvg2-bin dpkg-dev lintian appstream desktop-file-utils
 )
 
 missing=()
