@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth xdotool clang-format clang libclang-rt-14-dev
   dbus-daemon gnome-keyring
   at-spi2-core gir1.2-atspi-2.0 python3-gi imagemagick
+  librsvg2-bin dpkg-dev lintian appstream desktop-file-utils
 )
 
 missing=()

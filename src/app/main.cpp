@@ -3,6 +3,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/PageAccessibility.h"
 #include "app/ui/TermSignals.h"
+#include "base/Version.h"
 #include "base/ui/MessageBoxPrompter.h"
 #include "browse/ui/WebPage.h"
 #include "exchange/Tethering.h"
@@ -14,11 +15,30 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
 using namespace orvane;
 using namespace orvane::app;
 
+namespace {
+
+// Asked for its version (by a user, or by a package check on a machine without a display), the program
+// answers before anything starts: no window, no engine, no hand-over to a copy already running.
+bool asksForVersion(int argc, char* argv[])
+{
+    return std::any_of(argv + 1, argv + argc, [](const char* arg) { return std::string_view(arg) == "--version"; });
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    if (asksForVersion(argc, argv)) {
+        std::printf("Orvane %s\n", kVersion);
+        return 0;
+    }
     // The connections between paired copies are TLS 1.3 under the pair's key; Qt hands such keys on only
     // when asked to.
     qputenv("QT_USE_TLS_1_3_PSK", "1");

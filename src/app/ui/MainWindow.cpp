@@ -2,6 +2,7 @@
 
 #include "app/WindowPlace.h"
 #include "app/ui/AppWindows.h"
+#include "base/Version.h"
 #include "base/ui/Accessibility.h"
 #include "base/ui/StyleSheets.h"
 #include "base/ui/ToolButton.h"
@@ -61,7 +62,7 @@ MainWindow::MainWindow(const StartContext& start, Prompter& prompter, const Cloc
     : prompter_(prompter), clock_(clock), profile_(state_, prompter, clock)
 {
     setObjectName(QStringLiteral("MainWindow"));
-    setWindowTitle(QStringLiteral("Orvane 7"));
+    setWindowTitle(QStringLiteral("Orvane ") + QLatin1String(kVersionMajor));
     widgets::nameComboBoxesByTheirLabels();
     buildLayout();
     create(start);
