@@ -6,24 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-int countBookmarks(const orvane::favorites::BookmarkNode& node)
-{
-    int count = int(node.bookmarks.size());
-    for (const orvane::favorites::BookmarkNode& folder : node.folders)
-        count += countBookmarks(folder);
-    return count;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace orvane::favorites;
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     const BookmarkFileRead read = readBookmarkFile(bytes);
-    if (countBookmarks(read.root) != read.bookmarkCount)
+    if (bookmarksIn(read.root) != read.bookmarkCount || foldersIn(read.root) != read.folderCount)
         __builtin_trap();
     const BookmarkFileRead again = readBookmarkFile(writeBookmarkFile(read.root));
     if (again.bookmarkCount != read.bookmarkCount || again.folderCount != read.folderCount ||

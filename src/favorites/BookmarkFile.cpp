@@ -221,6 +221,22 @@ private:
 
 } // namespace
 
+int bookmarksIn(const BookmarkNode& node)
+{
+    int count = int(node.bookmarks.size());
+    for (const BookmarkNode& folder : node.folders)
+        count += bookmarksIn(folder);
+    return count;
+}
+
+int foldersIn(const BookmarkNode& node)
+{
+    int count = int(node.folders.size());
+    for (const BookmarkNode& folder : node.folders)
+        count += foldersIn(folder);
+    return count;
+}
+
 bool isWebAddress(const QString& address)
 {
     static const QRegularExpression web(QStringLiteral("^(https?|ftp|file):"),

@@ -34,6 +34,9 @@ struct BookmarkFileRead
     int folderCount = 0;
 };
 
+int bookmarksIn(const BookmarkNode& node); // in the folder and every folder inside it
+int foldersIn(const BookmarkNode& node);   // inside the folder, at any depth
+
 // Whether an address is one the browser can open as a page: http, https, ftp or file.
 bool isWebAddress(const QString& address);
 

@@ -2,11 +2,37 @@
 
 #include "history/History.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QSaveFile>
 #include <QSet>
 
 namespace orvane::favorites {
+
+LoadedBookmarkFile loadBookmarkFile(const QString& path)
+{
+    LoadedBookmarkFile loaded;
+    QFile file(path);
+    const QFileInfo info(path);
+    if (info.size() > kMaxBookmarkFileSize)
+        loaded.error = QStringLiteral("The file %1 is too large for a bookmark file.").arg(path);
+    else if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        loaded.error = QStringLiteral("The file %1 could not be read: %2").arg(path, file.errorString());
+    else
+        loaded.bytes = file.readAll();
+    loaded.written = info.lastModified().date();
+    return loaded;
+}
+
+QString saveBookmarkFile(const QString& path, const BookmarkNode& root)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(writeBookmarkFile(root)) >= 0 && file.commit())
+        return {};
+    return QStringLiteral("The file %1 could not be written: %2").arg(path, file.errorString());
+}
 
 QString importFolderName(const QDate& fileDate)
 {

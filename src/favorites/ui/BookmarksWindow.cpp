@@ -1,7 +1,9 @@
 #include "favorites/ui/BookmarksWindow.h"
 
 #include "base/ui/ToolButton.h"
+#include "favorites/BookmarkTransfer.h"
 #include "favorites/ImportExport.h"
+#include "favorites/ui/BookmarkFileDialogs.h"
 #include "favorites/ui/TileIcons.h"
 #include "store/TableOpening.h"
 
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -22,7 +25,8 @@ BookmarksWindow::BookmarksWindow(SharedState& state, Prompter& prompter, const C
     : QDialog(parent, Qt::Window), state_(state), prompter_(prompter), clock_(clock),
       hooks_(std::move(hooks)), bookmarks_(bookmarks),
       view_(makeTileView(&bookmarks_.tiles(), QStringLiteral("BookMarks"), this)),
-      statusLabel_(new QLabel(this))
+      statusLabel_(new QLabel(this)), progressBar_(new QProgressBar(this)),
+      importFolderDialog_(new ImportFolderDialog(this)), exportFoldersDialog_(new ExportFoldersDialog(this))
 {
     setObjectName(QStringLiteral("BookmarksWindow"));
     setWindowTitle(QStringLiteral(
@@ -39,6 +43,11 @@ BookmarksWindow::BookmarksWindow(SharedState& state, Prompter& prompter, const C
            [this] { importFavorites(); });
     button("ExportBookMarksBtn", "Export BookMarks", "Export Favorites to Internet Explorer.",
            [this] { exportBookmarks(); });
+    button("ImportFileBtn", "Import File", "Import the bookmark file (HTML) another browser exported",
+           [this] { importBookmarkFile(); });
+    button("ExportFileBtn", "Export File",
+           "Export the bookmark folders to a bookmark file (HTML) other browsers import",
+           [this] { exportBookmarkFile(); });
     button("HelpBtn", "Help", "Help with Bookmarks",
            [this] { hooks_.showHelp(QStringLiteral("creating_and_using_book_marks.htm")); });
 
@@ -51,6 +60,10 @@ BookmarksWindow::BookmarksWindow(SharedState& state, Prompter& prompter, const C
     auto* status = new QStatusBar(this);
     statusLabel_->setObjectName(QStringLiteral("StatusLabel"));
     status->addWidget(statusLabel_, 1);
+    progressBar_->setObjectName(QStringLiteral("ImportProgress"));
+    progressBar_->setAccessibleName(QStringLiteral("Import progress"));
+    progressBar_->hide();
+    status->addPermanentWidget(progressBar_);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(bar);
@@ -101,6 +114,56 @@ void BookmarksWindow::exportBookmarks()
                                                      [this](const QString& status) { showProgress(status); });
     if (!error.isEmpty())
         prompter_.warn(error);
+}
+
+void BookmarksWindow::importBookmarkFile()
+{
+    const QString path = hooks_.chooseBookmarkFile(false);
+    if (path.isEmpty())
+        return;
+    const LoadedBookmarkFile file = loadBookmarkFile(path);
+    if (!file.error.isEmpty()) {
+        prompter_.warn(file.error);
+        return;
+    }
+    const std::optional<QString> folder = importFolderDialog_->ask(importFolderName(file.written));
+    if (!folder)
+        return;
+    progressBar_->setRange(0, 0);
+    progressBar_->show();
+    statusLabel_->setText(QStringLiteral("Importing ") + path);
+    const BookmarkImport result = favorites::importBookmarkFile(
+        bookmarks_, readBookmarkFile(file.bytes), bookmarks_.shownFolder, *folder, clock_.now(),
+        [this](int done, int total) {
+            progressBar_->setRange(0, total);
+            progressBar_->setValue(done);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    progressBar_->hide();
+    statusLabel_->setText(importReportText(result));
+    if (!result.error.isEmpty())
+        prompter_.warn(result.error);
+}
+
+void BookmarksWindow::exportBookmarkFile()
+{
+    const std::optional<std::vector<BookmarkFolderRef>> chosen =
+        exportFoldersDialog_->choose(state_.bookmarkFolders);
+    if (!chosen)
+        return;
+    const QString path = hooks_.chooseBookmarkFile(true);
+    if (path.isEmpty())
+        return;
+    const BookmarkNode tree = bookmarkTree(bookmarks_, *chosen);
+    const QString error = saveBookmarkFile(path, tree);
+    if (!error.isEmpty()) {
+        prompter_.warn(error);
+        return;
+    }
+    statusLabel_->setText(QStringLiteral("%1 bookmarks in %2 folders exported to %3")
+                              .arg(bookmarksIn(tree))
+                              .arg(foldersIn(tree))
+                              .arg(path));
 }
 
 void BookmarksWindow::addFolder()
