@@ -7,12 +7,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QSettings>
 
 namespace orvane::browse {
 
 namespace {
 constexpr int kVersion = 1;
 constexpr qint64 kMaxSessionFileSize = 64 * 1024 * 1024;
+const QString kRestoreKey = QStringLiteral("Session/RestoreLastSession");
 } // namespace
 
 QByteArray sessionBytes(const Session& session)
@@ -81,6 +83,17 @@ QString SessionFile::write(const Session& session) const
     if (file.open(QIODevice::WriteOnly) && file.write(sessionBytes(session)) >= 0 && file.commit())
         return {};
     return QStringLiteral("The open tabs could not be saved in %1: %2").arg(path_, file.errorString());
+}
+
+bool readRestoreChoice(const QString& settingsFile)
+{
+    return !settingsFile.isEmpty() && QSettings(settingsFile, QSettings::IniFormat).value(kRestoreKey).toBool();
+}
+
+void writeRestoreChoice(const QString& settingsFile, bool restore)
+{
+    if (!settingsFile.isEmpty())
+        QSettings(settingsFile, QSettings::IniFormat).setValue(kRestoreKey, restore);
 }
 
 QString sessionProblemText(const store::OpenReport& report, const QString& path)

@@ -47,6 +47,11 @@ private:
     QString path_;
 };
 
+// The Options window's "On start:" choice (restore the last session, or open the start pages), kept in the
+// program's settings file; without one it is the start pages.
+bool readRestoreChoice(const QString& settingsFile);
+void writeRestoreChoice(const QString& settingsFile, bool restore);
+
 // What the user is told about a session file that could not be read; empty when all went well.
 QString sessionProblemText(const store::OpenReport& report, const QString& path);
 

@@ -18,6 +18,7 @@ struct RunningOptions
     QString fromAddress;
     std::array<QString, 10> toAddresses; // TOEMAIL1 to TOEMAIL10
     bool showStartPages = false;
+    bool restoreLastSession = false; // "On start:"; kept in the settings file, Options.cds has no field for it
     bool autoFillTo = false;
     bool showLinkStrip = false;
     QString userName;

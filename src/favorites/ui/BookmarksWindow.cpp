@@ -32,25 +32,7 @@ BookmarksWindow::BookmarksWindow(SharedState& state, Prompter& prompter, const C
     setWindowTitle(QStringLiteral(
         "Internal BookMarks - BookMarks are easily Transferable to Other PCs and Devices running Orvane"));
     resize(760, 520);
-    auto* bar = new QToolBar(this);
-    const auto button = [&](const char* name, const char* caption, const char* hint, auto handler) {
-        connect(widgets::toolButton(bar, name, caption, hint), &QToolButton::clicked, this, handler);
-    };
-    button("AddFolderBtn", "Add Folder", "Create New Folder for Bookmarks", [this] { addFolder(); });
-    button("AddURLBtn", "Add URL", "Add current Url to Bookmarks", [this] { addCurrentPage(); });
-    button("DeleteBtn", "Delete", "Delete current Url to Bookmarks", [this] { deleteSelected(); });
-    button("ImportFavoritesBtn", "Import Favorites", "Import Favorites from Internet Explorer.",
-           [this] { importFavorites(); });
-    button("ExportBookMarksBtn", "Export BookMarks", "Export Favorites to Internet Explorer.",
-           [this] { exportBookmarks(); });
-    button("ImportFileBtn", "Import File", "Import the bookmark file (HTML) another browser exported",
-           [this] { importBookmarkFile(); });
-    button("ExportFileBtn", "Export File",
-           "Export the bookmark folders to a bookmark file (HTML) other browsers import",
-           [this] { exportBookmarkFile(); });
-    button("HelpBtn", "Help", "Help with Bookmarks",
-           [this] { hooks_.showHelp(QStringLiteral("creating_and_using_book_marks.htm")); });
-
+    QToolBar* bar = buildToolBar();
     setTileSize(view_, QSize(140, 100)); // 5 columns and 4 rows at the window's first size
     connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) { openTile(index.row()); });
     // A click opens a tile, so Delete needs another way to select one: the menu and the keyboard.
@@ -69,6 +51,29 @@ BookmarksWindow::BookmarksWindow(SharedState& state, Prompter& prompter, const C
     column->addWidget(bar);
     column->addWidget(view_, 1);
     column->addWidget(status);
+}
+
+QToolBar* BookmarksWindow::buildToolBar()
+{
+    auto* bar = new QToolBar(this);
+    const auto button = [&](const char* name, const char* caption, const char* hint, auto handler) {
+        connect(widgets::toolButton(bar, name, caption, hint), &QToolButton::clicked, this, handler);
+    };
+    button("AddFolderBtn", "Add Folder", "Create New Folder for Bookmarks", [this] { addFolder(); });
+    button("AddURLBtn", "Add URL", "Add current Url to Bookmarks", [this] { addCurrentPage(); });
+    button("DeleteBtn", "Delete", "Delete current Url to Bookmarks", [this] { deleteSelected(); });
+    button("ImportFavoritesBtn", "Import Favorites", "Import Favorites from Internet Explorer.",
+           [this] { importFavorites(); });
+    button("ExportBookMarksBtn", "Export BookMarks", "Export Favorites to Internet Explorer.",
+           [this] { exportBookmarks(); });
+    button("ImportFileBtn", "Import File", "Import the bookmark file (HTML) another browser exported",
+           [this] { importBookmarkFile(); });
+    button("ExportFileBtn", "Export File",
+           "Export the bookmark folders to a bookmark file (HTML) other browsers import",
+           [this] { exportBookmarkFile(); });
+    button("HelpBtn", "Help", "Help with Bookmarks",
+           [this] { hooks_.showHelp(QStringLiteral("creating_and_using_book_marks.htm")); });
+    return bar;
 }
 
 int BookmarksWindow::selectedRow() const

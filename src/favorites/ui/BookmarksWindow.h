@@ -13,6 +13,7 @@
 class QLabel;
 class QListView;
 class QProgressBar;
+class QToolBar;
 
 namespace orvane::favorites::ui {
 
@@ -53,6 +54,7 @@ public:
     ExportFoldersDialog& exportFoldersDialog() const { return *exportFoldersDialog_; }
 
 private:
+    QToolBar* buildToolBar();
     void showProgress(const QString& status);
     void showMenu(const QPoint& at);
     int selectedRow() const;
