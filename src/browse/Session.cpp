@@ -35,7 +35,8 @@ bool sessionFromBytes(const QByteArray& bytes, Session& session)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     const QJsonObject root = document.object();
-    if (error.error != QJsonParseError::NoError || root.value(QStringLiteral("version")).toInt() != kVersion ||
+    if (error.error != QJsonParseError::NoError ||
+        root.value(QStringLiteral("version")).toInt() != kVersion ||
         !root.value(QStringLiteral("tabs")).isArray())
         return false;
     Session read;
@@ -87,7 +88,8 @@ QString SessionFile::write(const Session& session) const
 
 bool readRestoreChoice(const QString& settingsFile)
 {
-    return !settingsFile.isEmpty() && QSettings(settingsFile, QSettings::IniFormat).value(kRestoreKey).toBool();
+    return !settingsFile.isEmpty() &&
+           QSettings(settingsFile, QSettings::IniFormat).value(kRestoreKey).toBool();
 }
 
 void writeRestoreChoice(const QString& settingsFile, bool restore)
@@ -100,12 +102,14 @@ QString sessionProblemText(const store::OpenReport& report, const QString& path)
 {
     switch (report.outcome) {
     case store::OpenReport::Outcome::KeptAside:
-        return QStringLiteral("The file of the last session's tabs %1 could not be read (%2). It has been kept "
-                              "as %3, and the program starts without it.")
+        return QStringLiteral(
+                   "The file of the last session's tabs %1 could not be read (%2). It has been kept "
+                   "as %3, and the program starts without it.")
             .arg(path, report.error, report.keptAsidePath);
     case store::OpenReport::Outcome::Failed:
-        return QStringLiteral("The file of the last session's tabs %1 could not be read (%2) and could not be "
-                              "moved aside.")
+        return QStringLiteral(
+                   "The file of the last session's tabs %1 could not be read (%2) and could not be "
+                   "moved aside.")
             .arg(path, report.error);
     default:
         return {};

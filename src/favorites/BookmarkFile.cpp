@@ -11,12 +11,20 @@ namespace {
 const QHash<QString, QChar>& namedEntities()
 {
     static const QHash<QString, QChar> names{
-        {QStringLiteral("amp"), u'&'},     {QStringLiteral("lt"), u'<'},      {QStringLiteral("gt"), u'>'},
-        {QStringLiteral("quot"), u'"'},    {QStringLiteral("apos"), u'\''},   {QStringLiteral("nbsp"), QChar(0xA0)},
-        {QStringLiteral("copy"), QChar(0xA9)}, {QStringLiteral("reg"), QChar(0xAE)},
-        {QStringLiteral("ndash"), QChar(0x2013)}, {QStringLiteral("mdash"), QChar(0x2014)},
-        {QStringLiteral("hellip"), QChar(0x2026)}, {QStringLiteral("laquo"), QChar(0xAB)},
-        {QStringLiteral("raquo"), QChar(0xBB)}, {QStringLiteral("euro"), QChar(0x20AC)},
+        {QStringLiteral("amp"), u'&'},
+        {QStringLiteral("lt"), u'<'},
+        {QStringLiteral("gt"), u'>'},
+        {QStringLiteral("quot"), u'"'},
+        {QStringLiteral("apos"), u'\''},
+        {QStringLiteral("nbsp"), QChar(0xA0)},
+        {QStringLiteral("copy"), QChar(0xA9)},
+        {QStringLiteral("reg"), QChar(0xAE)},
+        {QStringLiteral("ndash"), QChar(0x2013)},
+        {QStringLiteral("mdash"), QChar(0x2014)},
+        {QStringLiteral("hellip"), QChar(0x2026)},
+        {QStringLiteral("laquo"), QChar(0xAB)},
+        {QStringLiteral("raquo"), QChar(0xBB)},
+        {QStringLiteral("euro"), QChar(0x20AC)},
     };
     return names;
 }
@@ -43,7 +51,8 @@ QString decodeEntities(QStringView text)
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype end = text[i] == u'&' ? text.indexOf(u';', i) : -1;
-        const QString replaced = end > i && end - i <= 10 ? entityText(text.mid(i + 1, end - i - 1)) : QString();
+        const QString replaced =
+            end > i && end - i <= 10 ? entityText(text.mid(i + 1, end - i - 1)) : QString();
         if (replaced.isEmpty()) {
             out += text[i];
             continue;
@@ -82,7 +91,7 @@ QDateTime dateFromSeconds(const QString& text)
 
 struct Tag
 {
-    QString name; // upper case, "/DL" for a closing tag
+    QString name;                       // upper case, "/DL" for a closing tag
     QHash<QString, QString> attributes; // names in upper case, values entity-decoded
     qsizetype end = 0;                  // just past the '>'
 };
@@ -174,7 +183,9 @@ private:
         BookmarkNode& parent = *open_.back();
         // A folder's name is what finds it, so it can never be empty.
         parent.folders.push_back({name.isEmpty() ? QStringLiteral("(no name)") : name,
-                                  dateFromSeconds(tag.attributes.value(QStringLiteral("ADD_DATE"))), {}, {}});
+                                  dateFromSeconds(tag.attributes.value(QStringLiteral("ADD_DATE"))),
+                                  {},
+                                  {}});
         pending_ = &parent.folders.back();
         ++read_.folderCount;
     }
@@ -281,7 +292,9 @@ void writeNode(const BookmarkNode& node, int level, QString& out)
     const QString indent(level * 4, u' ');
     out += indent + QStringLiteral("<DL><p>\n");
     for (const BookmarkNode& folder : node.folders) {
-        out += indent + QStringLiteral("    <DT><H3%1>%2</H3>\n").arg(dateAttribute(folder.added), escaped(folder.name));
+        out +=
+            indent +
+            QStringLiteral("    <DT><H3%1>%2</H3>\n").arg(dateAttribute(folder.added), escaped(folder.name));
         writeNode(folder, level + 1, out);
     }
     for (const BookmarkEntry& entry : node.bookmarks)

@@ -28,8 +28,8 @@ struct BookmarkNode
 
 struct BookmarkFileRead
 {
-    BookmarkNode root;    // the file's top level: its name is empty
-    QStringList leftOut;  // addresses of bookmarks that are no web pages (javascript:, data:, …)
+    BookmarkNode root;   // the file's top level: its name is empty
+    QStringList leftOut; // addresses of bookmarks that are no web pages (javascript:, data:, …)
     int bookmarkCount = 0;
     int folderCount = 0;
 };

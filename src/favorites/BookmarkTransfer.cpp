@@ -51,7 +51,8 @@ public:
           progress_(progress)
     {
         for (details_.first(); !details_.eof(); details_.next())
-            present_.insert(key(details_.field(BookmarkParent).toString(), details_.field(BookmarkFolder).toString(),
+            present_.insert(key(details_.field(BookmarkParent).toString(),
+                                details_.field(BookmarkFolder).toString(),
                                 details_.field(BookmarkURL).toString()));
     }
 
@@ -142,7 +143,8 @@ BookmarkImport importBookmarkFile(Bookmarks& bookmarks, const BookmarkFileRead& 
 
 QString importReportText(const BookmarkImport& import)
 {
-    QString text = QStringLiteral("%1 bookmarks in %2 folders imported").arg(import.added).arg(import.folders);
+    QString text =
+        QStringLiteral("%1 bookmarks in %2 folders imported").arg(import.added).arg(import.folders);
     if (import.alreadyThere > 0)
         text += QStringLiteral(", %1 already there").arg(import.alreadyThere);
     if (!import.leftOut.isEmpty()) {
@@ -151,7 +153,9 @@ QString importReportText(const BookmarkImport& import)
             shown << (address.size() > 40 ? address.left(40) + QChar(0x2026) : address);
         if (import.leftOut.size() > 5)
             shown << QString(QChar(0x2026));
-        text += QStringLiteral(", %1 left out: %2").arg(import.leftOut.size()).arg(shown.join(QStringLiteral(", ")));
+        text += QStringLiteral(", %1 left out: %2")
+                    .arg(import.leftOut.size())
+                    .arg(shown.join(QStringLiteral(", ")));
     }
     return text;
 }

@@ -15,9 +15,10 @@ using namespace orvane;
 
 namespace {
 
-const browse::Session kCrashed{{{"http://127.0.0.1:9/one", {}}, {"http://127.0.0.1:9/two", {}}, {"http://127.0.0.1:9/three", {}}},
-                               1,
-                               false};
+const browse::Session kCrashed{
+    {{"http://127.0.0.1:9/one", {}}, {"http://127.0.0.1:9/two", {}}, {"http://127.0.0.1:9/three", {}}},
+    1,
+    false};
 
 struct Start
 {
@@ -73,7 +74,8 @@ TEST(SessionRestoreTest, TheOptionRestoresWithoutAQuestion)
     browse::writeRestoreChoice(program.main->state().settingsFile, true);
     browse::Session clean = kCrashed;
     clean.endedCleanly = true;
-    ASSERT_TRUE(test::writeFile(program.dir.filePath(browse::SessionFile::kFileName), browse::sessionBytes(clean)));
+    ASSERT_TRUE(
+        test::writeFile(program.dir.filePath(browse::SessionFile::kFileName), browse::sessionBytes(clean)));
     program.main->show();
     EXPECT_TRUE(program.prompter.questions.isEmpty());
     EXPECT_EQ(program.main->browserTabWidget()->count(), 3);

@@ -52,7 +52,8 @@ TEST(SessionTest, ADamagedFileIsKeptAsideAndReported)
         EXPECT_FALSE(QFile::exists(path)) << what;
         EXPECT_EQ(test::readFile(report.keptAsidePath), bytes) << what;
         EXPECT_EQ(read.tabs.size(), 1u) << what; // nothing half read
-        EXPECT_TRUE(sessionProblemText(report, path).startsWith("The file of the last session's tabs " + path))
+        EXPECT_TRUE(
+            sessionProblemText(report, path).startsWith("The file of the last session's tabs " + path))
             << what;
     }
 }

@@ -50,10 +50,12 @@ std::vector<FileShape> fileShapes()
     return {
         {"a bar folder with a nested folder, LF",
          kHead + "<DL><p>\n"
-                 "    <DT><H3 ADD_DATE=\"1600000000\" LAST_MODIFIED=\"1600000001\" PERSONAL_TOOLBAR_FOLDER=\"true\">"
+                 "    <DT><H3 ADD_DATE=\"1600000000\" LAST_MODIFIED=\"1600000001\" "
+                 "PERSONAL_TOOLBAR_FOLDER=\"true\">"
                  "Bookmarks bar</H3>\n"
                  "    <DL><p>\n"
-                 "        <DT><A HREF=\"https://news.example/\" ADD_DATE=\"1600000002\" ICON=\"data:image/png;base64,AA==\">"
+                 "        <DT><A HREF=\"https://news.example/\" ADD_DATE=\"1600000002\" "
+                 "ICON=\"data:image/png;base64,AA==\">"
                  "News</A>\n"
                  "        <DT><H3 ADD_DATE=\"1600000003\">Work</H3>\n"
                  "        <DL><p>\n"
@@ -77,7 +79,8 @@ std::vector<FileShape> fileShapes()
                  "<DT><A HREF=\"place:sort=8&amp;maxResults=10\">Recent</A>\n"
                  "<DT><A HREF=\"data:text/html,hi\">Data</A>\n"
                  "</DL><p>\n</DL><p>\n",
-         {"Tom & Jerry's <b> \u263A \"q\"/", "Tom & Jerry's <b> \u263A \"q\"/: A & B = https://a.example/?x=1&y=2"},
+         {"Tom & Jerry's <b> \u263A \"q\"/",
+          "Tom & Jerry's <b> \u263A \"q\"/: A & B = https://a.example/?x=1&y=2"},
          {"javascript:alert(1)", "place:sort=8&maxResults=10", "data:text/html,hi"}},
         {"CRLF lines, upper- and lower-case tags, a declared single-byte character set",
          QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"
@@ -88,10 +91,13 @@ std::vector<FileShape> fileShapes()
          {"Caf\u00e9/", "Caf\u00e9/: Men\u00fc = http://cafe.example/"},
          {}},
         {"empty titles, a title over two lines, a long line, unquoted attributes",
-         kHead + "<DL><p><DT><H3></H3><DL><p><DT><A HREF=\"https://empty.example/\"></A>"
-                 "<DT><A HREF=https://bare.example/ ADD_DATE=1600000000>Two\n   lines</A>"
-                 "<DT><A HREF=\"" + longAddress + "\">Long</A></DL><p></DL><p>",
-         {"(no name)/", "(no name)/:  = https://empty.example/", "(no name)/: Two lines = https://bare.example/",
+         kHead +
+             "<DL><p><DT><H3></H3><DL><p><DT><A HREF=\"https://empty.example/\"></A>"
+             "<DT><A HREF=https://bare.example/ ADD_DATE=1600000000>Two\n   lines</A>"
+             "<DT><A HREF=\"" +
+             longAddress + "\">Long</A></DL><p></DL><p>",
+         {"(no name)/", "(no name)/:  = https://empty.example/",
+          "(no name)/: Two lines = https://bare.example/",
           "(no name)/: Long = " + QString::fromLatin1(longAddress)},
          {}},
         {"no </DL> at the end, no character set: UTF-8",
@@ -99,8 +105,8 @@ std::vector<FileShape> fileShapes()
                     "<DT><A HREF=\"https://z\xc3\xbcrich.example/\">Z\xc3\xbcrich</A>\n"
                     "<DT><H3>Empty</H3>\n"
                     "<DT><A HREF=\"https://after.example/\">After</A>\n"),
-         {"Reise/", "Reise/: Z\u00fcrich = https://z\u00fcrich.example/", "Reise/: After = https://after.example/",
-          "Reise/Empty/"},
+         {"Reise/", "Reise/: Z\u00fcrich = https://z\u00fcrich.example/",
+          "Reise/: After = https://after.example/", "Reise/Empty/"},
          {}},
         {"no bookmark file at all", QByteArray("just some text < with > angles & things\0\xff", 41), {}, {}},
     };
@@ -117,10 +123,10 @@ TEST(BookmarkFileTest, RealWorldShapesGiveTheirFoldersAndBookmarks)
 
 TEST(BookmarkFileTest, DatesAreSecondsAndStayUnsetWhenMissing)
 {
-    const BookmarkFileRead read = readBookmarkFile(
-        "<DL><p><DT><A HREF=\"http://a/\" ADD_DATE=\"1600000000\">s</A>"
-        "<DT><A HREF=\"http://b/\" ADD_DATE=\"1600000000123456\">us</A>"
-        "<DT><A HREF=\"http://c/\">none</A></DL>");
+    const BookmarkFileRead read =
+        readBookmarkFile("<DL><p><DT><A HREF=\"http://a/\" ADD_DATE=\"1600000000\">s</A>"
+                         "<DT><A HREF=\"http://b/\" ADD_DATE=\"1600000000123456\">us</A>"
+                         "<DT><A HREF=\"http://c/\">none</A></DL>");
     ASSERT_EQ(read.root.bookmarks.size(), 3u);
     EXPECT_EQ(read.root.bookmarks[0].added.toSecsSinceEpoch(), 1600000000);
     EXPECT_EQ(read.root.bookmarks[1].added.toSecsSinceEpoch(), 1600000000);
@@ -130,7 +136,8 @@ TEST(BookmarkFileTest, DatesAreSecondsAndStayUnsetWhenMissing)
 TEST(BookmarkFileTest, TheWriterEscapesTitlesAndAddresses)
 {
     BookmarkNode root;
-    root.folders.push_back({"<Folder> & \"more\"", {}, {{"It's <b>", "https://x.example/?a=1&b=\"2\"", {}}}, {}});
+    root.folders.push_back(
+        {"<Folder> & \"more\"", {}, {{"It's <b>", "https://x.example/?a=1&b=\"2\"", {}}}, {}});
     const QByteArray bytes = writeBookmarkFile(root);
     EXPECT_TRUE(bytes.startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>"));
     EXPECT_TRUE(bytes.contains("<H3>&lt;Folder&gt; &amp; &quot;more&quot;</H3>")) << bytes.constData();
@@ -161,7 +168,8 @@ TEST_F(BookmarkTransferTest, ExportThenImportLosesNothingAndASecondImportDoubles
     BookmarkNode original;
     original.bookmarks.push_back({"Top & \"quoted\"", "https://top.example/?a=1&b=2", added});
     original.folders.push_back({"News", added, {{"Daily <news>", "https://news.example/", added}}, {}});
-    original.folders[0].folders.push_back({"Sport's", added, {{"Scores \u263A", "http://scores.example/", added}}, {}});
+    original.folders[0].folders.push_back(
+        {"Sport's", added, {{"Scores \u263A", "http://scores.example/", added}}, {}});
     original.folders.push_back({"Empty", added, {}, {}});
     BookmarkFileRead file = readBookmarkFile(writeBookmarkFile(original));
     importBookmarkFile(marks, file, {}, {}, clock.now(), {}); // into the top level, as the program's own
@@ -192,7 +200,8 @@ TEST_F(BookmarkTransferTest, TheReportCountsWhatWasLeftOutAndChosenFoldersExport
         "<DT><H3>B</H3><DL><DT><A HREF=\"javascript:void(0)\">js</A><DT><A HREF=\"about:blank\">x</A>"
         "<DT><A HREF=\"http://b/\">b</A></DL></DL>");
     const BookmarkImport import = importBookmarkFile(marks, read, {}, "Mine", clock.now(), {});
-    EXPECT_EQ(importReportText(import), "2 bookmarks in 3 folders imported, 2 left out: javascript:void(0), about:blank");
+    EXPECT_EQ(importReportText(import),
+              "2 bookmarks in 3 folders imported, 2 left out: javascript:void(0), about:blank");
 
     // A folder named as the one it lies in holds itself; the file still ends.
     EXPECT_EQ(flat(bookmarkTree(marks, {{"Mine", "B"}, {"A", "A"}})),

@@ -1,7 +1,7 @@
 #include "favorites/ui/BookmarksWindow.h"
+#include "favorites/BookmarkFile.h"
 #include "favorites/ui/AddFolderDialog.h"
 #include "favorites/ui/BookmarkFileDialogs.h"
-#include "favorites/BookmarkFile.h"
 
 #include "app/StartUp.h"
 
@@ -12,9 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,7 +103,7 @@ protected:
     test::FakeClock clock;
     Bookmarks bookmarks{state, clock};
     QStringList opened;
-    QString chosenFile;       // what the file dialog answers
+    QString chosenFile;      // what the file dialog answers
     QList<bool> fileDialogs; // each time it was shown: whether for saving
     ui::AddFolderDialog addFolder{prompter, [] {}};
     std::unique_ptr<ui::BookmarksWindow> window;

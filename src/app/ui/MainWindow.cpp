@@ -91,8 +91,8 @@ void MainWindow::create(const StartContext& start)
     connect(browserTabs_.get(), &browse::ui::BrowserTabs::pageLoaded, this, &MainWindow::recordVisit);
     session_ = std::make_unique<SessionRestore>(
         *browserTabWidget_,
-        state_.folders.workingFolder + state_.separator + QLatin1String(browse::SessionFile::kFileName), prompter_,
-        [this](const QString& address) { return openInNewTab(address); });
+        state_.folders.workingFolder + state_.separator + QLatin1String(browse::SessionFile::kFileName),
+        prompter_, [this](const QString& address) { return openInNewTab(address); });
     connect(browserTabs_.get(), &browse::ui::BrowserTabs::tabOpened, session_.get(), &SessionRestore::follow);
     chooseFile = [this] { return QFileDialog::getOpenFileName(this); };
     setCamera(std::make_unique<quick::ui::CameraCapture>());

@@ -103,7 +103,8 @@ std::unique_ptr<QDialog> makeOptionsWindow(const AppWindows& windows, MainWindow
         options::ui::OptionsWindow::Hooks{
             [&main, &clock] {
                 store::Table& table = main.profile().options;
-                browse::writeRestoreChoice(main.state().settingsFile, main.state().options.restoreLastSession);
+                browse::writeRestoreChoice(main.state().settingsFile,
+                                           main.state().options.restoreLastSession);
                 return store::saveOptions(table, main.state().options, clock.now()) ? QString()
                                                                                     : table.lastError();
             },

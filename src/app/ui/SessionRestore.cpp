@@ -35,9 +35,9 @@ bool SessionRestore::restoreAtStart(bool automatic)
         prompter_.warn(problem);
     const bool restore =
         report.outcome == store::OpenReport::Outcome::Opened && !last.tabs.empty() &&
-        (automatic || (!last.endedCleanly &&
-                       prompter_.askChoice(QStringLiteral("Restore the tabs of the last session?"),
-                                           QStringLiteral("Restore"), QStringLiteral("Start new"))));
+        (automatic ||
+         (!last.endedCleanly && prompter_.askChoice(QStringLiteral("Restore the tabs of the last session?"),
+                                                    QStringLiteral("Restore"), QStringLiteral("Start new"))));
     if (restore)
         reopen(last);
     save(false); // from now on an end without saving is one the next start notices

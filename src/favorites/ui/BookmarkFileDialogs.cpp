@@ -12,7 +12,8 @@ namespace orvane::favorites::ui {
 namespace {
 
 // A label over its control, the control known to screen readers by the label's text, and the buttons.
-QDialogButtonBox* arrange(QDialog* dialog, const QString& caption, QWidget* control, const QString& acceptText)
+QDialogButtonBox* arrange(QDialog* dialog, const QString& caption, QWidget* control,
+                          const QString& acceptText)
 {
     auto* label = new QLabel(caption, dialog);
     label->setBuddy(control);

@@ -19,9 +19,8 @@
 
 namespace orvane::favorites::ui {
 
-BookmarksWindow::BookmarksWindow(SharedState& state, Prompter& prompter, const Clock& clock, Bookmarks& bookmarks,
-                                 Hooks hooks,
-                                 QWidget* parent)
+BookmarksWindow::BookmarksWindow(SharedState& state, Prompter& prompter, const Clock& clock,
+                                 Bookmarks& bookmarks, Hooks hooks, QWidget* parent)
     : QDialog(parent, Qt::Window), state_(state), prompter_(prompter), clock_(clock),
       hooks_(std::move(hooks)), bookmarks_(bookmarks),
       view_(makeTileView(&bookmarks_.tiles(), QStringLiteral("BookMarks"), this)),
@@ -137,13 +136,13 @@ void BookmarksWindow::importBookmarkFile()
     progressBar_->setRange(0, 0);
     progressBar_->show();
     statusLabel_->setText(QStringLiteral("Importing ") + path);
-    const BookmarkImport result = favorites::importBookmarkFile(
-        bookmarks_, readBookmarkFile(file.bytes), bookmarks_.shownFolder, *folder, clock_.now(),
-        [this](int done, int total) {
-            progressBar_->setRange(0, total);
-            progressBar_->setValue(done);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+    const BookmarkImport result =
+        favorites::importBookmarkFile(bookmarks_, readBookmarkFile(file.bytes), bookmarks_.shownFolder,
+                                      *folder, clock_.now(), [this](int done, int total) {
+                                          progressBar_->setRange(0, total);
+                                          progressBar_->setValue(done);
+                                          QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                                      });
     progressBar_->hide();
     statusLabel_->setText(importReportText(result));
     if (!result.error.isEmpty())

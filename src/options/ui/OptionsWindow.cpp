@@ -131,7 +131,8 @@ QWidget* OptionsWindow::buildGeneralPage()
     userNameBox_->setToolTip(QStringLiteral("Enter Name that will be displayed on the Local Area Network"));
     onStartBox_ = new QComboBox;
     onStartBox_->setObjectName(QStringLiteral("OnStartBox"));
-    onStartBox_->addItems({QStringLiteral("open the start pages"), QStringLiteral("restore the last session")});
+    onStartBox_->addItems(
+        {QStringLiteral("open the start pages"), QStringLiteral("restore the last session")});
     form->addWidget(widgets::captionFor(onStartBox_, "On start:"), 10, 0);
     form->addWidget(onStartBox_, 10, 1);
     form->setRowStretch(11, 1);
