@@ -9,7 +9,7 @@ bash scripts/install-deps.sh
 BUILD_TYPE=RelWithDebInfo cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DORVANE_FUZZ=ON -DORVANE_SANITIZE=ON -DORVANE_BUILD_UI=OFF \
   -DORVANE_BUILD_BENCH=OFF >/dev/null
-for target in table shortcut wire mail; do
+for target in table shortcut wire mail bookmark; do
   [ -f "fuzz/${target^}ReaderFuzz.cpp" ] || continue
   cmake --build build-fuzz --target "orvane_fuzz_$target" --parallel "$(nproc)"
   # New inputs the run finds go to a scratch folder; the seeds in the tree stay as they are.

@@ -18,6 +18,9 @@ struct RunningOptions
     QString fromAddress;
     std::array<QString, 10> toAddresses; // TOEMAIL1 to TOEMAIL10
     bool showStartPages = false;
+    // "On start:": the last session's tabs instead of the start pages. Options.cds has no field for it, so
+    // it is kept in the settings file.
+    bool restoreLastSession = false;
     bool autoFillTo = false;
     bool showLinkStrip = false;
     QString userName;

@@ -1,5 +1,7 @@
 #include "favorites/ui/BookmarksWindow.h"
+#include "favorites/BookmarkFile.h"
 #include "favorites/ui/AddFolderDialog.h"
+#include "favorites/ui/BookmarkFileDialogs.h"
 
 #include "app/StartUp.h"
 
@@ -7,9 +9,12 @@
 #include "UiSupport.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,7 +39,11 @@ protected:
             state, prompter, clock, bookmarks,
             ui::BookmarksWindow::Hooks{[this](const QString& a) { opened << a; }, [] { return true; },
                                        [this](const QString& parent) { return addFolder.ask(parent); },
-                                       [](const QString&) {}});
+                                       [](const QString&) {},
+                                       [this](bool forSaving) {
+                                           fileDialogs << forSaving;
+                                           return chosenFile;
+                                       }});
         window->show();
     }
 
@@ -94,6 +103,8 @@ protected:
     test::FakeClock clock;
     Bookmarks bookmarks{state, clock};
     QStringList opened;
+    QString chosenFile;      // what the file dialog answers
+    QList<bool> fileDialogs; // each time it was shown: whether for saving
     ui::AddFolderDialog addFolder{prompter, [] {}};
     std::unique_ptr<ui::BookmarksWindow> window;
 };
@@ -212,6 +223,68 @@ TEST_F(BookMarksWindowTest, ANonEmptyFolderIsRefusedAndEveryButtonCarriesItsHint
     };
     for (const auto& [caption, hint] : hints)
         EXPECT_EQ(test::findByAccessibleName(window.get(), caption)->toolTip(), hint) << caption;
+}
+
+TEST_F(BookMarksWindowTest, ABookmarkFileIsImportedIntoAFolderOfItsDateAndChosenFoldersExported)
+{
+    chosenFile = dir.filePath("from-another-browser.html");
+    QFile file(chosenFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>Bar</H3>\n<DL><p>\n"
+               "<DT><A HREF=\"https://a.example/\">A &amp; B</A>\n<DT><H3>Deep</H3>\n<DL><p>\n"
+               "<DT><A HREF=\"https://deep.example/\">Deep one</A>\n</DL><p>\n"
+               "<DT><A HREF=\"javascript:go()\">Script</A>\n</DL><p>\n</DL><p>\n");
+    file.close();
+    const QString dated = "Imported " + QFileInfo(chosenFile).lastModified().date().toString("yyyy-MM-dd");
+
+    // Cancelled at the folder question: nothing comes in.
+    QTimer::singleShot(0, [this] { window->importFolderDialog().reject(); });
+    test::click(window.get(), "Import File");
+    EXPECT_TRUE(shown().isEmpty());
+
+    QString proposed;
+    QTimer::singleShot(0, [this, &proposed] {
+        ui::ImportFolderDialog& dialog = window->importFolderDialog();
+        proposed = dialog.nameBox()->text();
+        test::click(&dialog, "Import");
+    });
+    test::click(window.get(), "Import File");
+    EXPECT_EQ(proposed, dated);
+    EXPECT_EQ(window->findChild<QLabel*>("StatusLabel")->text(),
+              "2 bookmarks in 2 folders imported, 1 left out: javascript:go()");
+    EXPECT_EQ(shown(), QStringList{dated});
+    clickTile(dated);
+    clickTile("Bar");
+    EXPECT_EQ(shown(), (QStringList{".", "Deep", "A & B"}));
+    clickTile("A & B");
+    EXPECT_EQ(opened, QStringList{"https://a.example/"});
+
+    // Export: only the folder ticked, with all it holds.
+    clickTile(".");
+    clickTile(".");
+    chosenFile = dir.filePath("for-another-browser.html");
+    QTimer::singleShot(0, [this, dated] {
+        ui::ExportFoldersDialog& dialog = window->exportFoldersDialog();
+        QListWidget* list = dialog.folderList();
+        ASSERT_EQ(list->count(), 3);
+        const auto bar = list->findItems(dated + "\\Bar", Qt::MatchExactly);
+        ASSERT_EQ(bar.size(), 1);
+        for (int row = 0; row < list->row(bar[0]); ++row)
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Down);
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Space);
+        test::click(&dialog, "Export");
+    });
+    test::click(window.get(), "Export File");
+    EXPECT_EQ(fileDialogs, (QList<bool>{false, false, true}));
+    ASSERT_TRUE(QFile::exists(chosenFile));
+    QFile written(chosenFile);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const BookmarkFileRead read = readBookmarkFile(written.readAll());
+    ASSERT_EQ(read.root.folders.size(), 1u);
+    EXPECT_EQ(read.root.folders[0].name, "Bar");
+    EXPECT_EQ(read.bookmarkCount, 2);
+    EXPECT_EQ(window->findChild<QLabel*>("StatusLabel")->text(),
+              "2 bookmarks in 2 folders exported to " + chosenFile);
 }
 
 } // namespace

@@ -57,6 +57,15 @@ void sendAccountToChosenDevice(MainWindow& main, const QStringList& lines)
     exchange::sendToSelected(*tethering, exchange::kAccountDescription, exchange::textPayload(lines));
 }
 
+QString chooseBookmarkFile(bool forSaving)
+{
+    const QString filter = QStringLiteral("Bookmark Files (*.html *.htm);;All Files (*)");
+    if (forSaving)
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Export Bookmark File"),
+                                            QStringLiteral("bookmarks.html"), filter);
+    return QFileDialog::getOpenFileName(nullptr, QStringLiteral("Import Bookmark File"), {}, filter);
+}
+
 } // namespace
 
 AppWindows::AppWindows(MainWindow& main, Prompter& prompter, const Clock& clock, vault::KeyStore& keys)
@@ -138,7 +147,7 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
                 [&main](const QString& address) { main.openAddress(address); },
                 [&main] { return main.favoritesPanel()->tiles().rowCount() > 0; },
                 [this](const QString& parent) { return addFolderDialog().ask(parent); },
-                [this](const QString& page) { showHelp(page); }});
+                [this](const QString& page) { showHelp(page); }, chooseBookmarkFile});
     case WindowId::AddFolder:
         return std::make_unique<favorites::ui::AddFolderDialog>(prompter,
                                                                 help("creating_new_folders_for_favorit.htm"));

@@ -2,6 +2,7 @@
 
 #include "app/WindowPlace.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/SessionRestore.h"
 #include "base/Version.h"
 #include "base/ui/Accessibility.h"
 #include "base/ui/StyleSheets.h"
@@ -92,6 +93,11 @@ void MainWindow::create(const StartContext& start)
                                           *backgroundPicture_},
         prompter_);
     connect(browserTabs_.get(), &browse::ui::BrowserTabs::pageLoaded, this, &MainWindow::recordVisit);
+    session_ = std::make_unique<SessionRestore>(
+        *browserTabWidget_,
+        state_.folders.workingFolder + state_.separator + QLatin1String(browse::SessionFile::kFileName),
+        prompter_, [this](const QString& address) { return openInNewTab(address); });
+    connect(browserTabs_.get(), &browse::ui::BrowserTabs::tabOpened, session_.get(), &SessionRestore::follow);
     chooseFile = [this] { return QFileDialog::getOpenFileName(this); };
     setCamera(std::make_unique<quick::ui::CameraCapture>());
     wireButtons();
@@ -127,8 +133,11 @@ void MainWindow::prepareFirstShow()
     showTime();
     panelTabs_->setCurrentIndex(0);
     // The first page starts before anything it does not need.
+    state_.options.restoreLastSession = browse::readRestoreChoice(state_.settingsFile);
+    const bool restored = session_->restoreAtStart(state_.options.restoreLastSession);
     if (!openCommandLineShortcut()) {
-        openStartPages();
+        if (!restored)
+            openStartPages();
         addressBox_->setFocus();
     }
     if (browserTabWidget_->count() == 0) {
@@ -417,6 +426,7 @@ void MainWindow::closeUnattended()
 
 void MainWindow::shutDown()
 {
+    session_->saveAtEnd(!unattended_); // a logout or a kill signal brings the question at the next start
     browserTabs_->releaseAll();
     if (!unattended_)
         history::offerHistoryTrim(profile_.history(), prompter_);

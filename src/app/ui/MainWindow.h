@@ -50,6 +50,7 @@ class Tethering;
 namespace orvane::app::ui {
 
 class AppWindows;
+class SessionRestore;
 
 // What the program was started with.
 struct StartContext
@@ -186,6 +187,7 @@ private:
     std::unique_ptr<exchange::Receiver> receiver_; // outlives the tethering that feeds it
     std::unique_ptr<exchange::Tethering> tethering_;
     std::unique_ptr<browse::ui::BrowserCommands> browserCommands_;
+    std::unique_ptr<SessionRestore> session_; // the open tabs in the session file
 };
 
 } // namespace orvane::app::ui

@@ -2,6 +2,7 @@
 
 #include "app/ui/AppWindows.h"
 #include "app/ui/MainWindow.h"
+#include "browse/Session.h"
 #include "exchange/Payloads.h"
 #include "exchange/Tethering.h"
 #include "lists/ui/ListsPanel.h"
@@ -102,6 +103,8 @@ std::unique_ptr<QDialog> makeOptionsWindow(const AppWindows& windows, MainWindow
         options::ui::OptionsWindow::Hooks{
             [&main, &clock] {
                 store::Table& table = main.profile().options;
+                browse::writeRestoreChoice(main.state().settingsFile,
+                                           main.state().options.restoreLastSession);
                 return store::saveOptions(table, main.state().options, clock.now()) ? QString()
                                                                                     : table.lastError();
             },

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace orvane::widgets {
 
@@ -21,6 +22,17 @@ QMessageBox::StandardButton ask(QWidget* parent, const QString& text, QMessageBo
 bool MessageBoxPrompter::askYesNo(const QString& question)
 {
     return ask(parent_, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::No;
+}
+
+bool MessageBoxPrompter::askChoice(const QString& question, const QString& first, const QString& second)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), question, {}, parent_);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* firstButton = box.addButton(first, QMessageBox::AcceptRole);
+    box.addButton(second, QMessageBox::RejectRole);
+    box.setDefaultButton(firstButton);
+    box.exec();
+    return box.clickedButton() == firstButton;
 }
 
 void MessageBoxPrompter::warn(const QString& text)

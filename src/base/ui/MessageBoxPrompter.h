@@ -14,6 +14,7 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
     bool askYesNo(const QString& question) override;
     void warn(const QString& text) override;
+    bool askChoice(const QString& question, const QString& first, const QString& second) override;
 
 private:
     QWidget* parent_;

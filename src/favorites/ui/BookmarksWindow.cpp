@@ -1,7 +1,9 @@
 #include "favorites/ui/BookmarksWindow.h"
 
 #include "base/ui/ToolButton.h"
+#include "favorites/BookmarkTransfer.h"
 #include "favorites/ImportExport.h"
+#include "favorites/ui/BookmarkFileDialogs.h"
 #include "favorites/ui/TileIcons.h"
 #include "store/TableOpening.h"
 
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -16,18 +19,41 @@
 
 namespace orvane::favorites::ui {
 
-BookmarksWindow::BookmarksWindow(SharedState& state, Prompter& prompter, const Clock& clock, Bookmarks& bookmarks,
-                                 Hooks hooks,
-                                 QWidget* parent)
+BookmarksWindow::BookmarksWindow(SharedState& state, Prompter& prompter, const Clock& clock,
+                                 Bookmarks& bookmarks, Hooks hooks, QWidget* parent)
     : QDialog(parent, Qt::Window), state_(state), prompter_(prompter), clock_(clock),
       hooks_(std::move(hooks)), bookmarks_(bookmarks),
       view_(makeTileView(&bookmarks_.tiles(), QStringLiteral("BookMarks"), this)),
-      statusLabel_(new QLabel(this))
+      statusLabel_(new QLabel(this)), progressBar_(new QProgressBar(this)),
+      importFolderDialog_(new ImportFolderDialog(this)), exportFoldersDialog_(new ExportFoldersDialog(this))
 {
     setObjectName(QStringLiteral("BookmarksWindow"));
     setWindowTitle(QStringLiteral(
         "Internal BookMarks - BookMarks are easily Transferable to Other PCs and Devices running Orvane"));
     resize(760, 520);
+    QToolBar* bar = buildToolBar();
+    setTileSize(view_, QSize(140, 100)); // 5 columns and 4 rows at the window's first size
+    connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) { openTile(index.row()); });
+    // A click opens a tile, so Delete needs another way to select one: the menu and the keyboard.
+    watchTileActions(view_, {[this](const QPoint& at) { showMenu(at); }, [this] { openTile(selectedRow()); },
+                             [this] { deleteSelected(); }});
+
+    auto* status = new QStatusBar(this);
+    statusLabel_->setObjectName(QStringLiteral("StatusLabel"));
+    status->addWidget(statusLabel_, 1);
+    progressBar_->setObjectName(QStringLiteral("ImportProgress"));
+    progressBar_->setAccessibleName(QStringLiteral("Import progress"));
+    progressBar_->hide();
+    status->addPermanentWidget(progressBar_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(bar);
+    column->addWidget(view_, 1);
+    column->addWidget(status);
+}
+
+QToolBar* BookmarksWindow::buildToolBar()
+{
     auto* bar = new QToolBar(this);
     const auto button = [&](const char* name, const char* caption, const char* hint, auto handler) {
         connect(widgets::toolButton(bar, name, caption, hint), &QToolButton::clicked, this, handler);
@@ -39,23 +65,14 @@ BookmarksWindow::BookmarksWindow(SharedState& state, Prompter& prompter, const C
            [this] { importFavorites(); });
     button("ExportBookMarksBtn", "Export BookMarks", "Export Favorites to Internet Explorer.",
            [this] { exportBookmarks(); });
+    button("ImportFileBtn", "Import File", "Import the bookmark file (HTML) another browser exported",
+           [this] { importBookmarkFile(); });
+    button("ExportFileBtn", "Export File",
+           "Export the bookmark folders to a bookmark file (HTML) other browsers import",
+           [this] { exportBookmarkFile(); });
     button("HelpBtn", "Help", "Help with Bookmarks",
            [this] { hooks_.showHelp(QStringLiteral("creating_and_using_book_marks.htm")); });
-
-    setTileSize(view_, QSize(140, 100)); // 5 columns and 4 rows at the window's first size
-    connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) { openTile(index.row()); });
-    // A click opens a tile, so Delete needs another way to select one: the menu and the keyboard.
-    watchTileActions(view_, {[this](const QPoint& at) { showMenu(at); }, [this] { openTile(selectedRow()); },
-                             [this] { deleteSelected(); }});
-
-    auto* status = new QStatusBar(this);
-    statusLabel_->setObjectName(QStringLiteral("StatusLabel"));
-    status->addWidget(statusLabel_, 1);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(bar);
-    column->addWidget(view_, 1);
-    column->addWidget(status);
+    return bar;
 }
 
 int BookmarksWindow::selectedRow() const
@@ -101,6 +118,56 @@ void BookmarksWindow::exportBookmarks()
                                                      [this](const QString& status) { showProgress(status); });
     if (!error.isEmpty())
         prompter_.warn(error);
+}
+
+void BookmarksWindow::importBookmarkFile()
+{
+    const QString path = hooks_.chooseBookmarkFile(false);
+    if (path.isEmpty())
+        return;
+    const LoadedBookmarkFile file = loadBookmarkFile(path);
+    if (!file.error.isEmpty()) {
+        prompter_.warn(file.error);
+        return;
+    }
+    const std::optional<QString> folder = importFolderDialog_->ask(importFolderName(file.written));
+    if (!folder)
+        return;
+    progressBar_->setRange(0, 0);
+    progressBar_->show();
+    statusLabel_->setText(QStringLiteral("Importing ") + path);
+    const BookmarkImport result =
+        favorites::importBookmarkFile(bookmarks_, readBookmarkFile(file.bytes), bookmarks_.shownFolder,
+                                      *folder, clock_.now(), [this](int done, int total) {
+                                          progressBar_->setRange(0, total);
+                                          progressBar_->setValue(done);
+                                          QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                                      });
+    progressBar_->hide();
+    statusLabel_->setText(importReportText(result));
+    if (!result.error.isEmpty())
+        prompter_.warn(result.error);
+}
+
+void BookmarksWindow::exportBookmarkFile()
+{
+    const std::optional<std::vector<BookmarkFolderRef>> chosen =
+        exportFoldersDialog_->choose(state_.bookmarkFolders);
+    if (!chosen)
+        return;
+    const QString path = hooks_.chooseBookmarkFile(true);
+    if (path.isEmpty())
+        return;
+    const BookmarkNode tree = bookmarkTree(bookmarks_, *chosen);
+    const QString error = saveBookmarkFile(path, tree);
+    if (!error.isEmpty()) {
+        prompter_.warn(error);
+        return;
+    }
+    statusLabel_->setText(QStringLiteral("%1 bookmarks in %2 folders exported to %3")
+                              .arg(bookmarksIn(tree))
+                              .arg(foldersIn(tree))
+                              .arg(path));
 }
 
 void BookmarksWindow::addFolder()

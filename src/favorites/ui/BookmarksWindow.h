@@ -12,8 +12,13 @@
 
 class QLabel;
 class QListView;
+class QProgressBar;
+class QToolBar;
 
 namespace orvane::favorites::ui {
+
+class ExportFoldersDialog;
+class ImportFolderDialog;
 
 // "Internal BookMarks": the bookmark folders as tiles, shown modally by the main window.
 class BookmarksWindow : public QDialog
@@ -27,6 +32,8 @@ public:
         // The Add Folder dialog for a folder inside the one named: the name given, or nothing.
         std::function<std::optional<QString>(const QString&)> askFolderName;
         std::function<void(const QString&)> showHelp;
+        // The file dialog for a bookmark file to read, or to write when `forSaving`: the path, or empty.
+        std::function<QString(bool forSaving)> chooseBookmarkFile;
     };
     // Shows the bookmarks the program keeps; `bookmarks` must outlive the window.
     BookmarksWindow(SharedState& state, Prompter& prompter, const Clock& clock, Bookmarks& bookmarks, Hooks hooks,
@@ -38,11 +45,16 @@ public:
     void openTile(int row);
     void importFavorites(); // "Import Favorites"
     void exportBookmarks(); // "Export BookMarks"
+    void importBookmarkFile();
+    void exportBookmarkFile();
 
     Bookmarks& bookmarks() { return bookmarks_; }
     QListView* tileView() const { return view_; }
+    ImportFolderDialog& importFolderDialog() const { return *importFolderDialog_; }
+    ExportFoldersDialog& exportFoldersDialog() const { return *exportFoldersDialog_; }
 
 private:
+    QToolBar* buildToolBar();
     void showProgress(const QString& status);
     void showMenu(const QPoint& at);
     int selectedRow() const;
@@ -54,6 +66,9 @@ private:
     Bookmarks& bookmarks_;
     QListView* view_;
     QLabel* statusLabel_;
+    QProgressBar* progressBar_;
+    ImportFolderDialog* importFolderDialog_;
+    ExportFoldersDialog* exportFoldersDialog_;
 };
 
 } // namespace orvane::favorites::ui

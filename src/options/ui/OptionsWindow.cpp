@@ -129,7 +129,13 @@ QWidget* OptionsWindow::buildGeneralPage()
     form->addWidget(linkStripCheck_, 8, 1);
     userNameBox_ = widgets::labelledBox(form, "Network User:", "UserNameBox", 9);
     userNameBox_->setToolTip(QStringLiteral("Enter Name that will be displayed on the Local Area Network"));
-    form->setRowStretch(10, 1);
+    onStartBox_ = new QComboBox;
+    onStartBox_->setObjectName(QStringLiteral("OnStartBox"));
+    onStartBox_->addItems(
+        {QStringLiteral("open the start pages"), QStringLiteral("restore the last session")});
+    form->addWidget(widgets::captionFor(onStartBox_, "On start:"), 10, 0);
+    form->addWidget(onStartBox_, 10, 1);
+    form->setRowStretch(11, 1);
     for (QLineEdit* box : {downloadFolderBox_, pictureBox_})
         box->installEventFilter(this);
 
@@ -421,6 +427,7 @@ void OptionsWindow::loadControls()
     pictureBox_->setText(o.backgroundPicture);
     startPagesCheck_->setChecked(o.showStartPages);
     linkStripCheck_->setChecked(o.showLinkStrip);
+    onStartBox_->setCurrentIndex(o.restoreLastSession ? 1 : 0);
     userNameBox_->setText(o.userName);
     fromBox_->setText(o.fromAddress);
     for (size_t i = 0; i < toBoxes_.size(); ++i)
@@ -437,6 +444,7 @@ void OptionsWindow::storeControls()
     o.backgroundPicture = pictureBox_->text();
     o.showStartPages = startPagesCheck_->isChecked();
     o.showLinkStrip = linkStripCheck_->isChecked();
+    o.restoreLastSession = onStartBox_->currentIndex() == 1;
     o.userName = userNameBox_->text();
     o.fromAddress = fromBox_->text();
     for (size_t i = 0; i < toBoxes_.size(); ++i)

@@ -79,6 +79,7 @@ public:
     QLineEdit* pictureBox() const { return pictureBox_; }
     QCheckBox* startPagesCheck() const { return startPagesCheck_; }
     QCheckBox* linkStripCheck() const { return linkStripCheck_; }
+    QComboBox* onStartBox() const { return onStartBox_; }
     QLineEdit* userNameBox() const { return userNameBox_; }
     QLineEdit* fromBox() const { return fromBox_; }
     QLineEdit* toBox(int i) const { return toBoxes_[size_t(i)]; }
@@ -139,6 +140,7 @@ private:
     std::array<QLineEdit*, 5> startPageBoxes_{};
     QLineEdit* pictureBox_ = nullptr;
     QCheckBox* startPagesCheck_ = nullptr;
+    QComboBox* onStartBox_ = nullptr; // the start pages, or the last session's tabs
     QCheckBox* linkStripCheck_ = nullptr;
     QLineEdit* userNameBox_ = nullptr;
     QComboBox* deviceBox_ = nullptr;

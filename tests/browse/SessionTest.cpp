@@ -1,0 +1,61 @@
+#include "browse/Session.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::browse;
+
+namespace {
+
+TEST(SessionTest, TheTabsComeBackAsWrittenAndAMissingFileIsNoSession)
+{
+    QTemporaryDir dir;
+    const SessionFile file(dir.filePath(SessionFile::kFileName));
+    Session read;
+    EXPECT_EQ(file.read(read).outcome, store::OpenReport::Outcome::Created);
+
+    const Session written{{{"http://one.example/", QByteArray("\0\1binary\xff", 10)},
+                           {"File:/home/ann/page.html", {}},
+                           {"https://three.example/?q=a&b=\"c\"", "h"}},
+                          1,
+                          false};
+    ASSERT_EQ(file.write(written), "");
+    ASSERT_EQ(file.read(read).outcome, store::OpenReport::Outcome::Opened);
+    EXPECT_EQ(read, written);
+    ASSERT_EQ(file.write({{}, -1, true}), "");
+    ASSERT_EQ(file.read(read).outcome, store::OpenReport::Outcome::Opened);
+    EXPECT_EQ(read, (Session{{}, -1, true}));
+}
+
+TEST(SessionTest, ADamagedFileIsKeptAsideAndReported)
+{
+    const std::vector<std::pair<const char*, QByteArray>> damaged{
+        {"half written", R"({"version":1,"tabs":[{"address":"http://a/")"},
+        {"not text", QByteArray("\x89PNG\r\n\x1a\n\0\0", 10)},
+        {"another version", R"({"version":7,"tabs":[],"active":-1})"},
+        {"active tab beyond the tabs", R"({"version":1,"tabs":[{"address":"http://a/"}],"active":1})"},
+        {"a tab without an address", R"({"version":1,"tabs":[{"history":""}],"active":0})"},
+    };
+    for (const auto& [what, bytes] : damaged) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(SessionFile::kFileName);
+        ASSERT_TRUE(test::writeFile(path, bytes));
+        Session read{{{"http://kept.example/", {}}}, 0, false};
+        const store::OpenReport report = SessionFile(path).read(read);
+        EXPECT_EQ(report.outcome, store::OpenReport::Outcome::KeptAside) << what;
+        EXPECT_FALSE(QFile::exists(path)) << what;
+        EXPECT_EQ(test::readFile(report.keptAsidePath), bytes) << what;
+        EXPECT_EQ(read.tabs.size(), 1u) << what; // nothing half read
+        EXPECT_TRUE(
+            sessionProblemText(report, path).startsWith("The file of the last session's tabs " + path))
+            << what;
+    }
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "favorites/BookmarkFile.h"
+#include "favorites/BookmarkTransfer.h"
+
+#include "app/StartUp.h"
+
+#include "TestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace orvane;
+using namespace orvane::favorites;
+
+namespace {
+
+// Each folder as "path/" and each bookmark as "path: title = address", in file order.
+void flatten(const BookmarkNode& node, const QString& path, QStringList& out)
+{
+    for (const BookmarkEntry& entry : node.bookmarks)
+        out << path + QStringLiteral(": ") + entry.title + QStringLiteral(" = ") + entry.address;
+    for (const BookmarkNode& folder : node.folders) {
+        out << path + folder.name + u'/';
+        flatten(folder, path + folder.name + u'/', out);
+    }
+}
+
+QStringList flat(const BookmarkNode& node)
+{
+    QStringList out;
+    flatten(node, {}, out);
+    return out;
+}
+
+struct FileShape
+{
+    const char* what;
+    QByteArray bytes;
+    QStringList expected;
+    QStringList leftOut;
+};
+
+const QByteArray kHead = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+                         "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
+                         "<TITLE>Bookmarks</TITLE>\n<H1>Bookmarks</H1>\n";
+
+std::vector<FileShape> fileShapes()
+{
+    const QByteArray longAddress = "https://example.com/search?q=" + QByteArray(6000, 'x');
+    return {
+        {"a bar folder with a nested folder, LF",
+         kHead + "<DL><p>\n"
+                 "    <DT><H3 ADD_DATE=\"1600000000\" LAST_MODIFIED=\"1600000001\" "
+                 "PERSONAL_TOOLBAR_FOLDER=\"true\">"
+                 "Bookmarks bar</H3>\n"
+                 "    <DL><p>\n"
+                 "        <DT><A HREF=\"https://news.example/\" ADD_DATE=\"1600000002\" "
+                 "ICON=\"data:image/png;base64,AA==\">"
+                 "News</A>\n"
+                 "        <DT><H3 ADD_DATE=\"1600000003\">Work</H3>\n"
+                 "        <DL><p>\n"
+                 "            <DT><A HREF=\"http://intra.example/wiki\">Wiki</A>\n"
+                 "        </DL><p>\n"
+                 "    </DL><p>\n"
+                 "    <DT><A HREF=\"https://top.example/\">Top</A>\n"
+                 "</DL><p>\n",
+         {": Top = https://top.example/", "Bookmarks bar/", "Bookmarks bar/: News = https://news.example/",
+          "Bookmarks bar/Work/", "Bookmarks bar/Work/: Wiki = http://intra.example/wiki"},
+         {}},
+        {"separators, descriptions, feeds and non-web addresses, entities",
+         kHead + "<DL><p>\n"
+                 "<DT><H3>Tom &amp; Jerry&#39;s &lt;b&gt; &#x263A; &quot;q&quot;</H3>\n"
+                 "<DL><p>\n"
+                 "<DT><A HREF=\"https://a.example/?x=1&amp;y=2\">A &amp; B</A>\n"
+                 "<DD>A description that is not a bookmark\n"
+                 "<HR>\n"
+                 "<DT><A FEEDURL=\"https://feed.example/rss\" HREF=\"https://feed.example/\">Feed</A>\n"
+                 "<DT><A HREF=\"javascript:alert(1)\">Bookmarklet</A>\n"
+                 "<DT><A HREF=\"place:sort=8&amp;maxResults=10\">Recent</A>\n"
+                 "<DT><A HREF=\"data:text/html,hi\">Data</A>\n"
+                 "</DL><p>\n</DL><p>\n",
+         {"Tom & Jerry's <b> \u263A \"q\"/",
+          "Tom & Jerry's <b> \u263A \"q\"/: A & B = https://a.example/?x=1&y=2"},
+         {"javascript:alert(1)", "place:sort=8&maxResults=10", "data:text/html,hi"}},
+        {"CRLF lines, upper- and lower-case tags, a declared single-byte character set",
+         QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"
+                    "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\r\n"
+                    "<dl><p>\r\n<dt><h3 folded>Caf\xe9</h3>\r\n<dl><p>\r\n"
+                    "<dt><a href=\"http://cafe.example/\" add_date=\"1000000000\">Men\xfc</a>\r\n"
+                    "</dl><p>\r\n</dl><p>\r\n"),
+         {"Caf\u00e9/", "Caf\u00e9/: Men\u00fc = http://cafe.example/"},
+         {}},
+        {"empty titles, a title over two lines, a long line, unquoted attributes",
+         kHead +
+             "<DL><p><DT><H3></H3><DL><p><DT><A HREF=\"https://empty.example/\"></A>"
+             "<DT><A HREF=https://bare.example/ ADD_DATE=1600000000>Two\n   lines</A>"
+             "<DT><A HREF=\"" +
+             longAddress + "\">Long</A></DL><p></DL><p>",
+         {"(no name)/", "(no name)/:  = https://empty.example/",
+          "(no name)/: Two lines = https://bare.example/",
+          "(no name)/: Long = " + QString::fromLatin1(longAddress)},
+         {}},
+        {"no </DL> at the end, no character set: UTF-8",
+         QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>Reise</H3>\n<DL><p>\n"
+                    "<DT><A HREF=\"https://z\xc3\xbcrich.example/\">Z\xc3\xbcrich</A>\n"
+                    "<DT><H3>Empty</H3>\n"
+                    "<DT><A HREF=\"https://after.example/\">After</A>\n"),
+         {"Reise/", "Reise/: Z\u00fcrich = https://z\u00fcrich.example/",
+          "Reise/: After = https://after.example/", "Reise/Empty/"},
+         {}},
+        {"no bookmark file at all", QByteArray("just some text < with > angles & things\0\xff", 41), {}, {}},
+    };
+}
+
+TEST(BookmarkFileTest, RealWorldShapesGiveTheirFoldersAndBookmarks)
+{
+    for (const FileShape& shape : fileShapes()) {
+        const BookmarkFileRead read = readBookmarkFile(shape.bytes);
+        EXPECT_EQ(flat(read.root), shape.expected) << shape.what;
+        EXPECT_EQ(read.leftOut, shape.leftOut) << shape.what;
+    }
+}
+
+TEST(BookmarkFileTest, DatesAreSecondsAndStayUnsetWhenMissing)
+{
+    const BookmarkFileRead read =
+        readBookmarkFile("<DL><p><DT><A HREF=\"http://a/\" ADD_DATE=\"1600000000\">s</A>"
+                         "<DT><A HREF=\"http://b/\" ADD_DATE=\"1600000000123456\">us</A>"
+                         "<DT><A HREF=\"http://c/\">none</A></DL>");
+    ASSERT_EQ(read.root.bookmarks.size(), 3u);
+    EXPECT_EQ(read.root.bookmarks[0].added.toSecsSinceEpoch(), 1600000000);
+    EXPECT_EQ(read.root.bookmarks[1].added.toSecsSinceEpoch(), 1600000000);
+    EXPECT_FALSE(read.root.bookmarks[2].added.isValid());
+}
+
+TEST(BookmarkFileTest, TheWriterEscapesTitlesAndAddresses)
+{
+    BookmarkNode root;
+    root.folders.push_back(
+        {"<Folder> & \"more\"", {}, {{"It's <b>", "https://x.example/?a=1&b=\"2\"", {}}}, {}});
+    const QByteArray bytes = writeBookmarkFile(root);
+    EXPECT_TRUE(bytes.startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>"));
+    EXPECT_TRUE(bytes.contains("<H3>&lt;Folder&gt; &amp; &quot;more&quot;</H3>")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("HREF=\"https://x.example/?a=1&amp;b=&quot;2&quot;\">It&#39;s &lt;b&gt;</A>"))
+        << bytes.constData();
+    EXPECT_EQ(flat(readBookmarkFile(bytes).root), flat(root));
+}
+
+class BookmarkTransferTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app::prepareState(state, dir.path(), PathStyle::linuxStyle());
+        marks.openBookmarkFolders();
+        marks.openBookmarks();
+    }
+
+    QTemporaryDir dir;
+    SharedState state;
+    test::FakeClock clock;
+    Bookmarks marks{state, clock};
+};
+
+TEST_F(BookmarkTransferTest, ExportThenImportLosesNothingAndASecondImportDoublesNothing)
+{
+    const QDateTime added = QDateTime::fromSecsSinceEpoch(1500000000);
+    BookmarkNode original;
+    original.bookmarks.push_back({"Top & \"quoted\"", "https://top.example/?a=1&b=2", added});
+    original.folders.push_back({"News", added, {{"Daily <news>", "https://news.example/", added}}, {}});
+    original.folders[0].folders.push_back(
+        {"Sport's", added, {{"Scores \u263A", "http://scores.example/", added}}, {}});
+    original.folders.push_back({"Empty", added, {}, {}});
+    BookmarkFileRead file = readBookmarkFile(writeBookmarkFile(original));
+    importBookmarkFile(marks, file, {}, {}, clock.now(), {}); // into the top level, as the program's own
+
+    const QByteArray exported = writeBookmarkFile(bookmarkTree(marks, {}));
+    EXPECT_EQ(exported, writeBookmarkFile(original));
+
+    Bookmarks other(state, clock); // another profile reads the exported file into a folder of its own
+    QTemporaryDir otherDir;
+    app::prepareState(state, otherDir.path(), PathStyle::linuxStyle());
+    other.openBookmarkFolders();
+    other.openBookmarks();
+    const BookmarkFileRead read = readBookmarkFile(exported);
+    const BookmarkImport first = importBookmarkFile(other, read, {}, "Imported 2026-12-13", clock.now(), {});
+    EXPECT_EQ(importReportText(first), "3 bookmarks in 3 folders imported");
+    const BookmarkImport again = importBookmarkFile(other, read, {}, "Imported 2026-12-13", clock.now(), {});
+    EXPECT_EQ(importReportText(again), "0 bookmarks in 3 folders imported, 3 already there");
+    const BookmarkNode imported = bookmarkTree(other, {{{}, "Imported 2026-12-13"}});
+    ASSERT_EQ(imported.folders.size(), 1u);
+    EXPECT_EQ(writeBookmarkFile({{}, {}, imported.folders[0].bookmarks, imported.folders[0].folders}),
+              exported);
+}
+
+TEST_F(BookmarkTransferTest, TheReportCountsWhatWasLeftOutAndChosenFoldersExportAlone)
+{
+    const BookmarkFileRead read = readBookmarkFile(
+        "<DL><DT><H3>A</H3><DL><DT><H3>A</H3><DL><DT><A HREF=\"http://inner/\">in</A></DL></DL>"
+        "<DT><H3>B</H3><DL><DT><A HREF=\"javascript:void(0)\">js</A><DT><A HREF=\"about:blank\">x</A>"
+        "<DT><A HREF=\"http://b/\">b</A></DL></DL>");
+    const BookmarkImport import = importBookmarkFile(marks, read, {}, "Mine", clock.now(), {});
+    EXPECT_EQ(importReportText(import),
+              "2 bookmarks in 3 folders imported, 2 left out: javascript:void(0), about:blank");
+
+    // A folder named as the one it lies in holds itself; the file still ends.
+    EXPECT_EQ(flat(bookmarkTree(marks, {{"Mine", "B"}, {"A", "A"}})),
+              (QStringList{"B/", "B/: b = http://b/", "A/", "A/: in = http://inner/", "A/A/",
+                           "A/A/: in = http://inner/"}));
+}
+
+} // namespace
