@@ -30,10 +30,13 @@ LoginBar::LoginBar(QWebEnginePage& page, vault::SavedLogins& logins, QWidget* pa
       question_(new QLabel(this)), menu_(new QMenu(this))
 {
     setObjectName(QStringLiteral("LoginBar"));
+    // A line over the page: it takes the height of its question, never the page's.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 3, 6, 3);
     question_->setObjectName(QStringLiteral("LoginQuestion"));
     question_->setTextFormat(Qt::PlainText); // the user name comes from the page
+    question_->setWordWrap(true);
     row->addWidget(question_, 1);
     save_ = widgets::toolButton(this, "SaveLoginBtn", "Save", "Save this login in Passwords");
     never_ = widgets::toolButton(this, "NeverSaveLoginBtn", "Never for this site",
