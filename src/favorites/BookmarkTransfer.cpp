@@ -141,10 +141,18 @@ BookmarkImport importBookmarkFile(Bookmarks& bookmarks, const BookmarkFileRead& 
     return importer.result;
 }
 
+QString bookmarksInFolders(int bookmarks, int folders)
+{
+    return QStringLiteral("%1 %2 in %3 %4")
+        .arg(bookmarks)
+        .arg(bookmarks == 1 ? QStringLiteral("bookmark") : QStringLiteral("bookmarks"))
+        .arg(folders)
+        .arg(folders == 1 ? QStringLiteral("folder") : QStringLiteral("folders"));
+}
+
 QString importReportText(const BookmarkImport& import)
 {
-    QString text =
-        QStringLiteral("%1 bookmarks in %2 folders imported").arg(import.added).arg(import.folders);
+    QString text = bookmarksInFolders(import.added, import.folders) + QStringLiteral(" imported");
     if (import.alreadyThere > 0)
         text += QStringLiteral(", %1 already there").arg(import.alreadyThere);
     if (!import.leftOut.isEmpty()) {

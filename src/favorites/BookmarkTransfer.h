@@ -46,6 +46,9 @@ QString importFolderName(const QDate& fileDate);
 BookmarkImport importBookmarkFile(Bookmarks& bookmarks, const BookmarkFileRead& file, const QString& parent,
                                   const QString& folder, const QDateTime& now, const CountProgress& progress);
 
+// "1 bookmark in 1 folder", "412 bookmarks in 37 folders".
+QString bookmarksInFolders(int bookmarks, int folders);
+
 // "412 bookmarks in 37 folders imported, 3 left out: javascript:…, data:…, place:…"
 QString importReportText(const BookmarkImport& import);
 

@@ -185,6 +185,7 @@ TEST_F(BookmarkTransferTest, ExportThenImportLosesNothingAndASecondImportDoubles
     const BookmarkFileRead read = readBookmarkFile(exported);
     const BookmarkImport first = importBookmarkFile(other, read, {}, "Imported 2026-12-13", clock.now(), {});
     EXPECT_EQ(importReportText(first), "3 bookmarks in 3 folders imported");
+    EXPECT_EQ(bookmarksInFolders(1, 1), "1 bookmark in 1 folder");
     const BookmarkImport again = importBookmarkFile(other, read, {}, "Imported 2026-12-13", clock.now(), {});
     EXPECT_EQ(importReportText(again), "0 bookmarks in 3 folders imported, 3 already there");
     const BookmarkNode imported = bookmarkTree(other, {{{}, "Imported 2026-12-13"}});

@@ -30,9 +30,9 @@ BookmarksWindow::BookmarksWindow(SharedState& state, Prompter& prompter, const C
     setObjectName(QStringLiteral("BookmarksWindow"));
     setWindowTitle(QStringLiteral(
         "Internal BookMarks - BookMarks are easily Transferable to Other PCs and Devices running Orvane"));
-    resize(760, 520);
+    resize(900, 520); // every tool button in sight
     QToolBar* bar = buildToolBar();
-    setTileSize(view_, QSize(140, 100)); // 5 columns and 4 rows at the window's first size
+    setTileSize(view_, QSize(140, 100)); // 6 columns and 4 rows at the window's first size
     connect(view_, &QListView::clicked, this, [this](const QModelIndex& index) { openTile(index.row()); });
     // A click opens a tile, so Delete needs another way to select one: the menu and the keyboard.
     watchTileActions(view_, {[this](const QPoint& at) { showMenu(at); }, [this] { openTile(selectedRow()); },
@@ -164,10 +164,8 @@ void BookmarksWindow::exportBookmarkFile()
         prompter_.warn(error);
         return;
     }
-    statusLabel_->setText(QStringLiteral("%1 bookmarks in %2 folders exported to %3")
-                              .arg(bookmarksIn(tree))
-                              .arg(foldersIn(tree))
-                              .arg(path));
+    statusLabel_->setText(favorites::bookmarksInFolders(bookmarksIn(tree), foldersIn(tree)) +
+                          QStringLiteral(" exported to ") + path);
 }
 
 void BookmarksWindow::addFolder()
