@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The start-up benchmark: the program against the engine alone (see startup_bench.py); extra arguments go
-# to it (--pairs N, --cases empty,full,tabs, ...). BUILD_DIR picks the build folder (build-release).
+# to it (--rounds N, --cases empty,full,tabs, ...). BUILD_DIR picks the build folder (build-release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

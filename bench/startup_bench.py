@@ -160,7 +160,7 @@ class Launcher:
             os.makedirs(work)
         return root, home, work
 
-    def launch(self, program, profile, tabs):
+    def launch(self, program, profile, tabs, options=()):
         run = f"r{self.count + 1}"
         root, home, work = self.fresh_folders(profile)
         shortcut = os.path.join(root, "page.url")
@@ -171,7 +171,7 @@ class Launcher:
                    XDG_RUNTIME_DIR=root, QTWEBENGINE_DISABLE_SANDBOX="1")
         env.pop("ORVANE_HOME", None)
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        command = [program, shortcut]
+        command = [program, *options, shortcut]
         if program == self.args.reference:
             command += [self.page(run, tab) for tab in range(1, tabs)]
         started = time.monotonic()
@@ -221,22 +221,34 @@ def keystrokes(text):
     return strokes
 
 
-def run_case(launcher, name, profile, tabs, pairs):
+# The reference in both orders: the window shown before the first page starts loading, and after it.
+REFERENCES = (("reference, shown then loading", ()), ("reference, loading then shown", ("--load-first",)))
+
+
+def run_case(launcher, name, profile, tabs, rounds):
     args = launcher.args
-    results = {args.reference: ([], []), args.program: ([], [])}
-    for i in range(pairs):
-        # Alternate which goes first, so neither always meets a warmer machine.
-        order = [args.reference, args.program] if i % 2 == 0 else [args.program, args.reference]
-        for program in order:
-            seconds, pss = launcher.launch(program, profile, tabs)
-            results[program][0].append(seconds)
-            results[program][1].append(pss)
-    ref_time, ref_pss = (statistics.median(v) for v in results[args.reference])
-    own_time, own_pss = (statistics.median(v) for v in results[args.program])
-    print(f"{name:<32} start-to-load  reference {ref_time * 1000:7.0f} ms  Orvane {own_time * 1000:7.0f} ms"
-          f"  ratio {own_time / ref_time:5.2f}x", flush=True)
-    print(f"{'':<32} tree PSS       reference {ref_pss / 1024:7.1f} MiB Orvane {own_pss / 1024:7.1f} MiB"
-          f" ratio {own_pss / ref_pss:5.2f}x", flush=True)
+    contenders = [(label, args.reference, options) for label, options in REFERENCES]
+    contenders.append(("Orvane", args.program, ()))
+    results = {label: ([], []) for label, _, _ in contenders}
+    for i in range(rounds):
+        # Rotate which goes first, so none always meets a warmer machine.
+        shift = i % len(contenders)
+        for label, program, options in contenders[shift:] + contenders[:shift]:
+            seconds, pss = launcher.launch(program, profile, tabs, options)
+            results[label][0].append(seconds)
+            results[label][1].append(pss)
+    medians = {label: tuple(statistics.median(v) for v in values) for label, values in results.items()}
+    own_time, own_pss = medians.pop("Orvane")
+    print(name, flush=True)
+    for label, (ref_time, ref_pss) in medians.items():
+        print(f"  {label:<31} start-to-load {ref_time * 1000:7.0f} ms  tree PSS {ref_pss / 1024:7.1f} MiB",
+              flush=True)
+    floor_time = min(t for t, _ in medians.values())
+    floor_pss = min(p for _, p in medians.values())
+    print(f"  {'Orvane':<31} start-to-load {own_time * 1000:7.0f} ms  tree PSS {own_pss / 1024:7.1f} MiB",
+          flush=True)
+    print(f"  {'ratio to the faster reference':<31} start-to-load {own_time / floor_time:7.2f}x"
+          f"    tree PSS {own_pss / floor_pss:7.2f}x", flush=True)
 
 
 def make_profile(args, scratch):
@@ -253,7 +265,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--reference", required=True)
     parser.add_argument("--fixture", required=True)
-    parser.add_argument("--pairs", type=int, default=5)
+    parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--visits", type=int, default=100000)
     parser.add_argument("--folders", type=int, default=10000)
     parser.add_argument("--tabs", type=int, default=10)
@@ -269,14 +281,14 @@ def main():
     try:
         launcher = Launcher(args, server, scratch)
         cases = args.cases.split(",")
-        print(f"medians of {args.pairs} pairs, PSS {args.settle:g} s after the load", flush=True)
+        print(f"medians of {args.rounds} rounds, PSS {args.settle:g} s after the load", flush=True)
         if "empty" in cases:
-            run_case(launcher, "empty working folder", None, 1, args.pairs)
+            run_case(launcher, "empty working folder", None, 1, args.rounds)
         if "full" in cases:
             profile = make_profile(args, scratch)
-            run_case(launcher, f"{args.visits} visits, {args.folders} folders", profile, 1, args.pairs)
+            run_case(launcher, f"{args.visits} visits, {args.folders} folders", profile, 1, args.rounds)
         if "tabs" in cases:
-            run_case(launcher, f"{args.tabs} tabs, empty folder", None, args.tabs, args.pairs)
+            run_case(launcher, f"{args.tabs} tabs, empty folder", None, args.tabs, args.rounds)
     finally:
         server.shutdown()
         shutil.rmtree(scratch, ignore_errors=True)
