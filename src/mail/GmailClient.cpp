@@ -400,8 +400,8 @@ void GmailClient::endAuthorization()
 
 void GmailClient::keepTokens()
 {
-    if (const QString error = saveGmailTokens(tokenFile_, tokens_, cipher_); !error.isEmpty())
-        emit accountProblem(error);
+    if (const Result<void> kept = saveGmailTokens(tokenFile_, tokens_, cipher_); !kept)
+        emit accountProblem(kept.error());
 }
 
 } // namespace orvane::mail

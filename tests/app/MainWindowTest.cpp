@@ -139,8 +139,8 @@ TEST_F(MainWindowTest, StartsInItsFolderTicksTheClockAndSavesOnClose)
     EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join("\n").toStdString();
     store::Table options(store::layouts::options());
     store::RunningOptions stored;
-    ASSERT_EQ(store::openOptions(options, dir.filePath("Options.cds"), stored).outcome,
-              store::OpenReport::Outcome::Opened);
+    ASSERT_EQ(store::openOptions(options, dir.filePath("Options.cds"), stored)->outcome,
+              store::Opening::Outcome::Opened);
     EXPECT_EQ(stored.windowWidth, 1200);
     EXPECT_EQ(stored.windowHeight, 550);
     for (const char* file : {"Thumbs.cds", "History.cds", "Toolbar.cds"})
@@ -281,7 +281,7 @@ TEST_F(MainWindowTest, AHugeStoredNameIsShownShortAndKeptWhole)
         quick::addThumbRecord(thumbs, huge, "http://pic.com/", {}, QDateTime::currentDateTime());
         store::Table links(store::layouts::toolbar());
         quick::openLinks(links, dir.filePath("Toolbar.cds"), none);
-        quick::addLinkRecord(links, huge, "http://news.com/", QDateTime::currentDateTime());
+        ASSERT_TRUE(quick::addLinkRecord(links, huge, "http://news.com/", QDateTime::currentDateTime()));
     }
     auto w = start();
     for (quick::ui::QuickList* list : {w->thumbsList(), w->linksList()}) {
@@ -483,8 +483,9 @@ TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
         store::Table toolbar(store::layouts::toolbar());
         std::vector<quick::QuickItem> none;
         quick::openLinks(toolbar, dir.filePath("Toolbar.cds"), none);
-        quick::addLinkRecord(toolbar, "News", "http://news.com/", QDateTime::currentDateTime());
-        quick::addLinkRecord(toolbar, "News too", "http://news.com/", QDateTime::currentDateTime());
+        ASSERT_TRUE(quick::addLinkRecord(toolbar, "News", "http://news.com/", QDateTime::currentDateTime()));
+        ASSERT_TRUE(
+            quick::addLinkRecord(toolbar, "News too", "http://news.com/", QDateTime::currentDateTime()));
         store::Table thumbs(store::layouts::thumbs());
         quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), none);
         quick::addThumbRecord(thumbs, "Pic", "http://pic.com/", {}, QDateTime::currentDateTime());

@@ -105,7 +105,7 @@ TEST_F(AddFavListTest, EveryTargetTakesThePage)
     EXPECT_TRUE(prompter.warnings.isEmpty());
     store::Table sites(store::layouts::listDtl());
     sites.setFileName(main->state().folders.workingFolder + "/ListDtl.cds");
-    ASSERT_EQ(sites.open().outcome, store::OpenReport::Outcome::Opened);
+    ASSERT_EQ(sites.open()->outcome, store::Opening::Outcome::Opened);
     EXPECT_EQ(sites.recordCount(), 2);
 }
 

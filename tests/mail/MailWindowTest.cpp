@@ -68,7 +68,7 @@ protected:
                          "secret",
                          "STARTTLS",
                          "None"};
-        ASSERT_TRUE(accounts.save(form)) << accounts.lastError().toStdString();
+        ASSERT_EQ(accounts.save(form).error(), "");
         accounts.close();
     }
 

@@ -477,8 +477,8 @@ void OptionsWindow::save()
         if (hooks_.showLinkStrip)
             hooks_.showLinkStrip(state_.options.showLinkStrip);
     }
-    if (const QString error = hooks_.saveOptions ? hooks_.saveOptions() : QString(); !error.isEmpty())
-        prompter_.warn(error);
+    if (const Result<void> saved = hooks_.saveOptions ? hooks_.saveOptions() : Result<void>(); !saved)
+        prompter_.warn(saved.error());
     hide();
 }
 
