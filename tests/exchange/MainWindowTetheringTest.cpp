@@ -87,10 +87,12 @@ TEST_F(MainWindowTetheringTest, AMergedListAndFolderAreOfferedAtOnce)
     peerData.addList("Shops", "Where to buy");
     peerData.addSite("Shops", "http://shop.example/");
     ASSERT_EQ(fillTranBookMrks(exchangeFilePath(peerData.state, store::layouts::tranBookMrks()),
-                               peerData.bookmarks.bookmarkTable, {"\\Recipes"}),
+                               peerData.bookmarks.bookmarkTable, {"\\Recipes"})
+                  .error(),
               QString());
     ASSERT_EQ(fillTranLists(exchangeFilePath(peerData.state, store::layouts::tranLists()),
-                            peerData.lists.listTable, peerData.lists.siteTable, {"Shops"}),
+                            peerData.lists.listTable, peerData.lists.siteTable, {"Shops"})
+                  .error(),
               QString());
     ASSERT_TRUE(sendTranFiles(*peer->tethering, peerData.state));
     ASSERT_TRUE(waitFor([&] { return window.profile().lists().names().contains("Shops"); }))

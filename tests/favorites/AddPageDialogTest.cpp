@@ -111,7 +111,7 @@ TEST_F(AddFavListTest, EveryTargetTakesThePage)
 
 TEST_F(AddFavListTest, WithNoPageOpenNoTargetStoresAnything)
 {
-    windows->profile().bookmarks().addFolder("Daily");
+    EXPECT_TRUE(windows->profile().bookmarks().addFolder("Daily"));
     windows->profile().bookmarks().refillBookmarkFolders();
     dialog().hide();
     dialog().show();
@@ -131,7 +131,7 @@ TEST_F(AddFavListTest, WithNoPageOpenNoTargetStoresAnything)
 
 TEST_F(AddFavListTest, BookmarkFoldersComeFromTheBookmarksWindow)
 {
-    windows->profile().bookmarks().addFolder("Daily");
+    EXPECT_TRUE(windows->profile().bookmarks().addFolder("Daily"));
     windows->profile().bookmarks().refillBookmarkFolders();
     dialog().hide();
     dialog().show();

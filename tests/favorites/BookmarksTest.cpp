@@ -45,7 +45,7 @@ protected:
     void addFolder(const QString& parent, const QString& name)
     {
         marks->shownFolder = parent;
-        ASSERT_TRUE(marks->addFolder(name));
+        ASSERT_EQ(*marks->addFolder(name), Bookmarks::Addition::Added);
         marks->shownFolder.clear();
     }
 
@@ -126,11 +126,11 @@ TEST_F(BookMarksTest, SubFoldersOfSameNamedFoldersAreShared)
 {
     enter("News");
     enter("Sports");
-    ASSERT_TRUE(marks->addFolder("Scores"));
+    ASSERT_EQ(*marks->addFolder("Scores"), Bookmarks::Addition::Added);
     EXPECT_EQ(shown(), (QStringList{".", "Scores today [URL]", "Scores"})); // the new folder comes last
     // Offered at once for adding pages and for sending, without a restart.
     EXPECT_EQ(state.bookmarkFolders.back().text(), "Sports\\Scores");
-    EXPECT_FALSE(marks->addFolder("Scores"));                               // already there: nothing added
+    EXPECT_EQ(*marks->addFolder("Scores"), Bookmarks::Addition::AlreadyThere); // nothing added
     up();
     up();
     enter("Fun");

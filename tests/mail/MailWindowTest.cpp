@@ -53,7 +53,7 @@ protected:
                       bool smtpLogin = false)
     {
         MailAccounts accounts(state, clock, cipher, active, accountTable);
-        accounts.open();
+        EXPECT_TRUE(accounts.open());
         accounts.addRow();
         AccountForm form{name,
                          address,
@@ -69,7 +69,7 @@ protected:
                          "STARTTLS",
                          "None"};
         ASSERT_EQ(accounts.save(form).error(), "");
-        accounts.close();
+        EXPECT_TRUE(accounts.close());
     }
 
     std::unique_ptr<ui::MailWindow> open()

@@ -112,7 +112,7 @@ protected:
     {
         store::RunningOptions read;
         store::Table table(store::layouts::options());
-        store::openOptions(table, dir.filePath("Options.cds"), read);
+        EXPECT_TRUE(store::openOptions(table, dir.filePath("Options.cds"), read));
         return read;
     }
 
