@@ -93,11 +93,9 @@ Result<void> mergeBookMarks(const QString& exchangePath, favorites::Bookmarks& b
 {
     const store::TableLayout& layout = store::layouts::tranBookMrks();
     const Result<ExchangeRows> read = exchangeRows(exchangePath, layout);
-    if (!read)
-        return Failure{read.error()};
+    if (!read || read->empty())
+        return read ? Result<void>() : Failure{read.error()};
     const ExchangeRows& rows = *read;
-    if (rows.empty())
-        return {};
     store::Table& folders = bookmarks.folderTable;
     store::Table& marks = bookmarks.bookmarkTable;
     folders.setFilter({});
@@ -136,11 +134,9 @@ Result<void> mergeLists(const QString& exchangePath, lists::Lists& lists, const 
 {
     const store::TableLayout& layout = store::layouts::tranLists();
     const Result<ExchangeRows> read = exchangeRows(exchangePath, layout);
-    if (!read)
-        return Failure{read.error()};
+    if (!read || read->empty())
+        return read ? Result<void>() : Failure{read.error()};
     const ExchangeRows& rows = *read;
-    if (rows.empty())
-        return {};
     store::Table& definitions = lists.listTable;
     store::Table& sites = lists.siteTable;
     definitions.setFilter({});

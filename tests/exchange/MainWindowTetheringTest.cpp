@@ -33,7 +33,7 @@ protected:
         peer->manager().setProfileText(QStringLiteral("OrvaneApp1:Peer 3"));
         auto tethering = std::make_unique<Tethering>(
             std::make_unique<TetheringManager>(test::loopbackSettings(), tetheringClock));
-        ASSERT_TRUE(tethering->manager().setEnabled(true).isEmpty());
+        ASSERT_EQ(tethering->manager().setEnabled(true).error(), "");
         tethering->manager().addPeerAddress(QHostAddress::LocalHost, peer->manager().discoveryPort());
         peer->manager().addPeerAddress(QHostAddress::LocalHost, tethering->manager().discoveryPort());
         window.setTethering(std::move(tethering));

@@ -246,10 +246,10 @@ void OptionsWindow::storePairingPassword()
     const QString password = pairingPasswordBox_->text();
     if (!tethering_ || password.isEmpty())
         return;
-    if (const QString notKept = tethering_->setPairingPassword(password); !notKept.isEmpty())
+    if (const Result<void> kept = tethering_->setPairingPassword(password); !kept)
         prompter_.warn(QStringLiteral("The pairing password is used until the program ends, but it was not "
                                       "kept: ") +
-                       notKept);
+                       kept.error());
     showPairingPasswordState();
 }
 
