@@ -198,13 +198,12 @@ void GmailClient::read(const QString& id)
 
 void GmailClient::send(const OutgoingMail& mail)
 {
-    QString error;
-    const QByteArray mime = buildMessage(mail, QDateTime::currentDateTime(), error);
-    if (!error.isEmpty()) {
-        emit sendFinished(false, error);
+    const Result<QByteArray> mime = buildMessage(mail, QDateTime::currentDateTime());
+    if (!mime) {
+        emit sendFinished(false, mime.error());
         return;
     }
-    perform({"POST", apiUrl(QStringLiteral("messages/send")), gmailSendRequest(mime),
+    perform({"POST", apiUrl(QStringLiteral("messages/send")), gmailSendRequest(*mime),
              [this](const QByteArray&) { emit sendFinished(true, {}); },
              [this](const QString& failure) { emit sendFinished(false, failure); }});
 }
