@@ -44,7 +44,7 @@ store::Table& Profile::history()
     return history_;
 }
 
-bool Profile::recordVisit(const history::Visit& visit, const QDateTime& now)
+Result<void> Profile::recordVisit(const history::Visit& visit, const QDateTime& now)
 {
     return history::recordVisit(history(), visit, searchUrl_, now);
 }
@@ -95,14 +95,17 @@ QStringList Profile::closeAll()
         tables.insert(tables.end(), {&lists_.listTable, &lists_.siteTable});
     if (bookmarksRead_)
         tables.insert(tables.end(), {&bookmarks_.folderTable, &bookmarks_.bookmarkTable});
-    for (store::Table* table : tables) {
-        if (!table->close())
-            failed << table->lastError();
+    std::vector<Result<void>> closed;
+    for (store::Table* table : tables)
+        closed.push_back(table->close());
+    if (passwordsRead_)
+        closed.push_back(passwords_.close());
+    if (contactsRead_)
+        closed.push_back(contacts_.close());
+    for (const Result<void>& table : closed) {
+        if (!table)
+            failed << table.error();
     }
-    if (passwordsRead_ && !passwords_.close())
-        failed << passwords_.table.lastError();
-    if (contactsRead_ && !contacts_.close())
-        failed << contacts_.lastError();
     return failed;
 }
 

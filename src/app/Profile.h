@@ -32,9 +32,8 @@ public:
 
     store::Table& history();
     bool historyRead() const { return historyRead_; }
-    // Records a page loaded now in the history and writes it at once; false when it could not be written
-    // (see the history's lastError()).
-    bool recordVisit(const history::Visit& visit, const QDateTime& now);
+    // Records a page loaded now in the history and writes it at once.
+    Result<void> recordVisit(const history::Visit& visit, const QDateTime& now);
     lists::Lists& lists();
     favorites::Bookmarks& bookmarks();
     vault::Passwords& passwords();

@@ -1,5 +1,6 @@
 #include "browse/Session.h"
 
+#include "base/Log.h"
 #include "store/TableFile.h"
 
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QSettings>
 
 namespace orvane::browse {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int kVersion = 1;
@@ -58,32 +61,33 @@ bool sessionFromBytes(const QByteArray& bytes, Session& session)
 
 store::OpenReport SessionFile::read(Session& session) const
 {
-    store::OpenReport report;
     QFile file(path_);
-    if (!file.exists()) {
-        report.outcome = store::OpenReport::Outcome::Created;
-        return report;
-    }
+    if (!file.exists())
+        return store::Opening{store::Opening::Outcome::Created, {}, {}};
     if (file.size() <= kMaxSessionFileSize && file.open(QIODevice::ReadOnly) &&
-        sessionFromBytes(file.readAll(), session)) {
-        report.outcome = store::OpenReport::Outcome::Opened;
-        return report;
-    }
-    report.error = file.error() == QFile::NoError ? QStringLiteral("not a session this program wrote")
-                                                  : file.errorString();
+        sessionFromBytes(file.readAll(), session))
+        return store::Opening{};
+    const QString unreadable = file.error() == QFile::NoError
+                                   ? QStringLiteral("not a session this program wrote")
+                                   : file.errorString();
     file.close();
-    report.keptAsidePath = store::tablefile::keepAside(path_);
-    report.outcome = report.keptAsidePath.isEmpty() ? store::OpenReport::Outcome::Failed
-                                                    : store::OpenReport::Outcome::KeptAside;
-    return report;
+    const QString keptAside = store::tablefile::keepAside(path_);
+    qCWarning(logBrowse).noquote() << path_ << "could not be read:" << unreadable
+                                   << (keptAside.isEmpty() ? u"- nor moved aside"_s
+                                                           : u"- kept aside as "_s + keptAside);
+    if (keptAside.isEmpty())
+        return Failure{unreadable};
+    return store::Opening{store::Opening::Outcome::KeptAside, unreadable, keptAside};
 }
 
-QString SessionFile::write(const Session& session) const
+Result<void> SessionFile::write(const Session& session) const
 {
     QSaveFile file(path_);
     if (file.open(QIODevice::WriteOnly) && file.write(sessionBytes(session)) >= 0 && file.commit())
         return {};
-    return QStringLiteral("The open tabs could not be saved in %1: %2").arg(path_, file.errorString());
+    qCWarning(logBrowse).noquote() << path_ << "could not be written:" << file.errorString();
+    return Failure{
+        QStringLiteral("The open tabs could not be saved in %1: %2").arg(path_, file.errorString())};
 }
 
 bool readRestoreChoice(const QString& settingsFile)
@@ -100,20 +104,17 @@ void writeRestoreChoice(const QString& settingsFile, bool restore)
 
 QString sessionProblemText(const store::OpenReport& report, const QString& path)
 {
-    switch (report.outcome) {
-    case store::OpenReport::Outcome::KeptAside:
-        return QStringLiteral(
-                   "The file of the last session's tabs %1 could not be read (%2). It has been kept "
-                   "as %3, and the program starts without it.")
-            .arg(path, report.error, report.keptAsidePath);
-    case store::OpenReport::Outcome::Failed:
+    if (!report)
         return QStringLiteral(
                    "The file of the last session's tabs %1 could not be read (%2) and could not be "
                    "moved aside.")
-            .arg(path, report.error);
-    default:
-        return {};
-    }
+            .arg(path, report.error());
+    if (report->outcome == store::Opening::Outcome::KeptAside)
+        return QStringLiteral(
+                   "The file of the last session's tabs %1 could not be read (%2). It has been kept "
+                   "as %3, and the program starts without it.")
+            .arg(path, report->readError, report->keptAsidePath);
+    return {};
 }
 
 } // namespace orvane::browse

@@ -38,9 +38,9 @@ public:
     explicit SessionFile(QString path) : path_(std::move(path)) {}
 
     // Opened: `session` holds the last one; Created: there was none. KeptAside: the file was damaged and
-    // has been renamed out of the way (Failed when that was not possible).
+    // has been renamed out of the way (a failure when that was not possible).
     store::OpenReport read(Session& session) const;
-    QString write(const Session& session) const; // an error text, empty when written
+    Result<void> write(const Session& session) const;
     const QString& path() const { return path_; }
 
 private:

@@ -25,13 +25,13 @@ Discovery::Discovery(const ExchangeSettings& settings, const Clock& clock, const
             peers_.append(*peer);
 }
 
-QString Discovery::open()
+Result<void> Discovery::open()
 {
     if (!socket_.bind(QHostAddress::AnyIPv4, settings_.discoveryPort,
                       QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
-        return QStringLiteral("The discovery port %1 cannot be used: %2")
-            .arg(settings_.discoveryPort)
-            .arg(socket_.errorString());
+        return Failure{QStringLiteral("The discovery port %1 cannot be used: %2")
+                           .arg(settings_.discoveryPort)
+                           .arg(socket_.errorString())};
     joinGroups();
     timer_.start();
     return {};

@@ -43,8 +43,8 @@ public:
     Discovery(const ExchangeSettings& settings, const Clock& clock, const QByteArray& managerId,
               QObject* parent = nullptr);
 
-    // Binds the discovery port and joins the group; answers why it cannot, empty on success.
-    QString open();
+    // Binds the discovery port and joins the group.
+    Result<void> open();
     void close();
     quint16 port() const { return socket_.localPort(); }
 

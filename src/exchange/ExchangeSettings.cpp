@@ -1,5 +1,6 @@
 #include "exchange/ExchangeSettings.h"
 
+#include "base/Log.h"
 #include "vault/PasswordCipher.h"
 
 #include <QSettings>
@@ -100,24 +101,26 @@ SettingsRead readExchangeSettings(const QString& path, vault::PasswordCipher& ci
     return read;
 }
 
-QString writePairingPassword(const QString& path, const QString& password, vault::PasswordCipher& cipher)
+Result<void> writePairingPassword(const QString& path, const QString& password, vault::PasswordCipher& cipher)
 {
     const vault::Concealed concealed = cipher.encryptPassword(password);
     if (!concealed.error.isEmpty())
-        return concealed.error;
+        return Failure{concealed.error};
     QSettings file(path, QSettings::IniFormat);
     file.setValue(kPasswordKey, concealed.stored);
     file.sync();
-    if (file.status() != QSettings::NoError)
-        return QStringLiteral("The pairing password cannot be written to ") + path;
+    if (file.status() != QSettings::NoError) {
+        qCWarning(logExchange).noquote() << "the pairing password cannot be written to" << path;
+        return Failure{QStringLiteral("The pairing password cannot be written to ") + path};
+    }
     return {};
 }
 
-QString writeExchangeSettings(const QString& path, const ExchangeSettings& settings,
-                              vault::PasswordCipher& cipher)
+Result<void> writeExchangeSettings(const QString& path, const ExchangeSettings& settings,
+                                   vault::PasswordCipher& cipher)
 {
-    if (const QString error = writePairingPassword(path, settings.pairingPassword, cipher); !error.isEmpty())
-        return error;
+    if (Result<void> written = writePairingPassword(path, settings.pairingPassword, cipher); !written)
+        return written;
     QSettings file(path, QSettings::IniFormat);
     file.setValue(kPortKey, settings.discoveryPort);
     file.setValue(kGroupKey, settings.multicastGroup.toString());
@@ -125,7 +128,7 @@ QString writeExchangeSettings(const QString& path, const ExchangeSettings& setti
     file.setValue(kPeersKey, settings.peerAddresses);
     file.sync();
     if (file.status() != QSettings::NoError)
-        return QStringLiteral("The exchange settings cannot be written to ") + path;
+        return Failure{QStringLiteral("The exchange settings cannot be written to ") + path};
     return {};
 }
 

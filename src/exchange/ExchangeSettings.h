@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "exchange/Limits.h"
 
 #include <QHostAddress>
@@ -51,10 +52,10 @@ struct SettingsRead
 // encrypted by `cipher`; one the user typed into the file in clear is used and replaced by its encrypted
 // form.
 SettingsRead readExchangeSettings(const QString& path, vault::PasswordCipher& cipher);
-// Stores the pairing password encrypted; answers why it could not be, empty on success.
-QString writePairingPassword(const QString& path, const QString& password, vault::PasswordCipher& cipher);
-// Writes the settings; answers why they could not be written, empty on success.
-QString writeExchangeSettings(const QString& path, const ExchangeSettings& settings,
-                              vault::PasswordCipher& cipher);
+// Stores the pairing password encrypted.
+Result<void> writePairingPassword(const QString& path, const QString& password,
+                                  vault::PasswordCipher& cipher);
+Result<void> writeExchangeSettings(const QString& path, const ExchangeSettings& settings,
+                                   vault::PasswordCipher& cipher);
 
 } // namespace orvane::exchange

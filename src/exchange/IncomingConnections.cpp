@@ -58,12 +58,12 @@ qint64 IncomingConnections::now() const
     return clock_.now().toMSecsSinceEpoch();
 }
 
-QString IncomingConnections::listen()
+Result<void> IncomingConnections::listen()
 {
     listener_ = std::make_unique<Listener>([this](qintptr handle) { accept(handle); });
     if (listener_->listen(QHostAddress::AnyIPv4))
         return {};
-    const QString problem = QStringLiteral("No connection port can be opened: ") + listener_->errorString();
+    const Failure problem{QStringLiteral("No connection port can be opened: ") + listener_->errorString()};
     listener_.reset();
     return problem;
 }

@@ -39,8 +39,8 @@ public:
                         const PairingRegistry& registry, Hooks hooks);
     ~IncomingConnections();
 
-    // Opens the connection port on every IPv4 interface; answers why it could not, empty on success.
-    QString listen();
+    // Opens the connection port on every IPv4 interface.
+    Result<void> listen();
     void close();
     quint16 port() const;
 

@@ -63,17 +63,15 @@ void findOrAppend(store::Table& table, const QString& fields, const QVariantList
         table.append();
 }
 
-QString writeIf(bool changed, store::Table& table)
+Result<void> writeIf(bool changed, store::Table& table)
 {
-    return !changed || table.writeToFile() ? QString() : table.lastError();
+    return changed ? table.writeToFile() : Result<void>();
 }
 
-QString firstError(std::initializer_list<QString> errors)
+// Both tables are written whatever happens to the first; the first failure is the one told.
+Result<void> firstFailure(const Result<void>& first, const Result<void>& second)
 {
-    for (const QString& error : errors)
-        if (!error.isEmpty())
-            return error;
-    return {};
+    return first ? second : first;
 }
 
 // Adds the folder unless the table holds it; answers whether it did.
@@ -91,13 +89,13 @@ bool addMissingFolder(store::Table& folders, const QString& parent, const QStrin
 
 } // namespace
 
-QString mergeBookMarks(const QString& exchangePath, favorites::Bookmarks& bookmarks, const Clock& clock)
+Result<void> mergeBookMarks(const QString& exchangePath, favorites::Bookmarks& bookmarks, const Clock& clock)
 {
     const store::TableLayout& layout = store::layouts::tranBookMrks();
-    QString error;
-    const auto rows = exchangeRows(exchangePath, layout, error);
-    if (!error.isEmpty() || rows.empty())
-        return error;
+    const Result<ExchangeRows> read = exchangeRows(exchangePath, layout);
+    if (!read || read->empty())
+        return read ? Result<void>() : Failure{read.error()};
+    const ExchangeRows& rows = *read;
     store::Table& folders = bookmarks.folderTable;
     store::Table& marks = bookmarks.bookmarkTable;
     folders.setFilter({});
@@ -123,19 +121,22 @@ QString mergeBookMarks(const QString& exchangePath, favorites::Bookmarks& bookma
         previousParent = trimmedText(parent);
         previousFolder = trimmedText(folder);
     }
-    error = firstError({writeIf(foldersChanged, folders), writeIf(true, marks)});
-    bookmarks.openBookmarkFolders();
-    bookmarks.openBookmarks();
-    return error;
+    const Result<void> foldersWritten = writeIf(foldersChanged, folders);
+    const Result<void> written = firstFailure(foldersWritten, marks.writeToFile());
+    // Reading both again puts them in the order and filter they are shown in; a file that cannot be read
+    // again is told when its window shows it.
+    [[maybe_unused]] const store::OpenReport foldersRead = bookmarks.openBookmarkFolders();
+    [[maybe_unused]] const store::OpenReport marksRead = bookmarks.openBookmarks();
+    return written;
 }
 
-QString mergeLists(const QString& exchangePath, lists::Lists& lists, const Clock& clock)
+Result<void> mergeLists(const QString& exchangePath, lists::Lists& lists, const Clock& clock)
 {
     const store::TableLayout& layout = store::layouts::tranLists();
-    QString error;
-    const auto rows = exchangeRows(exchangePath, layout, error);
-    if (!error.isEmpty() || rows.empty())
-        return error;
+    const Result<ExchangeRows> read = exchangeRows(exchangePath, layout);
+    if (!read || read->empty())
+        return read ? Result<void>() : Failure{read.error()};
+    const ExchangeRows& rows = *read;
     store::Table& definitions = lists.listTable;
     store::Table& sites = lists.siteTable;
     definitions.setFilter({});
@@ -162,10 +163,11 @@ QString mergeLists(const QString& exchangePath, lists::Lists& lists, const Clock
         previousList = trimmedText(name);
         listsChanged = true;
     }
-    error = firstError({writeIf(true, sites), writeIf(listsChanged, definitions)});
-    lists.openListDefinitions();
-    lists.openListSites();
-    return error;
+    const Result<void> sitesWritten = sites.writeToFile();
+    const Result<void> written = firstFailure(sitesWritten, writeIf(listsChanged, definitions));
+    [[maybe_unused]] const store::OpenReport definitionsRead = lists.openListDefinitions();
+    [[maybe_unused]] const store::OpenReport sitesRead = lists.openListSites();
+    return written;
 }
 
 std::optional<store::RecordValues> storedAccount(const store::Table& accounts, const QString& path,
@@ -177,7 +179,7 @@ std::optional<store::RecordValues> storedAccount(const store::Table& accounts, c
     if (accounts.isActive())
         stored.copyOf(accounts);
     else if (!stored.loadFromFile(path))
-        return std::nullopt;
+        return std::nullopt; // the failure is logged; there is no account to compare with
     if (!stored.locate(QStringLiteral("AccountName"), {payloadAccountName(lines)}))
         return std::nullopt;
     QVariantList values;
@@ -203,8 +205,8 @@ QStringList accountChanges(const store::RecordValues& stored, const QStringList&
 namespace {
 
 // The table's own user (the setup window) keeps its place: the account it showed is shown again.
-QString storeAccountRow(store::Table& accounts, const QStringList& lines,
-                        const std::vector<std::pair<int, QVariant>>& values, const Clock& clock)
+Result<void> storeAccountRow(store::Table& accounts, const QStringList& lines,
+                             const std::vector<std::pair<int, QVariant>>& values, const Clock& clock)
 {
     const QString name = payloadAccountName(lines);
     const QString shown = accounts.recordCount() > 0 ? accounts.field(mail::AccountNameField).toString()
@@ -220,43 +222,46 @@ QString storeAccountRow(store::Table& accounts, const QStringList& lines,
     for (const auto& [field, value] : values)
         accounts.setField(field, value);
     accounts.setField(mail::LastUpdatedField, dateTimeText(clock.now()));
-    const bool stored = accounts.post() && accounts.writeToFile();
+    const Result<void> stored =
+        accounts.post() ? accounts.writeToFile() : Result<void>(Failure{accounts.lastError()});
     if (!shown.isEmpty())
         accounts.locate(QStringLiteral("AccountName"), {shown});
-    return stored ? QString() : accounts.lastError();
+    return stored;
 }
 
 // The program holds one table object of the file: an account arriving while the mail windows show the
 // table goes into that object, so nothing they write later replaces it.
-QString storeAccount(store::Table& accounts, const QString& path, const QStringList& lines,
-                     const std::vector<std::pair<int, QVariant>>& values, const Clock& clock)
+Result<void> storeAccount(store::Table& accounts, const QString& path, const QStringList& lines,
+                          const AccountValues& values, const Clock& clock)
 {
     if (accounts.isEditing())
-        return QStringLiteral("The EMail Account sent was not stored: an account is being edited in EMail "
-                              "Setup. Save or cancel it, and have the account sent again.");
+        return Failure{
+            QStringLiteral("The EMail Account sent was not stored: an account is being edited in EMail "
+                           "Setup. Save or cancel it, and have the account sent again.")};
     const bool wasOpen = accounts.isActive();
     if (!wasOpen) {
         const store::OpenReport report =
             store::openTable(accounts, path, QStringLiteral("AccountName"), store::IndexWhen::Always);
-        if (report.outcome == store::OpenReport::Outcome::Failed)
-            return store::openProblemText(report, path);
+        if (!report)
+            return Failure{store::openProblemText(report, path)};
     }
-    const QString error = storeAccountRow(accounts, lines, values, clock);
-    if (!wasOpen && !accounts.close() && error.isEmpty())
-        return accounts.lastError();
-    return error;
+    const Result<void> stored = storeAccountRow(accounts, lines, values, clock);
+    if (wasOpen)
+        return stored;
+    const Result<void> closed = accounts.close();
+    return firstFailure(stored, closed);
 }
 
 } // namespace
 
-QString addEMailAccount(store::Table& accounts, const QString& path, const QStringList& lines,
-                        vault::PasswordCipher& cipher, const Clock& clock)
+Result<void> addEMailAccount(store::Table& accounts, const QString& path, const QStringList& lines,
+                             vault::PasswordCipher& cipher, const Clock& clock)
 {
     // Every value is made ready before the table is touched, so a bad line changes nothing.
-    const AccountValues read = accountValues(lines, cipher);
-    if (!read.error.isEmpty())
-        return read.error;
-    return storeAccount(accounts, path, lines, read.values, clock);
+    const Result<AccountValues> read = accountValues(lines, cipher);
+    if (!read)
+        return Failure{read.error()};
+    return storeAccount(accounts, path, lines, *read, clock);
 }
 
 } // namespace orvane::exchange

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "base/Result.h"
 #include "store/Table.h"
 
 #include <QString>
@@ -24,19 +25,19 @@ inline const QString kMergeQuestion = QStringLiteral("Do You want to Repace all 
 
 // Merges TranBookMrks.cds into the bookmark tables: a bookmark of the same trimmed parent, folder and
 // address is renewed, any other added, and a missing folder created once. Each changed table is written
-// once, then both are opened again. Answers an error text, empty on success.
-QString mergeBookMarks(const QString& exchangePath, favorites::Bookmarks& bookmarks, const Clock& clock);
+// once, then both are opened again.
+Result<void> mergeBookMarks(const QString& exchangePath, favorites::Bookmarks& bookmarks, const Clock& clock);
 // Merges TranLists.cds into the list tables: a site of the same trimmed list and address is renewed, any
 // other added, and a missing list created once with the description it travelled with.
-QString mergeLists(const QString& exchangePath, lists::Lists& lists, const Clock& clock);
+Result<void> mergeLists(const QString& exchangePath, lists::Lists& lists, const Clock& clock);
 
 // Stores a received account (the twelve payload lines) in EMailCfg.cds at `path` through `accounts`, the
 // program's table object of that file (opened and closed here when nothing holds it open): the row of
 // that name is changed, or one added, and only fields whose line is not blank are taken; a password whose
 // server, port or login changes is dropped unless the payload brings one. The passwords are encrypted with
-// this machine's key. Answers an error text, empty on success; nothing is written then.
-QString addEMailAccount(store::Table& accounts, const QString& path, const QStringList& lines,
-                        vault::PasswordCipher& cipher, const Clock& clock);
+// this machine's key. When it fails, nothing is written.
+Result<void> addEMailAccount(store::Table& accounts, const QString& path, const QStringList& lines,
+                             vault::PasswordCipher& cipher, const Clock& clock);
 // The stored account of the payload's name: as `accounts` (the program's table object of EMailCfg.cds)
 // holds it while open, otherwise as the file at `path` holds it; nothing when there is none.
 std::optional<store::RecordValues> storedAccount(const store::Table& accounts, const QString& path,

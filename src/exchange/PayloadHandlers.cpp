@@ -1,5 +1,6 @@
 #include "exchange/PayloadHandlers.h"
 
+#include "base/Log.h"
 #include "exchange/Merge.h"
 #include "exchange/Payloads.h"
 #include "exchange/ReceivedPayloads.h"
@@ -73,19 +74,20 @@ std::unique_ptr<PayloadHandler> ExchangeFiles::handler(const store::TableLayout&
 void ExchangeFiles::check(const store::TableLayout& layout, const QByteArray& bytes)
 {
     checks_.start([this, path = exchangeFilePath(state_, layout), &layout, bytes] {
-        const QString problem = keepReceivedFile(path, layout, bytes);
+        const Result<void> kept = keepReceivedFile(path, layout, bytes);
         QMetaObject::invokeMethod(
-            &answers_, [this, fileName = layout.fileName, problem] { checked(fileName, problem); },
+            &answers_, [this, fileName = layout.fileName, kept] { checked(fileName, kept); },
             Qt::QueuedConnection);
     });
 }
 
-void ExchangeFiles::checked(const QString& fileName, const QString& problem)
+void ExchangeFiles::checked(const QString& fileName, const Result<void>& kept)
 {
-    if (!problem.isEmpty()) {
+    if (!kept) {
+        qCWarning(logExchange).noquote() << "received" << fileName << "not kept:" << kept.error();
         prompter_.warn(QStringLiteral("The file %1 that was sent is not a sound exchange file (%2). It was "
                                       "not kept and nothing was merged.")
-                           .arg(fileName, problem));
+                           .arg(fileName, kept.error()));
         return;
     }
     if (++received_ < 2)
@@ -99,9 +101,11 @@ void ExchangeFiles::mergeAll()
 {
     QString error;
     for (const auto& [layout, merge] : kinds_) {
-        const QString failed = merge(exchangeFilePath(state_, *layout));
+        const Result<void> merged = merge(exchangeFilePath(state_, *layout));
+        if (!merged)
+            qCWarning(logExchange).noquote() << layout->fileName << "not merged:" << merged.error();
         if (error.isEmpty())
-            error = failed;
+            error = merged.error();
     }
     if (merged_)
         merged_();
@@ -127,9 +131,11 @@ void AccountHandler::receive(const ProfileInfo& from, const QByteArray& bytes)
     const std::optional<store::RecordValues> stored = storedAccount(store_.accounts, path, lines);
     if (!prompter_.askYesNo(accountQuestion(from.profileText, name, stored, lines)))
         return;
-    const QString error = addEMailAccount(store_.accounts, path, lines, store_.cipher, store_.clock);
-    if (!error.isEmpty()) {
-        prompter_.warn(error);
+    const Result<void> added = addEMailAccount(store_.accounts, path, lines, store_.cipher, store_.clock);
+    if (!added) {
+        qCWarning(logExchange).noquote()
+            << "the mail account sent by" << from.profileText << "was not stored:" << added.error();
+        prompter_.warn(added.error());
         return;
     }
     if (showStatus_)

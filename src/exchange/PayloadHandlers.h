@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "base/Prompter.h"
+#include "base/Result.h"
 #include "base/SharedState.h"
 #include "exchange/PairingRegistry.h"
 #include "store/Table.h"
@@ -52,8 +53,8 @@ private:
 class ExchangeFiles
 {
 public:
-    // Merges the kept file at the path into its collection; answers an error text, empty on success.
-    using Merge = std::function<QString(const QString& path)>;
+    // Merges the kept file at the path into its collection.
+    using Merge = std::function<Result<void>(const QString& path)>;
 
     ExchangeFiles(const SharedState& state, Prompter& prompter, std::function<void()> merged);
     ~ExchangeFiles();
@@ -64,7 +65,7 @@ public:
     void check(const store::TableLayout& layout, const QByteArray& bytes);
 
 private:
-    void checked(const QString& fileName, const QString& problem);
+    void checked(const QString& fileName, const Result<void>& kept);
     void mergeAll();
 
     const SharedState& state_;

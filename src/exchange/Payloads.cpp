@@ -1,5 +1,6 @@
 #include "exchange/Payloads.h"
 
+#include "base/Log.h"
 #include "base/Text.h"
 #include "exchange/Tethering.h"
 #include "favorites/Bookmarks.h"
@@ -15,20 +16,15 @@ namespace {
 const QString kLineEnd = QStringLiteral("\r\n");
 
 // An exchange table bound to a new, empty file at `path`.
-bool startExchangeFile(store::Table& exchange, const QString& path, QString& error)
+Result<void> startExchangeFile(store::Table& exchange, const QString& path)
 {
     if (QFile::exists(path) && !QFile::remove(path)) {
-        error = QStringLiteral("%1 could not be replaced").arg(path);
-        return false;
+        qCWarning(logExchange).noquote() << path << "could not be removed to be written anew";
+        return Failure{QStringLiteral("%1 could not be replaced").arg(path)};
     }
     exchange.setFileName(path);
     exchange.create();
-    return true;
-}
-
-QString finishExchangeFile(store::Table& exchange)
-{
-    return exchange.close() ? QString() : exchange.lastError();
+    return {};
 }
 
 template <typename Row> void forEachFiltered(store::Table& table, const store::TableFilter& filter, Row row)
@@ -62,12 +58,11 @@ QString exchangeFilePath(const SharedState& state, const store::TableLayout& lay
     return state.folders.workingFolder + state.separator + layout.fileName;
 }
 
-QString fillTranBookMrks(const QString& path, store::Table& bookmarks, const QStringList& checkedFolders)
+Result<void> fillTranBookMrks(const QString& path, store::Table& bookmarks, const QStringList& checkedFolders)
 {
     store::Table exchange(store::layouts::tranBookMrks());
-    QString error;
-    if (!startExchangeFile(exchange, path, error))
-        return error;
+    if (Result<void> started = startExchangeFile(exchange, path); !started)
+        return started;
     const auto copy = [&](int from, const QString& to) {
         exchange.setField(exchange.layout().fieldIndex(to), bookmarks.field(from));
     };
@@ -84,16 +79,15 @@ QString fillTranBookMrks(const QString& path, store::Table& bookmarks, const QSt
                 exchange.post();
             });
     }
-    return finishExchangeFile(exchange);
+    return exchange.close();
 }
 
-QString fillTranLists(const QString& path, store::Table& lists, store::Table& sites,
-                      const QStringList& checkedLists)
+Result<void> fillTranLists(const QString& path, store::Table& lists, store::Table& sites,
+                           const QStringList& checkedLists)
 {
     store::Table exchange(store::layouts::tranLists());
-    QString error;
-    if (!startExchangeFile(exchange, path, error))
-        return error;
+    if (Result<void> started = startExchangeFile(exchange, path); !started)
+        return started;
     const store::TableLayout& layout = exchange.layout();
     for (const QString& entry : checkedLists) {
         const QString name = trimmedText(entry);
@@ -108,7 +102,7 @@ QString fillTranLists(const QString& path, store::Table& lists, store::Table& si
             exchange.post();
         });
     }
-    return finishExchangeFile(exchange);
+    return exchange.close();
 }
 
 bool sendToSelected(Tethering& tethering, const QString& description, const QByteArray& bytes)

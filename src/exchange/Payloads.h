@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "base/SharedState.h"
 #include "store/Table.h"
 
@@ -27,12 +28,13 @@ BookmarkFolderRef folderOfEntry(const QString& entry);
 QString exchangeFilePath(const SharedState& state, const store::TableLayout& layout);
 
 // Builds TranBookMrks.cds anew from the bookmarks of the checked folders, each folder's in table order;
-// the bookmark table is left unfiltered. Answers an error text, empty on success.
-QString fillTranBookMrks(const QString& path, store::Table& bookmarks, const QStringList& checkedFolders);
+// the bookmark table is left unfiltered.
+Result<void> fillTranBookMrks(const QString& path, store::Table& bookmarks,
+                              const QStringList& checkedFolders);
 // Builds TranLists.cds anew from the sites of the checked lists, each row carrying its list's
 // description (" " for a list without a row); the site table is left unfiltered.
-QString fillTranLists(const QString& path, store::Table& lists, store::Table& sites,
-                      const QStringList& checkedLists);
+Result<void> fillTranLists(const QString& path, store::Table& lists, store::Table& sites,
+                           const QStringList& checkedLists);
 
 // Sends one stream to the selected device (the first, when none is selected): connect, send,
 // disconnect. False when the device list is empty.

@@ -48,7 +48,7 @@ std::optional<QString> pageAddress(const QByteArray& bytes)
     return std::nullopt;
 }
 
-QString keepReceivedFile(const QString& path, const store::TableLayout& layout, const QByteArray& bytes)
+Result<void> keepReceivedFile(const QString& path, const store::TableLayout& layout, const QByteArray& bytes)
 {
     const QString arriving = path + QStringLiteral(".received");
     QFile file(arriving);
@@ -58,23 +58,20 @@ QString keepReceivedFile(const QString& path, const store::TableLayout& layout, 
                                            : store::ReadResult{false, QStringLiteral("it could not be stored"), {}};
     QFile::remove(arriving);
     if (!read.ok)
-        return read.error;
+        return Failure{read.error};
     std::vector<const store::Record*> rows;
     for (const auto& row : read.content.records)
         rows.push_back(row.get());
-    return store::tablefile::writeWhole(path, layout, rows, read.content.nextKey).error();
+    return store::tablefile::writeWhole(path, layout, rows, read.content.nextKey);
 }
 
-std::vector<std::unique_ptr<store::Record>> exchangeRows(const QString& path, const store::TableLayout& layout,
-                                                         QString& error)
+Result<ExchangeRows> exchangeRows(const QString& path, const store::TableLayout& layout)
 {
     if (!QFile::exists(path))
-        return {};
+        return ExchangeRows();
     store::ReadResult read = store::tablefile::readReceived(path, layout);
-    if (!read.ok) {
-        error = QStringLiteral("%1 could not be read: %2").arg(path, read.error);
-        return {};
-    }
+    if (!read.ok)
+        return Failure{QStringLiteral("%1 could not be read: %2").arg(path, read.error)};
     return std::move(read.content.records);
 }
 
@@ -88,11 +85,12 @@ QString payloadValue(const QStringList& lines, int field)
     return trimmedText(lines.value(field + 1));
 }
 
-AccountValues accountValues(const QStringList& lines, vault::PasswordCipher& cipher)
+Result<AccountValues> accountValues(const QStringList& lines, vault::PasswordCipher& cipher)
 {
     if (lines.size() < kAccountLines)
-        return {{},
-                QStringLiteral("The EMail Account sent holds %1 lines instead of %2.").arg(lines.size()).arg(kAccountLines)};
+        return Failure{QStringLiteral("The EMail Account sent holds %1 lines instead of %2.")
+                           .arg(lines.size())
+                           .arg(kAccountLines)};
     AccountValues read;
     for (int line = 2; line < kAccountLines; ++line) {
         if (trimmedText(lines[line]).isEmpty())
@@ -102,16 +100,17 @@ AccountValues accountValues(const QStringList& lines, vault::PasswordCipher& cip
             bool whole = false;
             const int port = trimmedText(lines[line]).toInt(&whole);
             if (!whole)
-                return {{}, QStringLiteral("The port \"%1\" of the EMail Account sent is not a whole number.")
-                                .arg(lines[line])};
-            read.values.emplace_back(field, port);
+                return Failure{
+                    QStringLiteral("The port \"%1\" of the EMail Account sent is not a whole number.")
+                        .arg(lines[line])};
+            read.emplace_back(field, port);
         } else if (field == mail::PopPasswordField || field == mail::SmtpPasswordField) {
             const vault::Concealed concealed = cipher.encryptPassword(lines[line]);
             if (!concealed.error.isEmpty())
-                return {{}, QStringLiteral("The EMail Account sent was not stored: ") + concealed.error};
-            read.values.emplace_back(field, concealed.stored);
+                return Failure{QStringLiteral("The EMail Account sent was not stored: ") + concealed.error};
+            read.emplace_back(field, concealed.stored);
         } else {
-            read.values.emplace_back(field, lines[line]);
+            read.emplace_back(field, lines[line]);
         }
     }
     return read;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "store/Table.h"
 #include "store/TableLayout.h"
 
@@ -28,25 +29,19 @@ QStringList payloadLines(const QByteArray& bytes);
 std::optional<QString> pageAddress(const QByteArray& bytes);
 
 // Keeps a received exchange file at `path` as this program's own file of its rows: the bytes sent are read
-// as data only (tablefile::readReceived) and are never kept themselves. Answers why the file was not
-// kept, empty when it was.
-QString keepReceivedFile(const QString& path, const store::TableLayout& layout, const QByteArray& bytes);
-// The rows of an exchange file kept before; none when it is missing or cannot be read (then `error` says
-// why).
-std::vector<std::unique_ptr<store::Record>> exchangeRows(const QString& path, const store::TableLayout& layout,
-                                                         QString& error);
+// as data only (tablefile::readReceived) and are never kept themselves.
+Result<void> keepReceivedFile(const QString& path, const store::TableLayout& layout, const QByteArray& bytes);
+// The rows of an exchange file kept before; none when it is missing.
+using ExchangeRows = std::vector<std::unique_ptr<store::Record>>;
+Result<ExchangeRows> exchangeRows(const QString& path, const store::TableLayout& layout);
 
 // The account name a payload carries (line 1, trimmed); empty when it has no such line.
 QString payloadAccountName(const QStringList& lines);
 // The payload's value of an account field; empty for a blank line, which keeps the stored value.
 QString payloadValue(const QStringList& lines, int field);
 // The fields an account payload gives a value (blank lines give none), ready to store: ports as whole
-// numbers, passwords encrypted with this machine's key.
-struct AccountValues
-{
-    std::vector<std::pair<int, QVariant>> values;
-    QString error; // why the payload cannot be stored; then there are no values
-};
-AccountValues accountValues(const QStringList& lines, vault::PasswordCipher& cipher);
+// numbers, passwords encrypted with this machine's key; a failure says why the payload cannot be stored.
+using AccountValues = std::vector<std::pair<int, QVariant>>;
+Result<AccountValues> accountValues(const QStringList& lines, vault::PasswordCipher& cipher);
 
 } // namespace orvane::exchange

@@ -60,16 +60,16 @@ Tethering::Tethering(std::unique_ptr<TetheringManager> manager, QObject* parent)
 
 Tethering::~Tethering() = default;
 
-QString Tethering::setPairingPassword(const QString& password)
+Result<void> Tethering::setPairingPassword(const QString& password)
 {
-    const QString notKept = keepPassword_ ? keepPassword_(password) : QString();
+    const Result<void> kept = keepPassword_ ? keepPassword_(password) : Result<void>();
     manager_->setPairingPassword(password);
     passwordProblem_ = kNoPairingPassword;
-    noteProblem(notKept.isEmpty() ? QString()
-                                  : QStringLiteral("The pairing password is used but was not kept: ") + notKept);
+    noteProblem(kept ? QString()
+                     : QStringLiteral("The pairing password is used but was not kept: ") + kept.error());
     if (started_)
         connectDevices();
-    return notKept;
+    return kept;
 }
 
 void Tethering::notePasswordUnreadable(const QString& reason)
@@ -97,8 +97,8 @@ void Tethering::start(const QString& userName)
     if (waitingForPassword())
         return;
     manager_->setProfileEnabled(true);
-    if (const QString problem = manager_->setEnabled(true); !problem.isEmpty()) {
-        noteProblem(problem);
+    if (const Result<void> enabled = manager_->setEnabled(true); !enabled) {
+        noteProblem(enabled.error());
         return;
     }
     findList();
@@ -114,8 +114,8 @@ void Tethering::findList()
     const QList<ManagerInfo> paired = manager_->pairedManagers();
     for (auto manager = paired.rbegin(); manager != paired.rend(); ++manager)
         manager_->unpairManager(manager->managerId);
-    if (const QString problem = manager_->discoverManagers(); !problem.isEmpty())
-        noteProblem(problem);
+    if (const Result<void> discovering = manager_->discoverManagers(); !discovering)
+        noteProblem(discovering.error());
 }
 
 // A copy is paired as soon as it answers, not when the discovery's time is up: two copies list each other
@@ -152,8 +152,8 @@ void Tethering::connectDevices()
 {
     if (waitingForPassword())
         return;
-    if (const QString problem = manager_->setEnabled(true); !problem.isEmpty()) {
-        noteProblem(problem);
+    if (const Result<void> enabled = manager_->setEnabled(true); !enabled) {
+        noteProblem(enabled.error());
         return;
     }
     manager_->setProfileEnabled(true);

@@ -53,12 +53,15 @@ public:
 
     TetheringManager& manager() const { return *manager_; }
 
-    // Where a pairing password the user sets is kept (encrypted); answers why it was not, empty when it was.
-    void setPasswordKeeper(std::function<QString(const QString&)> keeper) { keepPassword_ = std::move(keeper); }
+    // Where a pairing password the user sets is kept (encrypted).
+    void setPasswordKeeper(std::function<Result<void>(const QString&)> keeper)
+    {
+        keepPassword_ = std::move(keeper);
+    }
     bool hasPairingPassword() const { return manager_->hasPairingPassword(); }
     // The user's own pairing password: kept, used from now on, and every pairing made anew with it (when
     // the tethering has started). Answers why it could not be kept; it is used for this run all the same.
-    QString setPairingPassword(const QString& password);
+    Result<void> setPairingPassword(const QString& password);
     // The stored pairing password cannot be read: the tethering stays off, and problem() says why and
     // what to do.
     void notePasswordUnreadable(const QString& reason);
@@ -99,7 +102,7 @@ private:
     void setSendEnabled(bool enabled);
     bool waitingForPassword();
 
-    std::function<QString(const QString&)> keepPassword_;
+    std::function<Result<void>(const QString&)> keepPassword_;
     QString passwordProblem_ = kNoPairingPassword; // what problem() says while there is no password
     bool started_ = false;
     QSet<QByteArray> asked_; // the managers asked to pair since the last FindList

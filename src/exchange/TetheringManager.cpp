@@ -81,7 +81,7 @@ PairingParty TetheringManager::self() const
     return {managerId_, connectionPort(), discoveryPort()};
 }
 
-QString TetheringManager::setEnabled(bool enabled)
+Result<void> TetheringManager::setEnabled(bool enabled)
 {
     if (enabled == enabled_)
         return {};
@@ -91,23 +91,31 @@ QString TetheringManager::setEnabled(bool enabled)
     return {};
 }
 
-QString TetheringManager::enable()
+Result<void> TetheringManager::enable()
+{
+    const Result<void> opened = openPorts();
+    if (!opened)
+        qCWarning(logExchange).noquote() << "the exchange cannot start:" << opened.error();
+    enabled_ = opened.ok();
+    return opened;
+}
+
+Result<void> TetheringManager::openPorts()
 {
     if (!hasPairingPassword())
-        return QStringLiteral("No pairing password is set.");
+        return Failure{QStringLiteral("No pairing password is set.")};
     if (!qEnvironmentVariableIsSet("QT_USE_TLS_1_3_PSK"))
-        return QStringLiteral(
-            "TLS 1.3 with pre-shared keys is switched off (QT_USE_TLS_1_3_PSK is not set).");
+        return Failure{
+            QStringLiteral("TLS 1.3 with pre-shared keys is switched off (QT_USE_TLS_1_3_PSK is not set).")};
     if (!QSslSocket::supportsSsl() || !vault::sodiumReady())
-        return QStringLiteral("The TLS or the cipher library cannot start.");
-    if (QString problem = incoming_.listen(); !problem.isEmpty())
-        return problem;
+        return Failure{QStringLiteral("The TLS or the cipher library cannot start.")};
+    if (Result<void> listening = incoming_.listen(); !listening)
+        return listening;
     discovery_.setAnnouncement(managerText_, connectionPort());
-    if (QString problem = discovery_.open(); !problem.isEmpty()) {
+    if (Result<void> discovering = discovery_.open(); !discovering) {
         incoming_.close();
-        return problem;
+        return discovering;
     }
-    enabled_ = true;
     return {};
 }
 
@@ -125,10 +133,10 @@ void TetheringManager::disable()
     enabled_ = false;
 }
 
-QString TetheringManager::discoverManagers()
+Result<void> TetheringManager::discoverManagers()
 {
     if (!enabled_)
-        return QStringLiteral("The tethering manager is not enabled.");
+        return Failure{QStringLiteral("The tethering manager is not enabled.")};
     discovery_.query();
     discoveryTimer_.start(settings_.discoveryTime);
     return {};

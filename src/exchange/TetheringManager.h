@@ -45,7 +45,7 @@ public:
     // Enabling opens the discovery port and the connection port; answers why it could not, empty on
     // success (never without a pairing password). Disabling says goodbye to every paired manager and
     // ends every pairing.
-    QString setEnabled(bool enabled);
+    Result<void> setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     quint16 discoveryPort() const;
     quint16 connectionPort() const;
@@ -57,9 +57,9 @@ public:
     bool isProfileEnabled() const { return profileEnabled_; }
     void setProfileEnabled(bool enabled) { profileEnabled_ = enabled; }
 
-    // Asks every manager to announce itself; endManagersDiscovery follows with those that did. Answers
-    // why it could not start (the manager is not enabled), empty when it started.
-    QString discoverManagers();
+    // Asks every manager to announce itself; endManagersDiscovery follows with those that did. It cannot
+    // start while the manager is not enabled.
+    Result<void> discoverManagers();
     // Asks a manager by address as well, for networks that carry no multicast and no broadcast.
     void addPeerAddress(const QHostAddress& address, quint16 discoveryPort);
     // Starts a pairing; endProfilesDiscovery follows when it succeeded, pairingFailed when not.
@@ -89,7 +89,8 @@ signals:
                           const QByteArray& bytes);
 
 private:
-    QString enable();
+    Result<void> enable();
+    Result<void> openPorts();
     void disable();
     qint64 now() const;
     PairingParty self() const;

@@ -1,5 +1,6 @@
 #include "favorites/AddPage.h"
 
+#include "base/Log.h"
 #include "favorites/ShortcutFile.h"
 
 #include <QDir>
@@ -7,9 +8,11 @@
 
 namespace orvane::favorites {
 
-QString nothingToAdd(const SharedState::CurrentPage& page)
+Result<void> pageToAdd(const SharedState::CurrentPage& page)
 {
-    return page.url.trimmed().isEmpty() ? QStringLiteral("There is no page to add.") : QString();
+    if (page.url.trimmed().isEmpty())
+        return Failure{QStringLiteral("There is no page to add.")};
+    return {};
 }
 
 QString favoriteFileName(const QString& pageName, const QString& pageUrl)
@@ -26,21 +29,22 @@ QString addToFavorites(const QString& folder, const QString& entry, const QStrin
 {
     const QString name = favoriteFileName(pageName, pageUrl);
     if (isPlainFileName(name) && QFileInfo(folder).isDir() &&
-        writeShortcutFile(QDir(folder).filePath(name + QStringLiteral(".Url")), pageUrl).isEmpty())
+        writeShortcutFile(QDir(folder).filePath(name + QStringLiteral(".Url")), pageUrl))
         return QStringLiteral("Added to Favorite - ") + entry;
     return QStringLiteral("Did Not Add to Favorite - ") + entry;
 }
 
-QString createFavoritesFolder(const QString& base, const QString& name)
+Result<void> createFavoritesFolder(const QString& base, const QString& name)
 {
     const QString folder = name.trimmed();
     if (!QFileInfo(base).isDir())
-        return QStringLiteral("The folder %1 does not exist.").arg(base);
+        return Failure{QStringLiteral("The folder %1 does not exist.").arg(base)};
     if (!isPlainFileName(folder))
-        return QStringLiteral("\"%1\" cannot be the name of a folder.").arg(name);
+        return Failure{QStringLiteral("\"%1\" cannot be the name of a folder.").arg(name)};
     if (QFileInfo(QDir(base).filePath(folder)).isDir() || QDir(base).mkdir(folder))
         return {};
-    return QStringLiteral("The folder %1 could not be created in %2.").arg(folder, base);
+    qCWarning(logFavorites).noquote() << "the folder" << folder << "could not be made in" << base;
+    return Failure{QStringLiteral("The folder %1 could not be created in %2.").arg(folder, base)};
 }
 
 QString addToList(lists::Lists& lists, SharedState& state, const QString& entry, const QDateTime& now)
@@ -57,9 +61,12 @@ QString addToList(lists::Lists& lists, SharedState& state, const QString& entry,
 
 QString addToBookmarks(Bookmarks& bookmarks, const BookmarkFolderRef& folder, const SharedState& state)
 {
-    if (bookmarks.addBookmark(folder.parent, folder.folder, state.currentPage.name, state.currentPage.url))
-        return QStringLiteral("Added to BookMarks - ") + folder.text();
-    return bookmarks.lastError();
+    const Result<Bookmarks::Addition> added =
+        bookmarks.addBookmark(folder.parent, folder.folder, state.currentPage.name, state.currentPage.url);
+    if (!added)
+        return added.error();
+    return *added == Bookmarks::Addition::Added ? QStringLiteral("Added to BookMarks - ") + folder.text()
+                                                : QString();
 }
 
 } // namespace orvane::favorites

@@ -10,9 +10,8 @@
 
 namespace orvane::favorites {
 
-// Why the current page cannot be added anywhere: with no page open there is no address to store. Empty
-// when there is a page.
-QString nothingToAdd(const SharedState::CurrentPage& page);
+// Whether the current page can be added anywhere: with no page open there is no address to store.
+Result<void> pageToAdd(const SharedState::CurrentPage& page);
 
 // The file name a page is stored under in the Favorites: its name, or the address's host when the page
 // has no name of its own (its name is its address) or its name cannot be a file name (a typed address
@@ -24,9 +23,8 @@ QString favoriteFileName(const QString& pageName, const QString& pageUrl);
 QString addToFavorites(const QString& folder, const QString& entry, const QString& pageName,
                        const QString& pageUrl);
 
-// Makes the folder `name` (trimmed) inside `base` unless it is there. Answers an error text, empty on
-// success.
-QString createFavoritesFolder(const QString& base, const QString& name);
+// Makes the folder `name` (trimmed) inside `base` unless it is there.
+Result<void> createFavoritesFolder(const QString& base, const QString& name);
 
 // Appends the page as a site of the list `entry` (written when the table closes) and asks for the Lists
 // tree to be rebuilt. Answers the status line.

@@ -1,5 +1,6 @@
 #include "favorites/BookmarkTransfer.h"
 
+#include "base/Log.h"
 #include "history/History.h"
 
 #include <QFile>
@@ -11,27 +12,25 @@
 
 namespace orvane::favorites {
 
-LoadedBookmarkFile loadBookmarkFile(const QString& path)
+Result<LoadedBookmarkFile> loadBookmarkFile(const QString& path)
 {
-    LoadedBookmarkFile loaded;
     QFile file(path);
     const QFileInfo info(path);
     if (info.size() > kMaxBookmarkFileSize)
-        loaded.error = QStringLiteral("The file %1 is too large for a bookmark file.").arg(path);
-    else if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        loaded.error = QStringLiteral("The file %1 could not be read: %2").arg(path, file.errorString());
-    else
-        loaded.bytes = file.readAll();
-    loaded.written = info.lastModified().date();
-    return loaded;
+        return Failure{QStringLiteral("The file %1 is too large for a bookmark file.").arg(path)};
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return Failure{QStringLiteral("The file %1 could not be read: %2").arg(path, file.errorString())};
+    return LoadedBookmarkFile{file.readAll(), info.lastModified().date()};
 }
 
-QString saveBookmarkFile(const QString& path, const BookmarkNode& root)
+Result<void> saveBookmarkFile(const QString& path, const BookmarkNode& root)
 {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(writeBookmarkFile(root)) >= 0 && file.commit())
         return {};
-    return QStringLiteral("The file %1 could not be written: %2").arg(path, file.errorString());
+    qCWarning(logFavorites).noquote()
+        << "the bookmark file" << path << "could not be written:" << file.errorString();
+    return Failure{QStringLiteral("The file %1 could not be written: %2").arg(path, file.errorString())};
 }
 
 QString importFolderName(const QDate& fileDate)
@@ -114,13 +113,11 @@ private:
     QSet<QString> present_;
 };
 
-QString writeBoth(Bookmarks& bookmarks)
+Result<void> writeBoth(Bookmarks& bookmarks)
 {
-    if (!bookmarks.folderTable.writeToFile())
-        return bookmarks.folderTable.lastError();
-    if (!bookmarks.bookmarkTable.writeToFile())
-        return bookmarks.bookmarkTable.lastError();
-    return {};
+    if (Result<void> written = bookmarks.folderTable.writeToFile(); !written)
+        return written;
+    return bookmarks.bookmarkTable.writeToFile();
 }
 
 } // namespace
@@ -132,7 +129,7 @@ BookmarkImport importBookmarkFile(Bookmarks& bookmarks, const BookmarkFileRead& 
     importer.node(file.root, parent, folder, now);
     importer.result.folders = file.folderCount;
     importer.result.leftOut = file.leftOut;
-    importer.result.error = writeBoth(bookmarks);
+    importer.result.error = writeBoth(bookmarks).error();
     if (progress)
         progress(file.bookmarkCount, file.bookmarkCount);
     bookmarks.showFolders();

@@ -29,13 +29,12 @@ struct LoadedBookmarkFile
 {
     QByteArray bytes;
     QDate written; // the file's date
-    QString error; // set when it could not be read
 };
 inline constexpr qint64 kMaxBookmarkFileSize = 256 * 1024 * 1024;
 
-LoadedBookmarkFile loadBookmarkFile(const QString& path);
-// Writes the file through a new file and a rename; answers an error text, empty when all went well.
-QString saveBookmarkFile(const QString& path, const BookmarkNode& root);
+Result<LoadedBookmarkFile> loadBookmarkFile(const QString& path);
+// Writes the file through a new file and a rename.
+Result<void> saveBookmarkFile(const QString& path, const BookmarkNode& root);
 
 // "Imported 2026-12-13": the folder a file's bookmarks go to unless the user names another.
 QString importFolderName(const QDate& fileDate);

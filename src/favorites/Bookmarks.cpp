@@ -13,7 +13,7 @@ store::OpenReport Bookmarks::openBookmarkFolders()
         folderTable,
         store::tablePath(state_.folders.bookmarkTablesFolder, state_.separator, folderTable.layout()),
         QStringLiteral("ParentFldr;Folder"), store::IndexWhen::OnlyWhenFileExisted);
-    if (report.outcome == store::OpenReport::Outcome::Opened)
+    if (store::fileWasRead(report))
         showFolders();
     refillBookmarkFolders();
     folderTable.first();
@@ -26,7 +26,7 @@ store::OpenReport Bookmarks::openBookmarks()
         bookmarkTable,
         store::tablePath(state_.folders.bookmarkTablesFolder, state_.separator, bookmarkTable.layout()),
         QStringLiteral("ParentFldr;Folder;URL"), store::IndexWhen::OnlyWhenFileExisted);
-    if (report.outcome == store::OpenReport::Outcome::Opened)
+    if (store::fileWasRead(report))
         showBookmarks();
     return report;
 }
@@ -108,36 +108,28 @@ QString Bookmarks::openTile(int row)
     return {};
 }
 
-bool Bookmarks::written(store::Table& table)
+Result<Bookmarks::Addition> Bookmarks::addFolder(const QString& name)
 {
-    if (table.writeToFile())
-        return true;
-    lastError_ = table.lastError();
-    return false;
-}
-
-bool Bookmarks::addFolder(const QString& name)
-{
-    lastError_.clear();
     if (folderTable.locate(QStringLiteral("ParentFldr;Folder"), {shownFolder, name}))
-        return false;
+        return Addition::AlreadyThere;
     folderTable.append();
     folderTable.setField(FolderParent, shownFolder);
     folderTable.setField(FolderName, name);
     folderTable.setField(FolderDateCreated, clock_.now());
     folderTable.post();
     state_.bookmarkFolders.push_back({shownFolder, name}); // offered at once, for adding and for sending
-    const bool saved = written(folderTable);
+    const Result<void> saved = folderTable.writeToFile();
     appendTile(folderTile(name));
-    return saved;
+    if (!saved)
+        return Failure{saved.error()};
+    return Addition::Added;
 }
 
-bool Bookmarks::addBookmark(const QString& parent, const QString& folder, const QString& name,
-                            const QString& url)
+Result<Bookmarks::Addition> Bookmarks::addBookmark(const QString& parent, const QString& folder,
+                                                   const QString& name, const QString& url)
 {
-    lastError_.clear();
     if (bookmarkTable.locate(QStringLiteral("ParentFldr;Folder;URL"), {parent, folder, url}))
-        return false;
+        return Addition::AlreadyThere;
     bookmarkTable.append();
     bookmarkTable.setField(BookmarkParent, parent);
     bookmarkTable.setField(BookmarkFolder, folder);
@@ -145,17 +137,19 @@ bool Bookmarks::addBookmark(const QString& parent, const QString& folder, const 
     bookmarkTable.setField(BookmarkURL, url);
     bookmarkTable.setField(BookmarkDate, dateTimeText(clock_.now()));
     bookmarkTable.post();
-    return written(bookmarkTable);
+    if (Result<void> saved = bookmarkTable.writeToFile(); !saved)
+        return Failure{saved.error()};
+    return Addition::Added;
 }
 
-bool Bookmarks::addCurrentPage()
+Result<Bookmarks::Addition> Bookmarks::addCurrentPage()
 {
-    lastError_ = nothingToAdd(state_.currentPage);
-    if (!lastError_.isEmpty())
-        return false;
-    const bool added =
+    if (Result<void> page = pageToAdd(state_.currentPage); !page)
+        return Failure{page.error()};
+    const Result<Addition> added =
         addBookmark(enclosingName(), shownFolder, state_.currentPage.name, state_.currentPage.url);
-    if (added || !lastError_.isEmpty())
+    // A bookmark stored but not written is shown all the same: it is in the table, written at the end.
+    if (!added || *added == Addition::Added)
         appendTile(bookmarkTile(state_.currentPage.name, state_.currentPage.url));
     return added;
 }
@@ -176,9 +170,8 @@ bool Bookmarks::holdsAnything(int row)
            bookmarkTable.locate(QStringLiteral("ParentFldr;Folder"), {shownFolder, tile.notes});
 }
 
-Bookmarks::Deletion Bookmarks::deleteTile(int row)
+Result<Bookmarks::Deletion> Bookmarks::deleteTile(int row)
 {
-    lastError_.clear();
     if (row < 0 || row >= tiles_.rowCount())
         return Deletion::Nothing;
     const Tile tile = tiles_.tiles()[size_t(row)];
@@ -198,8 +191,8 @@ Bookmarks::Deletion Bookmarks::deleteTile(int row)
         return Deletion::Nothing;
     }
     table->remove();
-    if (!written(*table))
-        return Deletion::Failed;
+    if (Result<void> saved = table->writeToFile(); !saved)
+        return Failure{saved.error()};
     tiles_.removeTile(row);
     return Deletion::Deleted;
 }

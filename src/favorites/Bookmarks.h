@@ -40,13 +40,18 @@ public:
 
     // A bookmark tile answers its address (for Go); a folder or the up tile changes the folder shown.
     QString openTile(int row);
-    // Adds a folder under the one shown; false when it exists or was not written (see lastError()).
-    bool addFolder(const QString& name);
-    // Adds the current page to the folder shown; false when it is there already, when no page is open or
-    // when it was not written (the last two with lastError()).
-    bool addCurrentPage();
-    // Adds a bookmark to a folder and writes FavDetl.cds; false when it is there already or was not written.
-    bool addBookmark(const QString& parent, const QString& folder, const QString& name, const QString& url);
+    enum class Addition
+    {
+        Added,
+        AlreadyThere
+    };
+    // Adds a folder under the one shown and writes FavFolders.cds.
+    Result<Addition> addFolder(const QString& name);
+    // Adds the current page to the folder shown; fails when no page is open or when it was not written.
+    Result<Addition> addCurrentPage();
+    // Adds a bookmark to a folder and writes FavDetl.cds.
+    Result<Addition> addBookmark(const QString& parent, const QString& folder, const QString& name,
+                                 const QString& url);
     // The add-page dialog's bookmark folders, from FavFolders in its current order.
     void refillBookmarkFolders();
 
@@ -54,15 +59,13 @@ public:
     {
         Deleted,
         NotEmpty,
-        Nothing,
-        Failed
+        Nothing
     };
     // Deletes the bookmark, or the empty folder, of the tile and writes its table at once.
-    Deletion deleteTile(int row);
+    Result<Deletion> deleteTile(int row);
     QString deletionName(int row) const; // how the question names the tile's item
     bool holdsAnything(int row);         // a folder tile with sub-folders or bookmarks
 
-    const QString& lastError() const { return lastError_; }
     QString enclosingName() const { return enclosingFolders[size_t(depth)]; }
     TileModel& tiles() { return tiles_; }
 
@@ -75,12 +78,10 @@ public:
 
 private:
     void appendTile(const Tile& tile);
-    bool written(store::Table& table);
 
     SharedState& state_;
     const Clock& clock_;
     TileModel tiles_;
-    QString lastError_;
 };
 
 } // namespace orvane::favorites

@@ -1,5 +1,6 @@
 #include "favorites/FavoritesFolder.h"
 
+#include "base/Log.h"
 #include "favorites/ShortcutFile.h"
 
 #include <QDir>
@@ -106,25 +107,21 @@ QString renamedPath(const QString& detailCaption, const QString& text, const QSt
     return detailCaption.left(at + separator.size()) + text.trimmed();
 }
 
-Renamed renameFavorite(const Tile& tile, const QString& text, const QString& separator)
+Result<Tile> renameFavorite(const Tile& tile, const QString& text, const QString& separator)
 {
-    Renamed result{tile, {}};
     if (tile.kind == TileKind::Up)
-        return result;
+        return tile;
     const bool shortcut = tile.kind == TileKind::Shortcut;
     const QString name = shortcut ? withUrlEnding(text) : text;
     // The name typed is only ever a name: it must not move the file into another folder.
-    if (!isPlainFileName(name.trimmed())) {
-        result.error = QStringLiteral("\"%1\" cannot be the name of a favourite.").arg(name);
-        return result;
-    }
+    if (!isPlainFileName(name.trimmed()))
+        return Failure{QStringLiteral("\"%1\" cannot be the name of a favourite.").arg(name)};
     const QString target = renamedPath(tile.detailCaption, name, separator);
     if (!QFile::rename(tile.detailCaption, target)) {
-        result.error = QStringLiteral("%1 could not be renamed to %2.").arg(tile.detailCaption, target);
-        return result;
+        qCWarning(logFavorites).noquote() << tile.detailCaption << "could not be renamed to" << target;
+        return Failure{QStringLiteral("%1 could not be renamed to %2.").arg(tile.detailCaption, target)};
     }
-    result.tile = favoriteTile(target, lastName(target, separator), shortcut);
-    return result;
+    return favoriteTile(target, lastName(target, separator), shortcut);
 }
 
 Removal deleteFavorite(const Tile& tile)

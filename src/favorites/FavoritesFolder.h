@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "favorites/Tiles.h"
 
 #include <QFileInfo>
@@ -38,14 +39,9 @@ QString withUrlEnding(const QString& text);
 QString renamedPath(const QString& detailCaption, const QString& text, const QString& separator);
 
 // Renames a favourite: a shortcut by the rule above, a folder to the name as typed. The tile changes only
-// when its file or folder was renamed; a name that would lead out of the folder is refused. The error
-// text is empty on success.
-struct Renamed
-{
-    Tile tile;
-    QString error;
-};
-Renamed renameFavorite(const Tile& tile, const QString& text, const QString& separator);
+// when its file or folder was renamed; a name that would lead out of the folder is refused. Answers the
+// renamed tile (the up tile as it was).
+Result<Tile> renameFavorite(const Tile& tile, const QString& text, const QString& separator);
 
 // Deletes the file of a shortcut tile; folders and the up tile are never deleted.
 enum class Removal

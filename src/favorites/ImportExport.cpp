@@ -1,5 +1,6 @@
 #include "favorites/ImportExport.h"
 
+#include "base/Log.h"
 #include "favorites/FavoritesFolder.h"
 #include "favorites/ShortcutFile.h"
 #include "history/History.h"
@@ -63,8 +64,8 @@ void importFavorites(Bookmarks& bookmarks, SharedState& state, const QDateTime& 
                               names.size() >= 2 ? names[names.size() - 2] : QString(),
                               names.isEmpty() ? QString() : names.last(), QDir::cleanPath(path), now);
     }
-    if (!folders.writeToFile())
-        progress(folders.lastError());
+    if (const Result<void> written = folders.writeToFile(); !written)
+        progress(written.error());
     folders.setIndexFieldNames(QStringLiteral("ParentFldr"));
     bookmarks.showFolders();
     bookmarks.refillBookmarkFolders();
@@ -83,7 +84,7 @@ void exportBookmark(const QString& target, const QString& name, const QString& a
         return;
     // A name received from another device is still only a file name, never a path; and a shortcut without
     // a name before its ending would be a hidden file.
-    if (isPlainFileName(stem) && writeShortcutFile(path, address).isEmpty())
+    if (isPlainFileName(stem) && writeShortcutFile(path, address))
         progress(QStringLiteral("Added to Favorites - ") + name);
     else
         progress(QStringLiteral("Did Not Add to Favorites - ") + name);
@@ -116,7 +117,7 @@ QString existingFolderName(const QString& base, const QString& name)
 
 } // namespace
 
-QString exportBookmarks(Bookmarks& bookmarks, const SharedState& state, const Progress& progress)
+Result<void> exportBookmarks(Bookmarks& bookmarks, const SharedState& state, const Progress& progress)
 {
     // The folders are walked in an order of their own while the bookmark tables move through them.
     store::Table copy(store::layouts::favFolders());
@@ -137,8 +138,10 @@ QString exportBookmarks(Bookmarks& bookmarks, const SharedState& state, const Pr
         if (folder.isEmpty())
             continue;
         const QString target = existingFolderName(base, folder);
-        if (QFileInfo(base).isDir() && !QFileInfo(base + sep + target).isDir() && !QDir(base).mkdir(target))
-            return QStringLiteral("The folder %1 could not be created in %2.").arg(folder, base);
+        if (QFileInfo(base).isDir() && !QFileInfo(base + sep + target).isDir() && !QDir(base).mkdir(target)) {
+            qCWarning(logFavorites).noquote() << "the folder" << target << "could not be made in" << base;
+            return Failure{QStringLiteral("The folder %1 could not be created in %2.").arg(folder, base)};
+        }
         exportFolder(bookmarks, base + sep + target + sep, parent, folder, progress);
     }
     return {};

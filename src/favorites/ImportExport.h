@@ -19,7 +19,7 @@ void importFavorites(Bookmarks& bookmarks, SharedState& state, const QDateTime& 
                      const Progress& progress);
 
 // Writes the bookmark folders out as folders of shortcut files in the Favorites folder; existing files
-// are never overwritten. Answers an error text when a folder could not be made (the export stops there).
-QString exportBookmarks(Bookmarks& bookmarks, const SharedState& state, const Progress& progress);
+// are never overwritten. Fails when a folder could not be made (the export stops there).
+Result<void> exportBookmarks(Bookmarks& bookmarks, const SharedState& state, const Progress& progress);
 
 } // namespace orvane::favorites

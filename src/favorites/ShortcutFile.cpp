@@ -1,5 +1,6 @@
 #include "favorites/ShortcutFile.h"
 
+#include "base/Log.h"
 #include "base/Text.h"
 
 #include <QFile>
@@ -122,19 +123,23 @@ QString openingProblem(const QString& path, const ShortcutRead& read)
     return {};
 }
 
-QString writeShortcutFile(const QString& path, const QString& address)
+Result<void> writeShortcutFile(const QString& path, const QString& address)
 {
     // A line break in the address would write lines of its own choosing into the file.
     if (std::any_of(address.begin(), address.end(),
                     [](QChar c) { return c.category() == QChar::Other_Control; }))
-        return QStringLiteral(
-            "The address holds control characters; it is not written into a shortcut file.");
+        return Failure{
+            QStringLiteral("The address holds control characters; it is not written into a shortcut file.")};
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray value = address.toUtf8();
-    file.write("[Default]\r\nBASEURL=" + value + "\r\n[InternetShortcut]\r\nURL=" + value + "\r\n");
-    return file.commit() ? QString() : file.errorString();
+    if (file.open(QIODevice::WriteOnly)) {
+        const QByteArray value = address.toUtf8();
+        file.write("[Default]\r\nBASEURL=" + value + "\r\n[InternetShortcut]\r\nURL=" + value + "\r\n");
+        if (file.commit())
+            return {};
+    }
+    qCWarning(logFavorites).noquote()
+        << "the shortcut file" << path << "could not be written:" << file.errorString();
+    return Failure{file.errorString()};
 }
 
 } // namespace orvane::favorites

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -42,7 +44,7 @@ QString openingProblem(const QString& path, const ShortcutRead& read);
 
 // Writes "[Default]", "BASEURL=" + address, "[InternetShortcut]", "URL=" + address, each ended by CR LF,
 // in UTF-8 without a byte-order mark. An address holding control characters (line breaks among them) is
-// refused and nothing is written. Answers an error text, empty on success.
-QString writeShortcutFile(const QString& path, const QString& address);
+// refused and nothing is written.
+Result<void> writeShortcutFile(const QString& path, const QString& address);
 
 } // namespace orvane::favorites

@@ -47,7 +47,7 @@ store::OpenReport openHistory(store::Table& history, const SharedState& state)
                             QStringLiteral("DateCreated"), store::IndexWhen::OnlyWhenFileExisted);
 }
 
-bool recordVisit(store::Table& history, const Visit& visit, QString& searchUrl, const QDateTime& now)
+Result<void> recordVisit(store::Table& history, const Visit& visit, QString& searchUrl, const QDateTime& now)
 {
     searchUrl = searchUrlOf(visit.url, searchUrl);
     history.append();

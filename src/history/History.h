@@ -43,7 +43,7 @@ struct Visit
 
 // Records a visit made now and writes the table at once. `searchUrl` holds the search form of the visit
 // before and becomes this one's.
-bool recordVisit(store::Table& history, const Visit& visit, QString& searchUrl, const QDateTime& now);
+Result<void> recordVisit(store::Table& history, const Visit& visit, QString& searchUrl, const QDateTime& now);
 
 inline constexpr int kHistoryCapacity = 2000;
 inline constexpr int kHistoryTrim = 1000;

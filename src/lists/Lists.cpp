@@ -40,9 +40,8 @@ void Lists::addList()
     appendWithDefaults();
 }
 
-bool Lists::saveList(const QString& name, const QString& description, const QString& iconPath)
+Result<void> Lists::saveList(const QString& name, const QString& description, const QString& iconPath)
 {
-    lastError_.clear();
     // The boxes hold every pending change, so the current list is taken back as stored first: a name
     // another list already bears then updates that list, and the current one keeps its name and sites.
     // A name typed over the current list and not borne by another renames it.
@@ -59,10 +58,7 @@ bool Lists::saveList(const QString& name, const QString& description, const QStr
     listTable.setField(ListDesc, description);
     listTable.setField(IconPath, iconPath);
     listTable.post();
-    if (listTable.writeToFile())
-        return true;
-    lastError_ = listTable.lastError();
-    return false;
+    return listTable.writeToFile();
 }
 
 bool Lists::hasSites(const QString& name)

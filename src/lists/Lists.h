@@ -41,7 +41,7 @@ public:
 
     void addList(); // a new current list with the defaults, not yet saved
     // Saves under the trimmed name: updates the list of that name, or adds one; writes ListDefs.cds.
-    bool saveList(const QString& name, const QString& description, const QString& iconPath);
+    Result<void> saveList(const QString& name, const QString& description, const QString& iconPath);
     bool hasSites(const QString& name);
     void deleteCurrentList(); // written when the table closes
     void next();
@@ -58,7 +58,6 @@ public:
     QStringList names(); // every list name in table order (the add-page dialog's list box)
     // Visits every list in name order; the current list stays current.
     void forEachList(const std::function<void(const store::Table&)>& visit);
-    const QString& lastError() const { return lastError_; }
 
     store::Table listTable{store::layouts::listDefs()};
     store::Table siteTable{store::layouts::listDtl()};
@@ -69,7 +68,6 @@ private:
 
     const SharedState& state_;
     const Clock& clock_;
-    QString lastError_;
 };
 
 } // namespace orvane::lists

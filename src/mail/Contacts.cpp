@@ -43,50 +43,37 @@ void Contacts::startNewIfNone()
         startNew();
 }
 
-bool Contacts::save(const QString& name, const QString& address)
+Result<void> Contacts::save(const QString& name, const QString& address)
 {
-    lastError_.clear();
-    if (!table.isActive()) {
-        lastError_ = QStringLiteral("%1 is not open, so the contact was not saved.").arg(table.fileName());
-        return false;
-    }
+    if (!table.isActive())
+        return Failure{QStringLiteral("%1 is not open, so the contact was not saved.").arg(table.fileName())};
     if (isNew()) {
         table.append();
         table.setField(ContactDateCreated, *newContactCreated_);
     } else if (!table.edit()) {
-        lastError_ = QStringLiteral("There is no contact to save.");
-        return false;
+        return Failure{QStringLiteral("There is no contact to save.")};
     }
     table.setField(ContactName, name);
     table.setField(ContactAddress, address);
     table.setField(ContactLastUpdated, clock_.now());
     if (!table.post()) {
+        const Failure failed{table.lastError()};
         table.cancel();
-        lastError_ = table.lastError();
-        return false;
+        return failed;
     }
     newContactCreated_.reset();
-    return write();
+    return table.writeToFile();
 }
 
-bool Contacts::deleteCurrent()
+Result<void> Contacts::deleteCurrent()
 {
-    lastError_.clear();
-    bool written = true;
+    Result<void> written;
     if (isNew())
         newContactCreated_.reset();
     else if (table.remove())
-        written = write();
+        written = table.writeToFile();
     startNewIfNone();
     return written;
-}
-
-bool Contacts::write()
-{
-    if (table.writeToFile())
-        return true;
-    lastError_ = table.lastError();
-    return false;
 }
 
 void Contacts::dropUnsaved()
@@ -94,7 +81,7 @@ void Contacts::dropUnsaved()
     newContactCreated_.reset();
 }
 
-bool Contacts::close()
+Result<void> Contacts::close()
 {
     dropUnsaved();
     return table.close();

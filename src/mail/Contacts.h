@@ -49,27 +49,23 @@ public:
     void startNew();          // a new contact, dated now
     void startNewIfNone();    // a new contact when there is no stored one to show
     // Stores the current contact with these texts, stamped now, and writes the table at once.
-    bool save(const QString& name, const QString& address);
+    Result<void> save(const QString& name, const QString& address);
     // Deletes the current contact and writes the table at once; a new one is only dropped.
-    bool deleteCurrent();
-    void dropUnsaved(); // the window closes: a contact begun and never saved is not kept
-    bool close();       // writes what changed; a contact begun and never saved is not stored
+    Result<void> deleteCurrent();
+    void dropUnsaved();   // the window closes: a contact begun and never saved is not kept
+    Result<void> close(); // writes what changed; a contact begun and never saved is not stored
     bool moveTo(const QVariant& id);
 
     bool isNew() const { return newContactCreated_.has_value(); }
     Contact current() const;
     std::vector<Contact> all(); // in name order; the current contact stays current
-    const QString& lastError() const { return lastError_; }
 
     store::Table table{store::layouts::emailAddr()};
 
 private:
-    bool write();
-
     const SharedState& state_;
     const Clock& clock_;
     std::optional<QString> newContactCreated_; // set while a new contact is shown
-    QString lastError_;
 };
 
 } // namespace orvane::mail

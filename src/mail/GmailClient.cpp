@@ -198,13 +198,12 @@ void GmailClient::read(const QString& id)
 
 void GmailClient::send(const OutgoingMail& mail)
 {
-    QString error;
-    const QByteArray mime = buildMessage(mail, QDateTime::currentDateTime(), error);
-    if (!error.isEmpty()) {
-        emit sendFinished(false, error);
+    const Result<QByteArray> mime = buildMessage(mail, QDateTime::currentDateTime());
+    if (!mime) {
+        emit sendFinished(false, mime.error());
         return;
     }
-    perform({"POST", apiUrl(QStringLiteral("messages/send")), gmailSendRequest(mime),
+    perform({"POST", apiUrl(QStringLiteral("messages/send")), gmailSendRequest(*mime),
              [this](const QByteArray&) { emit sendFinished(true, {}); },
              [this](const QString& failure) { emit sendFinished(false, failure); }});
 }
@@ -400,8 +399,8 @@ void GmailClient::endAuthorization()
 
 void GmailClient::keepTokens()
 {
-    if (const QString error = saveGmailTokens(tokenFile_, tokens_, cipher_); !error.isEmpty())
-        emit accountProblem(error);
+    if (const Result<void> kept = saveGmailTokens(tokenFile_, tokens_, cipher_); !kept)
+        emit accountProblem(kept.error());
 }
 
 } // namespace orvane::mail

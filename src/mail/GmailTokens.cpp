@@ -1,5 +1,6 @@
 #include "mail/GmailTokens.h"
 
+#include "base/Log.h"
 #include "vault/PasswordCipher.h"
 
 #include <QFile>
@@ -18,7 +19,13 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
 QString revealed(const QSettings& settings, const QString& key, vault::PasswordCipher& cipher)
 {
     const QString stored = settings.value(key).toString();
-    return stored.isEmpty() ? QString() : cipher.decryptPassword(stored).password;
+    if (stored.isEmpty())
+        return {};
+    const vault::Revealed token = cipher.decryptPassword(stored);
+    if (!token.error.isEmpty())
+        qCInfo(logMail).noquote() << "the stored web-mail" << key
+                                  << "cannot be read, the user is asked again:" << token.error;
+    return token.password;
 }
 
 // The file exists, owner-only, before anything is written into it.
@@ -49,23 +56,31 @@ GmailTokens loadGmailTokens(const QString& file, vault::PasswordCipher& cipher)
     return tokens;
 }
 
-QString saveGmailTokens(const QString& file, const GmailTokens& tokens, vault::PasswordCipher& cipher)
+Result<void> saveGmailTokens(const QString& file, const GmailTokens& tokens, vault::PasswordCipher& cipher)
 {
     const vault::Concealed access = cipher.encryptPassword(tokens.access);
     const vault::Concealed refresh = cipher.encryptPassword(tokens.refresh);
     for (const QString& error : {access.error, refresh.error})
-        if (!error.isEmpty())
-            return error;
-    if (!ownerOnlyFile(file))
-        return QStringLiteral("The web-mail tokens cannot be kept in %1.").arg(file);
+        if (!error.isEmpty()) {
+            qCWarning(logMail).noquote() << "the web-mail tokens cannot be encrypted:" << error;
+            return Failure{error};
+        }
+    const Failure cannotKeep{QStringLiteral("The web-mail tokens cannot be kept in %1.").arg(file)};
+    if (!ownerOnlyFile(file)) {
+        qCWarning(logMail).noquote() << file << "cannot be made readable by the user alone";
+        return cannotKeep;
+    }
     QSettings settings(file, QSettings::IniFormat);
     settings.setValue(kAccess, access.stored);
     settings.setValue(kRefresh, refresh.stored);
     settings.setValue(kExpiry, tokens.expiry.toUTC().toString(Qt::ISODate));
     settings.sync();
     // The settings file is written anew through a temporary file; the owner-only rule holds for it too.
-    if (settings.status() != QSettings::NoError || !QFile::setPermissions(file, kOwnerOnly))
-        return QStringLiteral("The web-mail tokens cannot be kept in %1.").arg(file);
+    if (settings.status() != QSettings::NoError || !QFile::setPermissions(file, kOwnerOnly)) {
+        qCWarning(logMail).noquote() << file << "could not be written, settings status"
+                                     << int(settings.status());
+        return cannotKeep;
+    }
     return {};
 }
 

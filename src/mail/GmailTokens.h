@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -25,8 +27,7 @@ struct GmailTokens
 // reads as no token, so the user is simply asked to authorise again.
 GmailTokens loadGmailTokens(const QString& file, vault::PasswordCipher& cipher);
 
-// Keeps the tokens in `file`, encrypted, the file readable by the user alone. Answers why they could not
-// be kept; empty on success.
-QString saveGmailTokens(const QString& file, const GmailTokens& tokens, vault::PasswordCipher& cipher);
+// Keeps the tokens in `file`, encrypted, the file readable by the user alone.
+Result<void> saveGmailTokens(const QString& file, const GmailTokens& tokens, vault::PasswordCipher& cipher);
 
 } // namespace orvane::mail

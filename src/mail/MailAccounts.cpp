@@ -173,7 +173,7 @@ store::OpenReport MailAccounts::open()
     return report;
 }
 
-bool MailAccounts::close()
+Result<void> MailAccounts::close()
 {
     table.cancel();
     return table.close();
@@ -214,9 +214,8 @@ AccountForm MailAccounts::current(QString& error)
             transportSecurityName(storedSecurity(table, SmtpSecurityField, SmtpPortField))};
 }
 
-bool MailAccounts::save(const AccountForm& form)
+Result<void> MailAccounts::save(const AccountForm& form)
 {
-    lastError_.clear();
     active_.popPassword = form.popPassword;
     active_.smtpPassword = form.smtpPassword;
     // Both are encrypted before anything changes, so a failure leaves the row as it was.
@@ -226,16 +225,12 @@ bool MailAccounts::save(const AccountForm& form)
         if (trimmedText(password).isEmpty())
             continue;
         const vault::Concealed concealed = cipher_.encryptPassword(password);
-        if (!concealed.error.isEmpty()) {
-            lastError_ = QStringLiteral("The account was not saved: ") + concealed.error;
-            return false;
-        }
+        if (!concealed.error.isEmpty())
+            return Failure{QStringLiteral("The account was not saved: ") + concealed.error};
         password = concealed.stored;
     }
-    if (!table.isEditing() && !table.edit()) {
-        lastError_ = QStringLiteral("There is no account to save.");
-        return false;
-    }
+    if (!table.isEditing() && !table.edit())
+        return Failure{QStringLiteral("There is no account to save.")};
     takeBoundBoxes(form);
     table.setField(PopAccountField, form.popAccount);
     table.setField(SmtpAccountField, form.smtpAccount);
@@ -243,10 +238,9 @@ bool MailAccounts::save(const AccountForm& form)
         if (!trimmedText(stored).isEmpty())
             table.setField(field, stored);
     }
-    if (post() && table.writeToFile())
-        return true;
-    lastError_ = table.lastError();
-    return false;
+    if (Result<void> posted = post(); !posted)
+        return posted;
+    return table.writeToFile();
 }
 
 void MailAccounts::deleteCurrent()
@@ -272,18 +266,20 @@ void MailAccounts::prior(const AccountForm& shown)
     table.prior();
 }
 
-bool MailAccounts::post()
+Result<void> MailAccounts::post()
 {
     table.setField(LastUpdatedField, dateTimeText(clock_.now()));
     if (table.post())
-        return true;
-    lastError_ = table.lastError();
-    return false;
+        return {};
+    return Failure{table.lastError()};
 }
 
-AccountForm MailAccounts::payloadSource(const AccountForm& shown, QString& error)
+Result<AccountForm> MailAccounts::payloadSource(const AccountForm& shown)
 {
-    const AccountForm stored = current(error);
+    QString unreadable;
+    const AccountForm stored = current(unreadable);
+    if (!unreadable.isEmpty())
+        return Failure{unreadable};
     AccountForm source = shown;
     source.popAccount = stored.popAccount;
     source.popPassword = stored.popPassword;
@@ -334,7 +330,7 @@ void MailAccounts::storeChangedBoxes(const AccountForm& shown)
     }
     if (table.isEditing() || table.edit()) {
         takeBoundBoxes(shown);
-        post();
+        [[maybe_unused]] const Result<void> posted = post(); // a failure leaves the row being edited
     }
 }
 
@@ -346,12 +342,14 @@ AccountList::AccountList(SharedState& state, vault::PasswordCipher& cipher, Acti
 
 std::optional<QStringList> AccountList::load()
 {
-    if (!table.isActive())
-        store::openTable(table,
-                         store::tablePath(state_.folders.workingFolder, state_.separator, table.layout()),
-                         accountOrder(), store::IndexWhen::Always);
-    else
+    if (table.isActive()) {
         table.setIndexFieldNames(accountOrder());
+    } else {
+        // The list shows what can be read; the setup window, which edits the file, tells what could not.
+        [[maybe_unused]] const store::OpenReport opened = store::openTable(
+            table, store::tablePath(state_.folders.workingFolder, state_.separator, table.layout()),
+            accountOrder(), store::IndexWhen::Always);
+    }
     if (table.recordCount() == 0)
         return std::nullopt;
     QStringList names;

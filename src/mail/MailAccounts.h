@@ -153,13 +153,13 @@ public:
     // Opens EMailCfg.cds (empty when missing) at its first row; a table without rows starts a new one.
     store::OpenReport open();
     // Closes the table, writing the rows stored; changes not stored are dropped.
-    bool close();
+    Result<void> close();
     void addRow(); // POP port 110, SMTP port 25, "Simple Login"
     // The current row as the boxes show it, passwords decrypted; `error` says why one could not be.
     AccountForm current(QString& error);
     // Save: the two passwords become those in effect; non-blank ones are encrypted into the row (a blank
     // one keeps the stored password); the row takes the boxes and is stored and written at once.
-    bool save(const AccountForm& form);
+    Result<void> save(const AccountForm& form);
     // Delete: removes the current row at once, or drops a row being started; written when the table
     // closes. A table left without rows starts a new one.
     void deleteCurrent();
@@ -167,11 +167,10 @@ public:
     void next(const AccountForm& shown);
     void prior(const AccountForm& shown);
     // Stores the row being edited, stamped with the present moment.
-    bool post();
-    // What Send carries: the shown boxes, with user names and passwords as last stored.
-    AccountForm payloadSource(const AccountForm& shown, QString& error);
-
-    const QString& lastError() const { return lastError_; }
+    Result<void> post();
+    // What Send carries: the shown boxes, with user names and passwords as last stored; it fails when a
+    // stored password cannot be read.
+    Result<AccountForm> payloadSource(const AccountForm& shown);
 
     store::Table& table;
 
@@ -183,7 +182,6 @@ private:
     const Clock& clock_;
     vault::PasswordCipher& cipher_;
     ActiveMailAccount& active_;
-    QString lastError_;
 };
 
 // The mail window's read-only view of EMailCfg.cds (the program's one table object of that file): its
@@ -200,7 +198,7 @@ public:
     // Makes the named account (exact name) the account in effect and its address the From address. An
     // unknown name changes only the authentication, which becomes simple login. False when not found.
     bool selectAccount(const QString& name);
-    bool close() { return table.close(); }
+    Result<void> close() { return table.close(); }
     // The user agreed that the selected account's password may cross the network unencrypted; asked once
     // per account and run.
     void confirmClearLogin();

@@ -1,5 +1,6 @@
 #include "mail/OutgoingMail.h"
 
+#include "base/Log.h"
 #include "base/Text.h"
 #include "mail/MailLibraries.h"
 
@@ -186,13 +187,15 @@ QString attachmentProblem(const QString& path)
     return {};
 }
 
-QByteArray buildMessage(const OutgoingMail& mail, const QDateTime& date, QString& error)
+Result<QByteArray> buildMessage(const OutgoingMail& mail, const QDateTime& date)
 {
     initMailLibraries();
-    error.clear();
+    QString error;
     const GObjectPtr<GMimeObject> body = messageBody(mail, error);
-    if (!body)
-        return {};
+    if (!body) {
+        qCWarning(logMail).noquote() << "the message was not built:" << error;
+        return Failure{error};
+    }
     const GObjectPtr<GMimeMessage> message(g_mime_message_new(TRUE));
     // An empty From or Reply-To is not allowed: without a sender the web-mail service puts in the
     // signed-in address itself.

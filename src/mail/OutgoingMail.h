@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "base/Result.h"
 #include "mail/ReceivedMessage.h"
 
 #include <vector>
@@ -36,8 +37,8 @@ QStringList mailboxAddresses(const QString& text);
 QString attachmentProblem(const QString& path);
 
 // The message as MIME text with CR LF line ends: a UTF-8 quoted-printable text part, and after it one
-// base64 part per attachment (the files, then the carried ones) in a multipart/mixed body. Empty, with
-// `error` set, when an attachment cannot be read.
-QByteArray buildMessage(const OutgoingMail& mail, const QDateTime& date, QString& error);
+// base64 part per attachment (the files, then the carried ones) in a multipart/mixed body. It fails when an
+// attachment cannot be read.
+Result<QByteArray> buildMessage(const OutgoingMail& mail, const QDateTime& date);
 
 } // namespace orvane::mail

@@ -217,10 +217,11 @@ SendResult sendMail(const ActiveMailAccount& account, const OutgoingMail& mail, 
 {
     initMailLibraries();
     Transfer transfer;
+    Result<QByteArray> message = buildMessage(mail, QDateTime::currentDateTime());
+    if (!message)
+        return {false, message.error()};
+    transfer.message = std::move(message).value();
     QString error;
-    transfer.message = buildMessage(mail, QDateTime::currentDateTime(), error);
-    if (!error.isEmpty())
-        return {false, error};
     if (sendsPasswordInClear(account, MailProtocol::Smtp) && !account.clearLoginConfirmed)
         return {false, QString::fromLatin1(kClearLoginNotConfirmed)};
     const TransportSecurity security = account.smtpSecurity;

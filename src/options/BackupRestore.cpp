@@ -1,5 +1,6 @@
 #include "options/BackupRestore.h"
 
+#include "base/Log.h"
 #include "mail/MailAccounts.h"
 #include "store/TableFile.h"
 #include "store/TableOpening.h"
@@ -22,10 +23,10 @@ std::vector<const store::Record*> recordsOf(const store::TableContent& content)
     return records;
 }
 
-QString writeContent(const QString& path, const store::TableLayout& layout,
-                     const store::TableContent& content)
+Result<void> writeContent(const QString& path, const store::TableLayout& layout,
+                          const store::TableContent& content)
 {
-    return store::tablefile::writeWhole(path, layout, recordsOf(content), content.nextKey).error();
+    return store::tablefile::writeWhole(path, layout, recordsOf(content), content.nextKey);
 }
 
 store::Table* heldOpen(const HeldTable& held)
@@ -80,9 +81,12 @@ QString fileInFolder(const QString& folder, const QString& fileName)
     return {};
 }
 
-void RunReport::record(const QString& name, const QString& error)
+void RunReport::record(const QString& name, const Result<void>& outcome)
 {
-    failure = error;
+    failure = outcome.error();
+    if (!outcome)
+        qCWarning(logOptions).noquote() << (direction == Direction::Backup ? "backup" : "restore")
+                                        << "stopped at" << name << "-" << failure;
     (completed() ? done : notDone) << name;
 }
 
@@ -175,16 +179,16 @@ RunReport BackupRestore::backupFiles(const QString& folder)
 
 // The table's present content; when nothing holds it open, what its file holds (nothing when there is
 // no file yet).
-QString BackupRestore::backupOne(const BackupTable& table, const HeldTable& held, const QString& target)
+Result<void> BackupRestore::backupOne(const BackupTable& table, const HeldTable& held, const QString& target)
 {
     if (store::Table* open = heldOpen(held))
-        return open->writeToFile(target) ? QString() : open->lastError();
+        return open->writeToFile(target);
     store::TableContent content;
     const QString working = workingPath(table);
     if (QFileInfo::exists(working)) {
         store::ReadResult read = store::tablefile::read(working, *table.layout);
         if (!read.ok)
-            return QStringLiteral("%1 could not be read: %2").arg(working, read.error);
+            return Failure{QStringLiteral("%1 could not be read: %2").arg(working, read.error)};
         content = std::move(read.content);
     }
     return writeContent(target, *table.layout, content);
@@ -215,29 +219,30 @@ RunReport BackupRestore::restoreFiles(const QString& folder)
 // The backup is read whole before anything is touched, so a file that is not a sound copy of this table
 // leaves the working table as it was. The working file is replaced through a new file renamed over it,
 // and the table is opened again whether that worked or not.
-QString BackupRestore::restoreOne(const BackupTable& table, const HeldTable& held, const QString& source,
-                                  RunReport& report)
+Result<void> BackupRestore::restoreOne(const BackupTable& table, const HeldTable& held, const QString& source,
+                                       RunReport& report)
 {
     const QString working = workingPath(table);
     const store::ReadResult read = store::tablefile::read(source, *table.layout);
     if (!read.ok)
-        return QStringLiteral("%1 is not a sound copy of %2 (%3); %2 was left as it was.")
-            .arg(source, table.layout->fileName, read.error);
+        return Failure{QStringLiteral("%1 is not a sound copy of %2 (%3); %2 was left as it was.")
+                           .arg(source, table.layout->fileName, read.error)};
     if (store::Table* open = heldOpen(held)) {
         open->cancel();
-        if (!open->close())
-            return open->lastError();
+        if (Result<void> closed = open->close(); !closed)
+            return closed;
     }
-    const QString error = QFileInfo(source) == QFileInfo(working)
-                              ? QString()
-                              : writeContent(working, *table.layout, read.content);
+    const Result<void> written = QFileInfo(source) == QFileInfo(working)
+                                     ? Result<void>()
+                                     : writeContent(working, *table.layout, read.content);
     if (held.reopen) {
         const QString problem = store::openProblemText(held.reopen(), working);
         if (!problem.isEmpty())
             report.notes << problem;
     }
-    if (!error.isEmpty())
-        return error + QStringLiteral("; %1 keeps its content.").arg(table.layout->fileName);
+    if (!written)
+        return Failure{written.error() +
+                       QStringLiteral("; %1 keeps its content.").arg(table.layout->fileName)};
     const QString note = unreadablePasswordsNote(table, read.content);
     if (!note.isEmpty())
         report.notes << note;

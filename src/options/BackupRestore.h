@@ -59,8 +59,8 @@ struct RunReport
     QStringList notes;    // what the user must know although the run went through
 
     bool completed() const { return failure.isEmpty(); }
-    // The outcome of one table: done, or the run stops there with `error`.
-    void record(const QString& name, const QString& error);
+    // The outcome of one table: done, or the run stops there.
+    void record(const QString& name, const Result<void>& outcome);
     // When the run went through, how many tables were done (" Files Copied.", " Files Restored.", "No"
     // when none), skipped and kept; otherwise where it stopped.
     QString resultText() const;
@@ -87,9 +87,9 @@ private:
     using TableStep = std::function<void(const BackupTable&, const HeldTable&, RunReport&)>;
     RunReport eachTable(RunReport::Direction direction, const TableStep& step);
     QString workingPath(const BackupTable& table) const;
-    QString backupOne(const BackupTable& table, const HeldTable& held, const QString& target);
-    QString restoreOne(const BackupTable& table, const HeldTable& held, const QString& source,
-                       RunReport& report);
+    Result<void> backupOne(const BackupTable& table, const HeldTable& held, const QString& target);
+    Result<void> restoreOne(const BackupTable& table, const HeldTable& held, const QString& source,
+                            RunReport& report);
     QString unreadablePasswordsNote(const BackupTable& table, const store::TableContent& content);
     QString question(const QString& folder, const char* name) const;
 

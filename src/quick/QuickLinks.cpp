@@ -48,7 +48,8 @@ int addThumbRecord(store::Table& thumbs, const QString& name, const QString& add
     return thumbs.writeToFile() ? number : -1;
 }
 
-bool addLinkRecord(store::Table& toolbar, const QString& name, const QString& address, const QDateTime& now)
+Result<void> addLinkRecord(store::Table& toolbar, const QString& name, const QString& address,
+                           const QDateTime& now)
 {
     toolbar.append();
     toolbar.setField(LinkName, name);

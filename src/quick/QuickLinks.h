@@ -46,7 +46,8 @@ int addThumbRecord(store::Table& thumbs, const QString& name, const QString& add
                    const QDateTime& now);
 
 // Adds a toolbar link (several may share an address) and writes the table at once.
-bool addLinkRecord(store::Table& toolbar, const QString& name, const QString& address, const QDateTime& now);
+Result<void> addLinkRecord(store::Table& toolbar, const QString& name, const QString& address,
+                           const QDateTime& now);
 
 // Deletes one record with this address; the file follows when the table is written or closed.
 bool deleteByAddress(store::Table& table, const QString& address);

@@ -58,7 +58,7 @@ OpenReport openOptions(Table& table, const QString& path, RunningOptions& option
 {
     table.setFileName(path);
     const OpenReport report = table.open();
-    if (report.outcome == OpenReport::Outcome::Opened) {
+    if (fileWasRead(report)) {
         table.setIndexFieldNames(QStringLiteral("ID"));
         table.first();
         if (table.recordCount() > 0)
@@ -87,7 +87,7 @@ void loadOptions(const Table& table, RunningOptions& options)
     loadValue(table, WinHeight, options.windowHeight);
 }
 
-bool saveOptions(Table& table, const RunningOptions& options, const QDateTime& now)
+Result<void> saveOptions(Table& table, const RunningOptions& options, const QDateTime& now)
 {
     editOrAppend(table);
     table.setField(Style, options.styleName);

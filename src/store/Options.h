@@ -41,7 +41,7 @@ OpenReport openOptions(Table& table, const QString& path, RunningOptions& option
 void loadOptions(const Table& table, RunningOptions& options);
 
 // Stores the running values (not the window place) and writes the table at once.
-bool saveOptions(Table& table, const RunningOptions& options, const QDateTime& now);
+Result<void> saveOptions(Table& table, const RunningOptions& options, const QDateTime& now);
 
 // Stores the window place and the link-strip flag; the file follows when the table closes.
 void saveWindowOptions(Table& table, const RunningOptions& options);

@@ -58,8 +58,10 @@ Table::Table(const TableLayout& layout) : layout_(&layout) {}
 
 Table::~Table()
 {
-    if (active_)
-        close();
+    // Nobody is left to tell: a failure to write is in the log.
+    if (active_) {
+        [[maybe_unused]] const Result<void> closed = close();
+    }
     releaseFile();
 }
 
@@ -103,17 +105,15 @@ void Table::adopt(TableContent& content)
 
 OpenReport Table::open()
 {
-    OpenReport report;
     // Reopening reads the file again: changes that could not be written stay rather than being dropped.
-    if (active_ && !close()) {
-        report.error = lastError_;
-        return report;
+    if (active_) {
+        if (Result<void> closed = close(); !closed)
+            return Failure{closed.error()};
     }
     claimFile();
     if (!QFileInfo::exists(fileName_)) {
         create();
-        report.outcome = OpenReport::Outcome::Created;
-        return report;
+        return Opening{Opening::Outcome::Created, {}, {}};
     }
     // What a whole write killed half-way left behind is of no use: the file itself is whole.
     QFile::remove(fileName_ + QStringLiteral(".writing"));
@@ -121,21 +121,18 @@ OpenReport Table::open()
     if (read.ok) {
         adopt(read.content);
         fileMissing_ = false;
-        report.outcome = OpenReport::Outcome::Opened;
-        return report;
+        return Opening{};
     }
-    report.error = read.error;
-    report.keptAsidePath = tablefile::keepAside(fileName_);
-    if (report.keptAsidePath.isEmpty()) {
-        lastError_ = QStringLiteral("%1 could not be read (%2) nor moved aside").arg(fileName_, read.error);
+    const QString keptAside = tablefile::keepAside(fileName_);
+    if (keptAside.isEmpty()) {
+        failure(QStringLiteral("%1 could not be read (%2) nor moved aside").arg(fileName_, read.error));
         releaseFile();
-        return report;
+        return Failure{read.error};
     }
-    qCWarning(logStore).noquote() << fileName_ << "could not be read and was kept aside as"
-                                  << report.keptAsidePath << "-" << read.error;
+    qCWarning(logStore).noquote() << fileName_ << "could not be read and was kept aside as" << keptAside
+                                  << "-" << read.error;
     create();
-    report.outcome = OpenReport::Outcome::KeptAside;
-    return report;
+    return Opening{Opening::Outcome::KeptAside, read.error, keptAside};
 }
 
 void Table::create()
@@ -147,8 +144,9 @@ void Table::create()
 
 void Table::copyOf(const Table& other)
 {
-    if (active_)
-        close();
+    if (active_) {
+        [[maybe_unused]] const Result<void> closed = close(); // a failure to write is in the log
+    }
     fileName_.clear();
     reset();
     rows_.reserve(other.rows_.size());
@@ -163,20 +161,22 @@ bool Table::isChanged() const
     return rewriteWhole_ || !upserted_.empty() || !deleted_.empty();
 }
 
-bool Table::close()
+Result<void> Table::close()
 {
     if (!active_)
-        return true;
+        return {};
     checkBrowseMode();
     // Unchanged content is written only to make a missing file; a file that appeared meanwhile was written
     // by someone else and is not replaced by this table's old copy. A table bound to no file writes nothing.
     const bool write = !fileName_.isEmpty() && (isChanged() || !QFileInfo::exists(fileName_));
-    if (write && !writeToFile())
-        return false;
+    if (write) {
+        if (Result<void> written = writeToFile(); !written)
+            return written;
+    }
     reset();
     active_ = false;
     releaseFile();
-    return true;
+    return {};
 }
 
 std::vector<std::unique_ptr<Record>>::iterator Table::rowWithKey(qint64 key)
@@ -194,22 +194,29 @@ std::vector<const Record*> Table::recordsInKeyOrder() const
     return out;
 }
 
-bool Table::fail(const QString& error)
+Failure Table::failure(const QString& error)
 {
     qCWarning(logStore).noquote() << error;
     lastError_ = error;
+    return Failure{error};
+}
+
+bool Table::fail(const QString& error)
+{
+    failure(error);
     return false;
 }
 
-bool Table::writeToFile()
+Result<void> Table::writeToFile()
 {
     if (!active_)
-        return fail(QStringLiteral("%1 is not open").arg(fileName_));
+        return failure(QStringLiteral("%1 is not open").arg(fileName_));
     checkBrowseMode();
     if (!claimFile())
-        return fail(QStringLiteral("%1 is held open by another table of this program; the changes were not "
-                                   "written")
-                        .arg(fileName_));
+        return failure(
+            QStringLiteral("%1 is held open by another table of this program; the changes were not "
+                           "written")
+                .arg(fileName_));
     bool whole = rewriteWhole_ || fileMissing_;
     if (!whole) {
         TableChanges changes{{}, {deleted_.begin(), deleted_.end()}, nextKey_};
@@ -217,40 +224,42 @@ bool Table::writeToFile()
             changes.upserts.push_back(rowWithKey(key)->get());
         const Result<void> written = tablefile::writeChanges(fileName_, *layout_, changes, &whole);
         if (!written)
-            return fail(written.error());
+            return failure(written.error());
     }
     if (whole) {
         const Result<void> written = tablefile::writeWhole(fileName_, *layout_, recordsInKeyOrder(), nextKey_);
         if (!written)
-            return fail(written.error());
+            return failure(written.error());
     }
     upserted_.clear();
     deleted_.clear();
     rewriteWhole_ = false;
     fileMissing_ = false;
-    return true;
+    return {};
 }
 
-bool Table::writeToFile(const QString& path)
+Result<void> Table::writeToFile(const QString& path)
 {
     if (!active_)
-        return fail(QStringLiteral("%1 is not open").arg(fileName_));
+        return failure(QStringLiteral("%1 is not open").arg(fileName_));
     const Result<void> written = tablefile::writeWhole(path, *layout_, recordsInKeyOrder(), nextKey_);
-    return written || fail(written.error());
+    if (!written)
+        return failure(written.error());
+    return {};
 }
 
-bool Table::loadFromFile(const QString& path)
+Result<void> Table::loadFromFile(const QString& path)
 {
     ReadResult read = tablefile::read(path, *layout_);
     if (!read.ok)
-        return fail(QStringLiteral("%1 could not be read: %2").arg(path, read.error));
+        return failure(QStringLiteral("%1 could not be read: %2").arg(path, read.error));
     // Numbers handed out by this table stay used, whatever the loaded file says.
     read.content.nextKey = std::max(read.content.nextKey, active_ ? nextKey_ : 1);
     const bool missing = fileMissing_;
     adopt(read.content);
     fileMissing_ = missing;
     rewriteWhole_ = true;
-    return true;
+    return {};
 }
 
 bool Table::setIndexFieldNames(const QString& names)

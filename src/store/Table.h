@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "store/Record.h"
 #include "store/TableLayout.h"
 
@@ -21,20 +22,30 @@ struct FilterTerm
 // Terms joined by AND; no terms shows every record.
 using TableFilter = std::vector<FilterTerm>;
 
-struct OpenReport
+// How a table file was found when it was opened. A file that could not be read but was moved aside is no
+// failure: the table starts empty, and the user is told where the old file went.
+struct Opening
 {
     enum class Outcome
     {
-        Opened,    // the file was read
-        Created,   // there was no file: the table starts empty
-        KeptAside, // the file could not be read: it was renamed to keptAsidePath, the table starts empty
-        Failed     // the file could not be read nor moved away (the table stays closed), or an open table
-                   // could not write its changes before reading again (it stays open, changes kept)
+        Opened,   // the file was read
+        Created,  // there was no file: the table starts empty
+        KeptAside // the file could not be read (readError): it was renamed to keptAsidePath
     };
-    Outcome outcome = Outcome::Failed;
-    QString error;
+    Outcome outcome = Outcome::Opened;
+    QString readError;
     QString keptAsidePath;
 };
+// Opening fails when the file could be neither read nor moved aside (the table stays closed), or when an
+// open table could not write its changes before reading again (it stays open, its changes kept); the
+// failure says why the file could not be read, or written.
+using OpenReport = Result<Opening>;
+
+// Whether the table holds what its file held, rather than starting empty.
+inline bool fileWasRead(const OpenReport& report)
+{
+    return report && report->outcome == Opening::Outcome::Opened;
+}
 
 // A table of typed records bound to one table file: read whole when opened, changed in memory, and
 // written back whole (or as one transaction of its changes) when written or closed.
@@ -54,7 +65,7 @@ public:
     // this program to open a file holds it: another one may read it, but not write it while it is held.
     OpenReport open();
     void create();
-    bool close(); // writes first when changed or when the file is missing; false when that failed
+    Result<void> close(); // writes first when changed or when the file is missing
     bool isActive() const { return active_; }
     bool isChanged() const;
 
@@ -62,9 +73,11 @@ public:
     // while `other` is in use. It never writes.
     void copyOf(const Table& other);
 
-    bool writeToFile();
-    bool writeToFile(const QString& path);
-    bool loadFromFile(const QString& path);
+    Result<void> writeToFile();
+    Result<void> writeToFile(const QString& path);
+    Result<void> loadFromFile(const QString& path);
+    // Why the last operation failed. The cursor's own operations (post, locate, filters, index) answer
+    // only true or false; the file's answer their Result. The main window still reads it after a write.
     const QString& lastError() const { return lastError_; }
 
     bool setIndexFieldNames(const QString& names); // fields separated by ";", empty for the order added
@@ -120,6 +133,7 @@ private:
     std::vector<std::unique_ptr<Record>>::iterator rowWithKey(qint64 key);
     void clampCursor();
     std::vector<const Record*> recordsInKeyOrder() const;
+    Failure failure(const QString& error); // logged, and kept as the last error
     bool fail(const QString& error);
     bool claimFile(); // false when another table object holds the file
     void releaseFile();

@@ -11,7 +11,7 @@ OpenReport openTable(Table& table, const QString& path, const QString& indexFiel
 {
     table.setFileName(path);
     const OpenReport report = table.open();
-    if (report.outcome == OpenReport::Outcome::Opened || when == IndexWhen::Always)
+    if (fileWasRead(report) || when == IndexWhen::Always)
         table.setIndexFieldNames(indexFieldNames);
     table.first();
     return report;
@@ -19,20 +19,17 @@ OpenReport openTable(Table& table, const QString& path, const QString& indexFiel
 
 QString openProblemText(const OpenReport& report, const QString& path)
 {
-    switch (report.outcome) {
-    case OpenReport::Outcome::KeptAside:
-        return QStringLiteral(
-                   "The table file %1 could not be read (%2). It has been kept as %3, and an empty "
-                   "table was started in its place.")
-            .arg(path, report.error, report.keptAsidePath);
-    case OpenReport::Outcome::Failed:
+    if (!report)
         return QStringLiteral(
                    "The table file %1 could not be read (%2) and could not be moved aside. It is left "
                    "untouched, and this table stays closed until the program starts again.")
-            .arg(path, report.error);
-    default:
-        return {};
-    }
+            .arg(path, report.error());
+    if (report->outcome == Opening::Outcome::KeptAside)
+        return QStringLiteral(
+                   "The table file %1 could not be read (%2). It has been kept as %3, and an empty "
+                   "table was started in its place.")
+            .arg(path, report->readError, report->keptAsidePath);
+    return {};
 }
 
 } // namespace orvane::store

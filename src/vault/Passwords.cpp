@@ -25,23 +25,19 @@ void Passwords::addRow()
     table.setField(PasswordDateCreated, clock_.now());
 }
 
-bool Passwords::save(const QString& name, const QString& url, const QString& userId,
-                     const std::optional<QString>& stored)
+Result<void> Passwords::save(const QString& name, const QString& url, const QString& userId,
+                             const std::optional<QString>& stored)
 {
-    lastError_.clear();
-    if (!table.isEditing() && !table.edit()) {
-        lastError_ = QStringLiteral("There is no password row to save.");
-        return false;
-    }
+    if (!table.isEditing() && !table.edit())
+        return Failure{QStringLiteral("There is no password row to save.")};
     table.setField(PasswordSiteName, name);
     table.setField(PasswordSiteUrl, url);
     table.setField(PasswordUserID, userId);
     if (stored)
         table.setField(PasswordStored, *stored);
-    if (table.post() && table.writeToFile())
-        return true;
-    lastError_ = table.lastError();
-    return false;
+    if (!table.post())
+        return Failure{table.lastError()};
+    return table.writeToFile();
 }
 
 void Passwords::deleteCurrent()
@@ -52,7 +48,7 @@ void Passwords::deleteCurrent()
         table.remove();
 }
 
-bool Passwords::close()
+Result<void> Passwords::close()
 {
     table.cancel();
     return table.close();

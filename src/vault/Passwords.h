@@ -35,11 +35,11 @@ public:
     void addRow();
     // Stores the current row with these texts and writes the table at once. `stored` is the encrypted
     // password, or nothing to keep the one the row holds.
-    bool save(const QString& name, const QString& url, const QString& userId,
-              const std::optional<QString>& stored);
+    Result<void> save(const QString& name, const QString& url, const QString& userId,
+                      const std::optional<QString>& stored);
     void deleteCurrent(); // written by the next save or when the table closes
     // Closes the table, writing what changed; a login begun and never saved is not stored.
-    bool close();
+    Result<void> close();
     void next();
     void prior();
 
@@ -50,14 +50,12 @@ public:
     // edited keeps what was typed into it.
     void forEachRow(const std::function<void(const store::Table&)>& visit);
     bool moveTo(const QVariant& id);
-    const QString& lastError() const { return lastError_; }
 
     store::Table table{store::layouts::passwords()};
 
 private:
     const SharedState& state_;
     const Clock& clock_;
-    QString lastError_;
 };
 
 } // namespace orvane::vault

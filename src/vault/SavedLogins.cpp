@@ -1,5 +1,7 @@
 #include "vault/SavedLogins.h"
 
+#include "base/Log.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -74,12 +76,12 @@ LoginOffer SavedLogins::offerFor(const QUrl& page, const QString& userId, const 
     return LoginOffer::Save;
 }
 
-QString SavedLogins::store(const QString& siteName, const QUrl& page, const QString& userId,
-                           const QString& password)
+Result<void> SavedLogins::store(const QString& siteName, const QUrl& page, const QString& userId,
+                                const QString& password)
 {
     const Concealed concealed = cipher_.encryptPassword(password);
     if (!concealed.error.isEmpty())
-        return concealed.error;
+        return Failure{concealed.error};
     Passwords& passwords = passwords_();
     QString name = siteName;
     QString address = storedAddress(page);
@@ -95,8 +97,8 @@ QString SavedLogins::store(const QString& siteName, const QUrl& page, const QStr
     }
     if (!known)
         passwords.addRow();
-    if (!passwords.save(name, address, userId, concealed.stored))
-        return passwords.lastError();
+    if (Result<void> saved = passwords.save(name, address, userId, concealed.stored); !saved)
+        return saved;
     emit stored();
     return {};
 }
@@ -121,7 +123,7 @@ bool SavedLogins::neverAsks(const QUrl& page)
     return never_.contains(loginOrigin(page));
 }
 
-QString SavedLogins::neverAsk(const QUrl& page)
+Result<void> SavedLogins::neverAsk(const QUrl& page)
 {
     const QString origin = loginOrigin(page);
     if (origin.isEmpty())
@@ -134,8 +136,9 @@ QString SavedLogins::neverAsk(const QUrl& page)
     if (file.open(QIODevice::WriteOnly | QIODevice::Text) &&
         file.write(sites.join(u'\n').toUtf8() + '\n') >= 0 && file.commit())
         return {};
-    return QStringLiteral("The sites never asked about could not be written to %1: %2")
-        .arg(neverFile_, file.errorString());
+    qCWarning(logVault).noquote() << neverFile_ << "could not be written:" << file.errorString();
+    return Failure{QStringLiteral("The sites never asked about could not be written to %1: %2")
+                       .arg(neverFile_, file.errorString())};
 }
 
 } // namespace orvane::vault

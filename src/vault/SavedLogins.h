@@ -48,11 +48,12 @@ public:
     Revealed password(const SavedLogin& login);
     LoginOffer offerFor(const QUrl& page, const QString& userId, const QString& typed);
     // Stores the login, or the new password of a stored user of the site; answers why it could not be.
-    QString store(const QString& siteName, const QUrl& page, const QString& userId, const QString& password);
+    Result<void> store(const QString& siteName, const QUrl& page, const QString& userId,
+                       const QString& password);
 
     bool neverAsks(const QUrl& page);
-    // Answers why the choice could not be written; it holds for this run all the same.
-    QString neverAsk(const QUrl& page);
+    // The choice holds for this run even when it could not be written.
+    Result<void> neverAsk(const QUrl& page);
 
 signals:
     void stored(); // a login was saved or updated

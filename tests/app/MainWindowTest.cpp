@@ -47,7 +47,7 @@ protected:
     {
         store::Table options(store::layouts::options());
         store::RunningOptions o;
-        store::openOptions(options, dir.filePath("Options.cds"), o);
+        EXPECT_TRUE(store::openOptions(options, dir.filePath("Options.cds"), o));
         change(o);
         ASSERT_TRUE(store::saveOptions(options, o, QDateTime::currentDateTime()));
     }
@@ -56,7 +56,7 @@ protected:
     {
         store::Table options(store::layouts::options());
         store::RunningOptions o;
-        store::openOptions(options, dir.filePath("Options.cds"), o);
+        EXPECT_TRUE(store::openOptions(options, dir.filePath("Options.cds"), o));
         return o;
     }
 
@@ -139,8 +139,8 @@ TEST_F(MainWindowTest, StartsInItsFolderTicksTheClockAndSavesOnClose)
     EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join("\n").toStdString();
     store::Table options(store::layouts::options());
     store::RunningOptions stored;
-    ASSERT_EQ(store::openOptions(options, dir.filePath("Options.cds"), stored).outcome,
-              store::OpenReport::Outcome::Opened);
+    ASSERT_EQ(store::openOptions(options, dir.filePath("Options.cds"), stored)->outcome,
+              store::Opening::Outcome::Opened);
     EXPECT_EQ(stored.windowWidth, 1200);
     EXPECT_EQ(stored.windowHeight, 550);
     for (const char* file : {"Thumbs.cds", "History.cds", "Toolbar.cds"})
@@ -222,7 +222,7 @@ TEST_F(MainWindowTest, WindowPlaceSurvivesARestartAndSavingOptionsKeepsIt)
     {
         store::Table options(store::layouts::options());
         store::RunningOptions o;
-        store::openOptions(options, dir.filePath("Options.cds"), o);
+        EXPECT_TRUE(store::openOptions(options, dir.filePath("Options.cds"), o));
         o.windowLeft = -100;
         o.windowWidth = 32767;
         o.windowHeight = 32767;
@@ -277,11 +277,11 @@ TEST_F(MainWindowTest, AHugeStoredNameIsShownShortAndKeptWhole)
     {
         std::vector<quick::QuickItem> none;
         store::Table thumbs(store::layouts::thumbs());
-        quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), none);
+        EXPECT_TRUE(quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), none));
         quick::addThumbRecord(thumbs, huge, "http://pic.com/", {}, QDateTime::currentDateTime());
         store::Table links(store::layouts::toolbar());
-        quick::openLinks(links, dir.filePath("Toolbar.cds"), none);
-        quick::addLinkRecord(links, huge, "http://news.com/", QDateTime::currentDateTime());
+        EXPECT_TRUE(quick::openLinks(links, dir.filePath("Toolbar.cds"), none));
+        ASSERT_TRUE(quick::addLinkRecord(links, huge, "http://news.com/", QDateTime::currentDateTime()));
     }
     auto w = start();
     for (quick::ui::QuickList* list : {w->thumbsList(), w->linksList()}) {
@@ -291,7 +291,7 @@ TEST_F(MainWindowTest, AHugeStoredNameIsShownShortAndKeptWhole)
     w->close();
     std::vector<quick::QuickItem> stored;
     store::Table thumbs(store::layouts::thumbs());
-    quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), stored);
+    EXPECT_TRUE(quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), stored));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].name.size(), huge.size());
 }
@@ -482,11 +482,12 @@ TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
     {
         store::Table toolbar(store::layouts::toolbar());
         std::vector<quick::QuickItem> none;
-        quick::openLinks(toolbar, dir.filePath("Toolbar.cds"), none);
-        quick::addLinkRecord(toolbar, "News", "http://news.com/", QDateTime::currentDateTime());
-        quick::addLinkRecord(toolbar, "News too", "http://news.com/", QDateTime::currentDateTime());
+        EXPECT_TRUE(quick::openLinks(toolbar, dir.filePath("Toolbar.cds"), none));
+        ASSERT_TRUE(quick::addLinkRecord(toolbar, "News", "http://news.com/", QDateTime::currentDateTime()));
+        ASSERT_TRUE(
+            quick::addLinkRecord(toolbar, "News too", "http://news.com/", QDateTime::currentDateTime()));
         store::Table thumbs(store::layouts::thumbs());
-        quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), none);
+        EXPECT_TRUE(quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), none));
         quick::addThumbRecord(thumbs, "Pic", "http://pic.com/", {}, QDateTime::currentDateTime());
     }
     storeOptions([](store::RunningOptions& o) { o.showLinkStrip = true; });
@@ -514,9 +515,9 @@ TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
     }
     std::vector<quick::QuickItem> links, pictures;
     store::Table toolbar(store::layouts::toolbar());
-    quick::openLinks(toolbar, dir.filePath("Toolbar.cds"), links);
+    EXPECT_TRUE(quick::openLinks(toolbar, dir.filePath("Toolbar.cds"), links));
     store::Table thumbs(store::layouts::thumbs());
-    quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), pictures);
+    EXPECT_TRUE(quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), pictures));
     EXPECT_EQ(links.size(), 1u);
     EXPECT_TRUE(pictures.empty());
 }

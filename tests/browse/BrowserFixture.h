@@ -84,7 +84,7 @@ protected:
         SharedState state;
         app::prepareState(state, dir.path(), PathStyle::linuxStyle());
         store::Table t(store::layouts::history());
-        history::openHistory(t, state);
+        EXPECT_TRUE(history::openHistory(t, state));
         t.setIndexFieldNames("ID");
         std::vector<QStringList> rows;
         for (t.first(); !t.eof(); t.next())

@@ -45,7 +45,7 @@ protected:
     {
         store::Table options(store::layouts::options());
         store::RunningOptions o;
-        store::openOptions(options, dir.filePath("Options.cds"), o);
+        EXPECT_TRUE(store::openOptions(options, dir.filePath("Options.cds"), o));
         o.showStartPages = true;
         o.startPages = pages;
         ASSERT_TRUE(store::saveOptions(options, o, QDateTime::currentDateTime()));
@@ -200,7 +200,7 @@ TEST_F(BrowsingTest, ATermSignalDuringStartUpSavesAndLeavesTheRestUndone)
 
     store::Table options(store::layouts::options());
     store::RunningOptions stored;
-    store::openOptions(options, dir.filePath("Options.cds"), stored);
+    EXPECT_TRUE(store::openOptions(options, dir.filePath("Options.cds"), stored));
     EXPECT_EQ(QSize(stored.windowWidth, stored.windowHeight), QSize(900, 600));
 }
 

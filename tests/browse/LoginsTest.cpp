@@ -157,7 +157,7 @@ TEST_F(LoginsTest, SubmittedLoginIsSavedShownInPasswordsAndFilledOnTheNextVisit)
 TEST_F(LoginsTest, NothingIsFilledOnAnotherPortOrHost)
 {
     test::HttpTestServer otherPort{{{"/signin.htm", signInPage("Other")}}};
-    ASSERT_EQ(logins().store("Example", QUrl(server.url("/signin.htm")), "ann", "secret"), "");
+    ASSERT_EQ(logins().store("Example", QUrl(server.url("/signin.htm")), "ann", "secret").error(), "");
     for (const QString& address :
          {otherPort.url("/signin.htm"),
           QStringLiteral("http://localhost:%1/signin.htm").arg(server.serverPort())}) {
@@ -176,8 +176,8 @@ TEST_F(LoginsTest, AFrameOfAnotherOriginIsNeverFilled)
                                              "document.getElementById('user').value + '/' + "
                                              "document.getElementById('pw').value, '*'); }, 50);"
                                              "</script>")}}};
-    ASSERT_EQ(logins().store("Example", QUrl(server.url("/framed.htm")), "ann", "secret"), "");
-    ASSERT_EQ(logins().store("Other", QUrl(other.url("/signin.htm")), "bob", "other secret"), "");
+    ASSERT_EQ(logins().store("Example", QUrl(server.url("/framed.htm")), "ann", "secret").error(), "");
+    ASSERT_EQ(logins().store("Other", QUrl(other.url("/signin.htm")), "bob", "other secret").error(), "");
     BrowserTab* tab = openSignIn(server.url("/framed.htm"));
     run(tab->browser,
         QStringLiteral("window.inner = null; addEventListener('message', function (e) { "
@@ -190,7 +190,7 @@ TEST_F(LoginsTest, AFrameOfAnotherOriginIsNeverFilled)
 
 TEST_F(LoginsTest, SeveralLoginsAreOfferedInAMenuAndAFieldNotShownIsNeverFilled)
 {
-    ASSERT_EQ(logins().store("Example", QUrl(server.url("/signin.htm")), "ann", "one"), "");
+    ASSERT_EQ(logins().store("Example", QUrl(server.url("/signin.htm")), "ann", "one").error(), "");
     BrowserTab* hidden = openSignIn(server.url("/hidden.htm"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return fields(hidden->browser) == "ann/one"; }, kWait));
     EXPECT_EQ(run(hidden->browser, "document.getElementById('hiddenUser').value + '/' + "
@@ -198,7 +198,7 @@ TEST_F(LoginsTest, SeveralLoginsAreOfferedInAMenuAndAFieldNotShownIsNeverFilled)
                   .toString(),
               "/");
 
-    ASSERT_EQ(logins().store("Example", QUrl(server.url("/signin.htm")), "bob", "two"), "");
+    ASSERT_EQ(logins().store("Example", QUrl(server.url("/signin.htm")), "bob", "two").error(), "");
     BrowserTab* tab = openSignIn(server.url("/signin.htm"));
     ASSERT_TRUE(asks(tab, "2 saved logins for " + site() + "."));
     EXPECT_EQ(fields(tab->browser), "/");
@@ -217,7 +217,7 @@ TEST_F(LoginsTest, SeveralLoginsAreOfferedInAMenuAndAFieldNotShownIsNeverFilled)
 
 TEST_F(LoginsTest, AChangedPasswordIsOfferedAsAnUpdate)
 {
-    ASSERT_EQ(logins().store("Example", QUrl(server.url("/signin.htm")), "ann", "old"), "");
+    ASSERT_EQ(logins().store("Example", QUrl(server.url("/signin.htm")), "ann", "old").error(), "");
     BrowserTab* tab = openSignIn(server.url("/signin.htm"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fields(tab->browser) == "ann/old"; }, kWait));
     signIn(tab, "ann", "new one");
@@ -302,7 +302,7 @@ TEST_F(LoginsTest, HttpSignInIsFilledFromTheStoreAndRemembered)
     // the run, so the second site is one it never signed in to).
     test::HttpTestServer other{{{"/private.htm", page("Private")}}};
     other.requireSignIn("/private.htm", "bob:hidden");
-    ASSERT_EQ(logins().store("Other", QUrl(other.url("/")), "bob", "hidden"), "");
+    ASSERT_EQ(logins().store("Other", QUrl(other.url("/")), "bob", "hidden").error(), "");
     QStringList offered;
     test::whenDialogOpens([&](QDialog& dialog) {
         offered << box(dialog, "User name")->text() << box(dialog, "Password")->text();

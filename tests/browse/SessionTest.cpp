@@ -18,18 +18,18 @@ TEST(SessionTest, TheTabsComeBackAsWrittenAndAMissingFileIsNoSession)
     QTemporaryDir dir;
     const SessionFile file(dir.filePath(SessionFile::kFileName));
     Session read;
-    EXPECT_EQ(file.read(read).outcome, store::OpenReport::Outcome::Created);
+    EXPECT_EQ(file.read(read)->outcome, store::Opening::Outcome::Created);
 
     const Session written{{{"http://one.example/", QByteArray("\0\1binary\xff", 10)},
                            {"File:/home/ann/page.html", {}},
                            {"https://three.example/?q=a&b=\"c\"", "h"}},
                           1,
                           false};
-    ASSERT_EQ(file.write(written), "");
-    ASSERT_EQ(file.read(read).outcome, store::OpenReport::Outcome::Opened);
+    ASSERT_EQ(file.write(written).error(), "");
+    ASSERT_EQ(file.read(read)->outcome, store::Opening::Outcome::Opened);
     EXPECT_EQ(read, written);
-    ASSERT_EQ(file.write({{}, -1, true}), "");
-    ASSERT_EQ(file.read(read).outcome, store::OpenReport::Outcome::Opened);
+    ASSERT_EQ(file.write({{}, -1, true}).error(), "");
+    ASSERT_EQ(file.read(read)->outcome, store::Opening::Outcome::Opened);
     EXPECT_EQ(read, (Session{{}, -1, true}));
 }
 
@@ -48,9 +48,10 @@ TEST(SessionTest, ADamagedFileIsKeptAsideAndReported)
         ASSERT_TRUE(test::writeFile(path, bytes));
         Session read{{{"http://kept.example/", {}}}, 0, false};
         const store::OpenReport report = SessionFile(path).read(read);
-        EXPECT_EQ(report.outcome, store::OpenReport::Outcome::KeptAside) << what;
+        ASSERT_TRUE(report) << what;
+        EXPECT_EQ(report->outcome, store::Opening::Outcome::KeptAside) << what;
         EXPECT_FALSE(QFile::exists(path)) << what;
-        EXPECT_EQ(test::readFile(report.keptAsidePath), bytes) << what;
+        EXPECT_EQ(test::readFile(report->keptAsidePath), bytes) << what;
         EXPECT_EQ(read.tabs.size(), 1u) << what; // nothing half read
         EXPECT_TRUE(
             sessionProblemText(report, path).startsWith("The file of the last session's tabs " + path))

@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace orvane::test {
@@ -21,20 +23,20 @@ struct Collections
     Collections()
     {
         app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
-        bookmarks.openBookmarkFolders();
-        bookmarks.openBookmarks();
-        lists.openListDefinitions();
-        lists.openListSites();
+        EXPECT_TRUE(bookmarks.openBookmarkFolders());
+        EXPECT_TRUE(bookmarks.openBookmarks());
+        EXPECT_TRUE(lists.openListDefinitions());
+        EXPECT_TRUE(lists.openListSites());
     }
 
     void addBookmark(const QString& parent, const QString& folder, const QString& name, const QString& url)
     {
-        bookmarks.addBookmark(parent, folder, name, url);
+        EXPECT_TRUE(bookmarks.addBookmark(parent, folder, name, url));
     }
     void addList(const QString& name, const QString& description)
     {
         lists.addList();
-        lists.saveList(name, description, {});
+        EXPECT_TRUE(lists.saveList(name, description, {}));
     }
     void addSite(const QString& list, const QString& url)
     {

@@ -42,10 +42,10 @@ protected:
 
     void sendCollections()
     {
-        fillTranBookMrks(exchangeFilePath(annData.state, store::layouts::tranBookMrks()),
-                         annData.bookmarks.bookmarkTable, {"\\News"});
-        fillTranLists(exchangeFilePath(annData.state, store::layouts::tranLists()), annData.lists.listTable,
-                      annData.lists.siteTable, {"Shops"});
+        ASSERT_TRUE(fillTranBookMrks(exchangeFilePath(annData.state, store::layouts::tranBookMrks()),
+                                     annData.bookmarks.bookmarkTable, {"\\News"}));
+        ASSERT_TRUE(fillTranLists(exchangeFilePath(annData.state, store::layouts::tranLists()),
+                                  annData.lists.listTable, annData.lists.siteTable, {"Shops"}));
         const int before = received;
         const qsizetype asked = prompter.questions.size();
         ASSERT_TRUE(sendTranFiles(*ann.tethering, annData.state));

@@ -38,7 +38,7 @@ TEST_F(ExchangeSettingsTest, APasswordSetAloneKeepsTheOtherSettings)
         QSettings file(path, QSettings::IniFormat);
         file.setValue(QStringLiteral("Discovery/Port"), 40123);
     }
-    ASSERT_EQ(writePairingPassword(path, QStringLiteral("kitchen-laptop 7"), cipher), QString());
+    ASSERT_EQ(writePairingPassword(path, QStringLiteral("kitchen-laptop 7"), cipher).error(), QString());
     EXPECT_FALSE(test::readFile(path).contains("kitchen-laptop"));
     const SettingsRead read = readExchangeSettings(path, cipher);
     EXPECT_EQ(read.settings.pairingPassword, QStringLiteral("kitchen-laptop 7"));
@@ -52,7 +52,7 @@ TEST_F(ExchangeSettingsTest, ThePasswordIsStoredEncryptedAndReadBack)
     settings.discoveryPort = 40123;
     settings.interfaces = {QStringLiteral("eth0")};
     settings.peerAddresses = {QStringLiteral("192.168.1.20"), QStringLiteral("10.0.0.5:40000")};
-    ASSERT_TRUE(writeExchangeSettings(path, settings, cipher).isEmpty());
+    ASSERT_TRUE(writeExchangeSettings(path, settings, cipher));
     EXPECT_FALSE(test::readFile(path).contains("kitchen-laptop"));
     const SettingsRead read = readExchangeSettings(path, cipher);
     EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();

@@ -23,16 +23,15 @@ Copy::Copy(const exchange::ExchangeSettings& settings)
           std::make_unique<exchange::TetheringManager>(settings, clock)))
 {
     manager().setProfileEnabled(true);
-    const QString problem = manager().setEnabled(true);
-    if (!problem.isEmpty())
-        qWarning("%s", qPrintable(problem));
+    if (const Result<void> enabled = manager().setEnabled(true); !enabled)
+        qWarning("%s", qPrintable(enabled.error()));
 }
 
 NewCopy::NewCopy()
 {
     tethering.setPasswordKeeper([this](const QString& password) {
         kept << password;
-        return QString();
+        return Result<void>();
     });
 }
 

@@ -33,7 +33,7 @@ protected:
         peer->manager().setProfileText(QStringLiteral("OrvaneApp1:Peer 3"));
         auto tethering = std::make_unique<Tethering>(
             std::make_unique<TetheringManager>(test::loopbackSettings(), tetheringClock));
-        ASSERT_TRUE(tethering->manager().setEnabled(true).isEmpty());
+        ASSERT_EQ(tethering->manager().setEnabled(true).error(), "");
         tethering->manager().addPeerAddress(QHostAddress::LocalHost, peer->manager().discoveryPort());
         peer->manager().addPeerAddress(QHostAddress::LocalHost, tethering->manager().discoveryPort());
         window.setTethering(std::move(tethering));
@@ -87,10 +87,12 @@ TEST_F(MainWindowTetheringTest, AMergedListAndFolderAreOfferedAtOnce)
     peerData.addList("Shops", "Where to buy");
     peerData.addSite("Shops", "http://shop.example/");
     ASSERT_EQ(fillTranBookMrks(exchangeFilePath(peerData.state, store::layouts::tranBookMrks()),
-                               peerData.bookmarks.bookmarkTable, {"\\Recipes"}),
+                               peerData.bookmarks.bookmarkTable, {"\\Recipes"})
+                  .error(),
               QString());
     ASSERT_EQ(fillTranLists(exchangeFilePath(peerData.state, store::layouts::tranLists()),
-                            peerData.lists.listTable, peerData.lists.siteTable, {"Shops"}),
+                            peerData.lists.listTable, peerData.lists.siteTable, {"Shops"})
+                  .error(),
               QString());
     ASSERT_TRUE(sendTranFiles(*peer->tethering, peerData.state));
     ASSERT_TRUE(waitFor([&] { return window.profile().lists().names().contains("Shops"); }))

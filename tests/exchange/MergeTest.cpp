@@ -33,17 +33,19 @@ protected:
         sender.addList("Shops", "Where to buy");
         sender.addSite("Shops", "http://shop.example/");
         sender.addSite("Shops", "http://market.example/");
-        fillTranBookMrks(sender.path(store::layouts::tranBookMrks()), sender.bookmarks.bookmarkTable,
-                         {"News\\Sports", "\\Cooking"});
-        fillTranLists(sender.path(store::layouts::tranLists()), sender.lists.listTable,
-                      sender.lists.siteTable, {"Shops"});
+        ASSERT_TRUE(fillTranBookMrks(sender.path(store::layouts::tranBookMrks()),
+                                     sender.bookmarks.bookmarkTable, {"News\\Sports", "\\Cooking"}));
+        ASSERT_TRUE(fillTranLists(sender.path(store::layouts::tranLists()), sender.lists.listTable,
+                                  sender.lists.siteTable, {"Shops"}));
     }
 
     QString merge()
     {
         const QString marks =
-            mergeBookMarks(sender.path(store::layouts::tranBookMrks()), receiver.bookmarks, receiver.clock);
-        return marks + mergeLists(sender.path(store::layouts::tranLists()), receiver.lists, receiver.clock);
+            mergeBookMarks(sender.path(store::layouts::tranBookMrks()), receiver.bookmarks, receiver.clock)
+                .error();
+        return marks +
+               mergeLists(sender.path(store::layouts::tranLists()), receiver.lists, receiver.clock).error();
     }
 
     Collections sender;
@@ -110,7 +112,8 @@ protected:
     QString add(const QStringList& lines)
     {
         return addEMailAccount(copy.mailAccounts, copy.path(store::layouts::emailCfg()), lines, copy.cipher,
-                               copy.clock);
+                               copy.clock)
+            .error();
     }
     QVariant field(int at) const
     {
@@ -197,10 +200,8 @@ TEST_F(AccountTest, AnAccountArrivingWhileTheWindowsHoldTheTableIsKeptWhenTheyCl
 {
     store::Table& held = copy.mailAccounts;
     ASSERT_EQ(add(account("Work", "pop.work.org", "995", "w")), QString());
-    ASSERT_NE(store::openTable(held, copy.path(store::layouts::emailCfg()), "AccountName",
-                               store::IndexWhen::Always)
-                  .outcome,
-              store::OpenReport::Outcome::Failed);
+    ASSERT_TRUE(store::openTable(held, copy.path(store::layouts::emailCfg()), "AccountName",
+                                 store::IndexWhen::Always));
     ASSERT_TRUE(held.locate("AccountName", {"Work"}));
 
     ASSERT_EQ(add(account("Home", "pop.example.org", "110", "h")), QString());
@@ -353,8 +354,8 @@ TEST_F(ReceiverTest, AnAccountNamedLikeOneKeptIsReplacedOnlyWhenTheUserSaysSo)
 {
     const QString path = receiver.path(store::layouts::emailCfg());
     ASSERT_EQ(addEMailAccount(receiver.mailAccounts, path, account("Home", "pop.example.org", "995", "pw"),
-                              receiver.cipher,
-                              receiver.clock),
+                              receiver.cipher, receiver.clock)
+                  .error(),
               QString());
     QStringList hostile = account("Home", "pop.evil.example", "", "");
     hostile[11] = "";

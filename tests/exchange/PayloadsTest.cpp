@@ -68,7 +68,8 @@ TEST_F(FillTest, BookmarksOfTheCheckedFoldersOnlyWithWholeFolderNames)
 {
     const QString path = copy.path(store::layouts::tranBookMrks());
     ASSERT_EQ(fillTranBookMrks(path, copy.bookmarks.bookmarkTable,
-                               {"News\\Sports", "\\" + kLongFolder, "\\Empty", "\\News"}),
+                               {"News\\Sports", "\\" + kLongFolder, "\\Empty", "\\News"})
+                  .error(),
               QString());
     const QList<QStringList> expected{
         {"News", "Sports", "Scores", "http://scores.example/"},
@@ -87,14 +88,15 @@ TEST_F(FillTest, BookmarksOfTheCheckedFoldersOnlyWithWholeFolderNames)
 TEST_F(FillTest, SitesOfTheCheckedListsWithTheirDescription)
 {
     const QString path = copy.path(store::layouts::tranLists());
-    ASSERT_EQ(fillTranLists(path, copy.lists.listTable, copy.lists.siteTable, {" Shops ", "Ghost", "None"}),
-              QString());
+    ASSERT_EQ(
+        fillTranLists(path, copy.lists.listTable, copy.lists.siteTable, {" Shops ", "Ghost", "None"}).error(),
+        QString());
     EXPECT_EQ(copy.rows(store::layouts::tranLists()),
               (QList<QStringList>{{"Shops", "Where to buy", "http://shop.example/"},
                                   {"Ghost", " ", "http://ghost.example/"}}));
     EXPECT_EQ(copy.lists.siteTable.recordCount(), 3);
     // A second build replaces the first.
-    ASSERT_EQ(fillTranLists(path, copy.lists.listTable, copy.lists.siteTable, {"Other"}), QString());
+    ASSERT_EQ(fillTranLists(path, copy.lists.listTable, copy.lists.siteTable, {"Other"}).error(), QString());
     EXPECT_EQ(copy.rows(store::layouts::tranLists()).size(), 1);
 }
 

@@ -67,7 +67,7 @@ TEST(OwnPasswordTest, NothingListensOrPairsUntilTheUserSetsAPasswordOfTheirOwn)
     EXPECT_EQ(ann.manager().connectionPort(), 0);
     EXPECT_EQ(ann.problem(), kNoPairingPassword);
 
-    EXPECT_EQ(ann.setPairingPassword(QStringLiteral("our own word")), QString());
+    EXPECT_EQ(ann.setPairingPassword(QStringLiteral("our own word")).error(), QString());
     EXPECT_EQ(fresh.kept, QStringList{"our own word"});
     ASSERT_TRUE(waitFor([&] { return ann.devices().size() == 1; })) << ann.problem().toStdString();
     EXPECT_TRUE(ann.problem().isEmpty());
@@ -87,7 +87,7 @@ TEST(OwnPasswordTest, AStoredPasswordThatCannotBeReadLeavesTheDevicesOffAndSaysW
     EXPECT_TRUE(tethering->problem().contains("pairing password cannot be read")) << tethering->problem().toStdString();
     EXPECT_TRUE(tethering->problem().contains("box beside the device list"));
 
-    EXPECT_EQ(tethering->setPairingPassword(QStringLiteral("our own word")), QString());
+    EXPECT_EQ(tethering->setPairingPassword(QStringLiteral("our own word")).error(), QString());
     EXPECT_TRUE(tethering->manager().isEnabled());
     EXPECT_FALSE(test::readFile(settingsFile).contains("our own word"));
     EXPECT_EQ(readExchangeSettings(settingsFile, cipher).settings.pairingPassword, "our own word");
@@ -138,7 +138,7 @@ TEST(DiscoveryFloodTest, JunkDatagramsDoNotSilenceACopy)
     qsizetype found = -1;
     QObject::connect(&ann.manager(), &TetheringManager::endManagersDiscovery,
                      [&found](const QList<ManagerInfo>& managers) { found = managers.size(); });
-    ASSERT_EQ(ann.manager().discoverManagers(), QString());
+    ASSERT_EQ(ann.manager().discoverManagers().error(), QString());
     ASSERT_TRUE(waitFor([&] { return found >= 0; }));
     EXPECT_EQ(found, 1);
 }

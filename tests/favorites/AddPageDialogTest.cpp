@@ -105,13 +105,13 @@ TEST_F(AddFavListTest, EveryTargetTakesThePage)
     EXPECT_TRUE(prompter.warnings.isEmpty());
     store::Table sites(store::layouts::listDtl());
     sites.setFileName(main->state().folders.workingFolder + "/ListDtl.cds");
-    ASSERT_EQ(sites.open().outcome, store::OpenReport::Outcome::Opened);
+    ASSERT_EQ(sites.open()->outcome, store::Opening::Outcome::Opened);
     EXPECT_EQ(sites.recordCount(), 2);
 }
 
 TEST_F(AddFavListTest, WithNoPageOpenNoTargetStoresAnything)
 {
-    windows->profile().bookmarks().addFolder("Daily");
+    EXPECT_TRUE(windows->profile().bookmarks().addFolder("Daily"));
     windows->profile().bookmarks().refillBookmarkFolders();
     dialog().hide();
     dialog().show();
@@ -131,7 +131,7 @@ TEST_F(AddFavListTest, WithNoPageOpenNoTargetStoresAnything)
 
 TEST_F(AddFavListTest, BookmarkFoldersComeFromTheBookmarksWindow)
 {
-    windows->profile().bookmarks().addFolder("Daily");
+    EXPECT_TRUE(windows->profile().bookmarks().addFolder("Daily"));
     windows->profile().bookmarks().refillBookmarkFolders();
     dialog().hide();
     dialog().show();

@@ -27,8 +27,8 @@ protected:
         favorites = ann.favorites;
         app::prepareState(state, ann.workingFolder, ann.style);
         marks = std::make_unique<Bookmarks>(state, clock);
-        marks->openBookmarkFolders();
-        marks->openBookmarks();
+        EXPECT_TRUE(marks->openBookmarkFolders());
+        EXPECT_TRUE(marks->openBookmarks());
     }
 
     int bookmarkCount(const QString& url)
@@ -79,21 +79,21 @@ TEST_F(AddPageTest, FavoritesTargetNamesTheFileAfterThePageOrItsHost)
     EXPECT_EQ(QDir(favorites).entryList(QDir::Files),
               (QStringList{"Example News.Url", "redirected.com.Url", "x.com.Url"}));
     EXPECT_FALSE(QFile::exists(dir.filePath("escape.Url")));
-    EXPECT_EQ(nothingToAdd({"", ""}), "There is no page to add.");
-    EXPECT_EQ(nothingToAdd({"Page", " "}), "There is no page to add.");
-    EXPECT_EQ(nothingToAdd({"", "http://x.com/"}), "");
+    EXPECT_EQ(pageToAdd({"", ""}).error(), "There is no page to add.");
+    EXPECT_EQ(pageToAdd({"Page", " "}).error(), "There is no page to add.");
+    EXPECT_TRUE(pageToAdd({"", "http://x.com/"}));
 
-    EXPECT_EQ(createFavoritesFolder(favorites + "/Links/", " News "), "");
+    EXPECT_TRUE(createFavoritesFolder(favorites + "/Links/", " News "));
     EXPECT_TRUE(QDir(favorites + "/Links/News").exists());
-    EXPECT_FALSE(createFavoritesFolder(favorites + "/Links/", "a/b").isEmpty());
-    EXPECT_FALSE(createFavoritesFolder(favorites + "/gone/", "x").isEmpty());
+    EXPECT_FALSE(createFavoritesFolder(favorites + "/Links/", "a/b"));
+    EXPECT_FALSE(createFavoritesFolder(favorites + "/gone/", "x"));
 }
 
 TEST_F(AddPageTest, ListsTakeEveryAddBookmarkFoldersOnlyOne)
 {
     lists::Lists lists(state, clock);
-    lists.openListDefinitions();
-    lists.openListSites();
+    EXPECT_TRUE(lists.openListDefinitions());
+    EXPECT_TRUE(lists.openListSites());
     state.currentPage.name = "News";
     state.currentPage.url = "http://news.com/";
     EXPECT_EQ(addToList(lists, state, "List 1", clock.moment), "Added to List - List 1");
@@ -101,7 +101,7 @@ TEST_F(AddPageTest, ListsTakeEveryAddBookmarkFoldersOnlyOne)
     EXPECT_TRUE(state.listsTreeStale);
     EXPECT_EQ(lists.siteTable.recordCount(), 2);
 
-    marks->addFolder("Daily");
+    EXPECT_TRUE(marks->addFolder("Daily"));
     const BookmarkFolderRef daily{"", "Daily"};
     EXPECT_EQ(addToBookmarks(*marks, daily, state), "Added to BookMarks - \\Daily");
     EXPECT_EQ(addToBookmarks(*marks, daily, state), "");
@@ -130,14 +130,14 @@ TEST_F(AddPageTest, ImportCopiesTheFavoritesTreeAndExportWritesItBack)
     EXPECT_EQ(state.bookmarkFolders[0].text(), "\\Links");
 
     // Export: a folder News with two bookmarks, one named without the .url ending; top-level ones stay.
-    marks->addFolder("News");
-    marks->addBookmark("", "News", "Daily", "http://daily.com/");
-    marks->addBookmark("", "News", "Weekly.url", "http://weekly.com/");
-    marks->addBookmark("", "News", "../../Escape", "http://evil.com/");
-    marks->addFolder("links"); // as an older import named it
-    marks->addBookmark("", "links", "Old", "http://old.com/");
+    EXPECT_TRUE(marks->addFolder("News"));
+    EXPECT_TRUE(marks->addBookmark("", "News", "Daily", "http://daily.com/"));
+    EXPECT_TRUE(marks->addBookmark("", "News", "Weekly.url", "http://weekly.com/"));
+    EXPECT_TRUE(marks->addBookmark("", "News", "../../Escape", "http://evil.com/"));
+    EXPECT_TRUE(marks->addFolder("links")); // as an older import named it
+    EXPECT_TRUE(marks->addBookmark("", "links", "Old", "http://old.com/"));
     progress.clear();
-    EXPECT_EQ(exportBookmarks(*marks, state, note), "");
+    EXPECT_EQ(exportBookmarks(*marks, state, note).error(), "");
     EXPECT_EQ(readShortcutFile(favorites + "/News/Daily.Url").address, "http://daily.com/");
     EXPECT_EQ(readShortcutFile(favorites + "/News/Weekly.url").address, "http://weekly.com/");
     EXPECT_TRUE(progress.contains("Added to Favorites - Daily"));
@@ -149,7 +149,7 @@ TEST_F(AddPageTest, ImportCopiesTheFavoritesTreeAndExportWritesItBack)
 
     test::writeFile(favorites + "/News/Daily.Url", "changed by the user");
     progress.clear();
-    EXPECT_EQ(exportBookmarks(*marks, state, note), "");
+    EXPECT_EQ(exportBookmarks(*marks, state, note).error(), "");
     EXPECT_EQ(test::readFile(favorites + "/News/Daily.Url"), "changed by the user");
     EXPECT_FALSE(progress.contains("Added to Favorites - Daily"));
 }
@@ -157,16 +157,16 @@ TEST_F(AddPageTest, ImportCopiesTheFavoritesTreeAndExportWritesItBack)
 // Bookmarks also come from other devices: what would make a false or hidden shortcut is refused.
 TEST_F(AddPageTest, ExportRefusesBookmarksThatWouldMakeBadShortcuts)
 {
-    marks->addFolder("News");
+    EXPECT_TRUE(marks->addFolder("News"));
     const std::vector<std::pair<QString, QString>> refused{
         {"Injected", "http://a.com/\r\nURL=javascript:alert(1)\r\nIconFile=\\\\host\\share\\i.ico"},
         {"", "http://nameless.com/"},
         {".url", "http://only-ending.com/"},
     };
     for (const auto& [name, url] : refused)
-        marks->addBookmark("", "News", name, url);
+        EXPECT_TRUE(marks->addBookmark("", "News", name, url));
     QStringList progress;
-    EXPECT_EQ(exportBookmarks(*marks, state, [&](const QString& s) { progress << s; }), "");
+    EXPECT_EQ(exportBookmarks(*marks, state, [&](const QString& s) { progress << s; }).error(), "");
     EXPECT_EQ(QDir(favorites + "/News").entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
     for (const auto& [name, url] : refused)
         EXPECT_TRUE(progress.contains("Did Not Add to Favorites - " + name)) << name.toStdString();

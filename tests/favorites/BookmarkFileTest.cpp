@@ -152,8 +152,8 @@ protected:
     void SetUp() override
     {
         app::prepareState(state, dir.path(), PathStyle::linuxStyle());
-        marks.openBookmarkFolders();
-        marks.openBookmarks();
+        EXPECT_TRUE(marks.openBookmarkFolders());
+        EXPECT_TRUE(marks.openBookmarks());
     }
 
     QTemporaryDir dir;
@@ -180,8 +180,8 @@ TEST_F(BookmarkTransferTest, ExportThenImportLosesNothingAndASecondImportDoubles
     Bookmarks other(state, clock); // another profile reads the exported file into a folder of its own
     QTemporaryDir otherDir;
     app::prepareState(state, otherDir.path(), PathStyle::linuxStyle());
-    other.openBookmarkFolders();
-    other.openBookmarks();
+    EXPECT_TRUE(other.openBookmarkFolders());
+    EXPECT_TRUE(other.openBookmarks());
     const BookmarkFileRead read = readBookmarkFile(exported);
     const BookmarkImport first = importBookmarkFile(other, read, {}, "Imported 2026-12-13", clock.now(), {});
     EXPECT_EQ(importReportText(first), "3 bookmarks in 3 folders imported");

@@ -38,14 +38,14 @@ protected:
     void open()
     {
         marks = std::make_unique<Bookmarks>(state, clock);
-        marks->openBookmarkFolders();
-        marks->openBookmarks();
+        EXPECT_TRUE(marks->openBookmarkFolders());
+        EXPECT_TRUE(marks->openBookmarks());
     }
 
     void addFolder(const QString& parent, const QString& name)
     {
         marks->shownFolder = parent;
-        ASSERT_TRUE(marks->addFolder(name));
+        ASSERT_EQ(*marks->addFolder(name), Bookmarks::Addition::Added);
         marks->shownFolder.clear();
     }
 
@@ -53,7 +53,7 @@ protected:
     {
         state.currentPage.name = name;
         state.currentPage.url = url;
-        marks->addCurrentPage();
+        EXPECT_TRUE(marks->addCurrentPage());
     }
 
     int row(const QString& notes) const
@@ -126,11 +126,11 @@ TEST_F(BookMarksTest, SubFoldersOfSameNamedFoldersAreShared)
 {
     enter("News");
     enter("Sports");
-    ASSERT_TRUE(marks->addFolder("Scores"));
+    ASSERT_EQ(*marks->addFolder("Scores"), Bookmarks::Addition::Added);
     EXPECT_EQ(shown(), (QStringList{".", "Scores today [URL]", "Scores"})); // the new folder comes last
     // Offered at once for adding pages and for sending, without a restart.
     EXPECT_EQ(state.bookmarkFolders.back().text(), "Sports\\Scores");
-    EXPECT_FALSE(marks->addFolder("Scores"));                               // already there: nothing added
+    EXPECT_EQ(*marks->addFolder("Scores"), Bookmarks::Addition::AlreadyThere); // nothing added
     up();
     up();
     enter("Fun");
@@ -147,7 +147,7 @@ TEST_F(BookMarksTest, AddingAPageTwiceInAFolderStoresItOnce)
 
     store::Table detail(store::layouts::favDetl());
     detail.setFileName(marks->bookmarkTable.fileName());
-    detail.open();
+    EXPECT_TRUE(detail.open());
     detail.setFilter({{"URL", "http://news.com/"}});
     EXPECT_EQ(detail.recordCount(), 2);
 }
@@ -155,14 +155,14 @@ TEST_F(BookMarksTest, AddingAPageTwiceInAFolderStoresItOnce)
 TEST_F(BookMarksTest, DeleteRemovesABookmarkOrAnEmptyFolderAndWritesAtOnce)
 {
     enter("News");
-    EXPECT_EQ(marks->deleteTile(row("Sports")), Bookmarks::Deletion::NotEmpty); // holds a bookmark
+    EXPECT_EQ(*marks->deleteTile(row("Sports")), Bookmarks::Deletion::NotEmpty); // holds a bookmark
     enter("Sports");
     EXPECT_EQ(marks->deletionName(row("Scores today")), "Scores today");
-    EXPECT_EQ(marks->deleteTile(row("Scores today")), Bookmarks::Deletion::Deleted);
+    EXPECT_EQ(*marks->deleteTile(row("Scores today")), Bookmarks::Deletion::Deleted);
     EXPECT_EQ(shown(), QStringList{"."});
-    EXPECT_EQ(marks->deleteTile(row(".")), Bookmarks::Deletion::Nothing);
+    EXPECT_EQ(*marks->deleteTile(row(".")), Bookmarks::Deletion::Nothing);
     up();
-    EXPECT_EQ(marks->deleteTile(row("Sports")), Bookmarks::Deletion::Deleted);
+    EXPECT_EQ(*marks->deleteTile(row("Sports")), Bookmarks::Deletion::Deleted);
     up();
     // Fun\Sports remains, and keeps "Sports" as a name with sub-folders for every Sports folder.
     open();
@@ -183,7 +183,7 @@ TEST_F(BookMarksTest, AFolderNamedDotIsAFolderNotTheWayUp)
     EXPECT_EQ(marks->tiles().tiles()[0].kind, TileKind::Up);
     up();
     EXPECT_EQ(marks->shownFolder, "");
-    EXPECT_EQ(marks->deleteTile(row(".")), Bookmarks::Deletion::NotEmpty);
+    EXPECT_EQ(*marks->deleteTile(row(".")), Bookmarks::Deletion::NotEmpty);
 }
 
 } // namespace

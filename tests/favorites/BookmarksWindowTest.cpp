@@ -33,8 +33,8 @@ protected:
     void SetUp() override
     {
         app::prepareState(state, dir.path(), PathStyle::linuxStyle());
-        bookmarks.openBookmarkFolders();
-        bookmarks.openBookmarks();
+        EXPECT_TRUE(bookmarks.openBookmarkFolders());
+        EXPECT_TRUE(bookmarks.openBookmarks());
         window = std::make_unique<ui::BookmarksWindow>(
             state, prompter, clock, bookmarks,
             ui::BookmarksWindow::Hooks{[this](const QString& a) { opened << a; }, [] { return true; },
@@ -139,8 +139,8 @@ TEST_F(BookMarksWindowTest, AFolderIsMadeEnteredFilledAndEmptiedAgain)
     EXPECT_TRUE(shown().isEmpty());
 
     Bookmarks reread(state, clock);
-    reread.openBookmarkFolders();
-    reread.openBookmarks();
+    EXPECT_TRUE(reread.openBookmarkFolders());
+    EXPECT_TRUE(reread.openBookmarks());
     EXPECT_EQ(reread.tiles().rowCount(), 0);
     EXPECT_EQ(reread.bookmarkTable.recordCount(), 0);
 }

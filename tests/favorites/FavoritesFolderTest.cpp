@@ -136,15 +136,16 @@ TEST_F(RenameFavoriteTest, TheTileChangesOnlyWithItsFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         const Tile before = c.isFolder ? folder() : shortcut();
-        const Renamed renamed = renameFavorite(before, c.typed, "/");
-        EXPECT_EQ(renamed.tile.notes, c.notes);
-        EXPECT_EQ(renamed.error.isEmpty(), c.renamed);
-        EXPECT_EQ(renamed.tile.detailCaption, dir.filePath(c.notes));
-        EXPECT_EQ(renamed.tile.kind, before.kind);
+        const orvane::Result<Tile> renamed = renameFavorite(before, c.typed, "/");
+        EXPECT_EQ(renamed.ok(), c.renamed);
+        const Tile after = renamed ? *renamed : before; // the tile changes only when the file was renamed
+        EXPECT_EQ(after.notes, c.notes);
+        EXPECT_EQ(after.detailCaption, dir.filePath(c.notes));
+        EXPECT_EQ(after.kind, before.kind);
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(c.notes)));
         EXPECT_EQ(QFileInfo::exists(before.detailCaption), !c.renamed);
         if (c.renamed) // back again for the next case
-            QFile::rename(renamed.tile.detailCaption, before.detailCaption);
+            QFile::rename(after.detailCaption, before.detailCaption);
     }
     EXPECT_EQ(orvane::test::readFile(dir.filePath("Bing.Url")), "URL=http://bing.com/\r\n");
     EXPECT_FALSE(QFile::exists(QFileInfo(dir.path()).dir().filePath("Escape.Url")));

@@ -159,9 +159,9 @@ TEST_F(FavoritesPanelTest, RenameAppendsUrlUnlessItIsThereInThatCase)
     const std::vector<std::pair<QString, QString>> renames{{"Bing", "Bing.Url"},
                                                            {"Bing.url", "Bing.url.Url"}};
     for (const auto& [typed, expected] : renames) {
-        const Renamed renamed = panel->renameTile(row, typed);
-        EXPECT_EQ(renamed.tile.notes, expected);
-        EXPECT_TRUE(renamed.error.isEmpty());
+        const orvane::Result<Tile> renamed = panel->renameTile(row, typed);
+        ASSERT_TRUE(renamed) << renamed.error().toStdString();
+        EXPECT_EQ(renamed->notes, expected);
         EXPECT_TRUE(QFile::exists(favorites + "/" + expected));
         EXPECT_EQ(panel->tiles().tiles()[size_t(row)].detailCaption, favorites + "/" + expected);
     }

@@ -124,11 +124,11 @@ TEST(ShortcutFile, WrittenFilesHaveFourLinesAndReadBackTheSameAddress)
     QTemporaryDir dir;
     const QString path = dir.filePath("Café.Url");
     const QString address = "https://example.com/search?q=a=b&lang=ünï";
-    ASSERT_EQ(writeShortcutFile(path, address), "");
+    ASSERT_TRUE(writeShortcutFile(path, address));
     EXPECT_EQ(test::readFile(path), "[Default]\r\nBASEURL=" + address.toUtf8() +
                                         "\r\n[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
     EXPECT_EQ(readShortcutFile(path).address, address);
-    EXPECT_FALSE(writeShortcutFile(dir.filePath("no/such/folder/x.Url"), address).isEmpty());
+    EXPECT_FALSE(writeShortcutFile(dir.filePath("no/such/folder/x.Url"), address));
 }
 
 TEST(ShortcutFile, AddressesWithControlCharactersAreNeverWritten)
@@ -148,7 +148,7 @@ TEST(ShortcutFile, AddressesWithControlCharactersAreNeverWritten)
     for (const auto& [address, writable] : cases) {
         const QString path = dir.filePath("x.Url");
         QFile::remove(path);
-        EXPECT_EQ(writeShortcutFile(path, address).isEmpty(), writable) << address.toStdString();
+        EXPECT_EQ(writeShortcutFile(path, address).ok(), writable) << address.toStdString();
         EXPECT_EQ(QFile::exists(path), writable) << address.toStdString();
     }
 }
@@ -226,8 +226,8 @@ TEST_F(ShortcutSpecialFilesTest, ImportTakesOnlyShortcutFiles)
 {
     test::FakeClock clock;
     Bookmarks marks(state, clock);
-    marks.openBookmarkFolders();
-    marks.openBookmarks();
+    EXPECT_TRUE(marks.openBookmarkFolders());
+    EXPECT_TRUE(marks.openBookmarks());
     state.favoriteFolders = QStringList{"/"} + scanFavoritesFolders(favorites, "/", 100);
     EXPECT_TRUE(endsInTime([&] { importFavorites(marks, state, clock.moment, [](const QString&) {}); }));
     QStringList imported;

@@ -39,7 +39,7 @@ const std::vector<Visit> kVisits{
 void writeHistory(const SharedState& state)
 {
     store::Table t(store::layouts::history());
-    openHistory(t, state);
+    EXPECT_TRUE(openHistory(t, state));
     for (const Visit& v : kVisits) {
         t.append();
         t.setField(URLName, v.name);
@@ -54,7 +54,7 @@ void writeHistory(const SharedState& state)
 int recordsOnDisk(const SharedState& state)
 {
     store::Table t(store::layouts::history());
-    openHistory(t, state);
+    EXPECT_TRUE(openHistory(t, state));
     return t.recordCount();
 }
 
@@ -73,7 +73,7 @@ protected:
     {
         app::prepareState(state, dir.path(), PathStyle::linuxStyle());
         writeHistory(state);
-        openHistory(history, state);
+        EXPECT_TRUE(openHistory(history, state));
         panel =
             std::make_unique<ui::HistoryPanel>([this]() -> store::Table& { return history; }, state, prompter,
                                                [this](const QString& address) { opened << address; });

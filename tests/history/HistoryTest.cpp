@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         app::prepareState(state, dir.path(), PathStyle::linuxStyle());
-        openHistory(history, state);
+        EXPECT_TRUE(openHistory(history, state));
     }
 
     void record(const QString& name, const QString& url, const QDateTime& when)
@@ -79,7 +79,7 @@ TEST_F(HistoryTest, EachVisitIsInTheFileAtOnce)
     record("News", "https://www.news.com/today", when.addSecs(60)); // the same page twice: two records
 
     store::Table onDisk(store::layouts::history());
-    ASSERT_EQ(openHistory(onDisk, state).outcome, store::OpenReport::Outcome::Opened);
+    ASSERT_EQ(openHistory(onDisk, state)->outcome, store::Opening::Outcome::Opened);
     ASSERT_EQ(onDisk.recordCount(), 2);
     EXPECT_EQ(onDisk.field(URLName).toString(), "News");
     EXPECT_EQ(onDisk.field(URL).toString(), "https://www.news.com/today");

@@ -27,8 +27,8 @@ protected:
     void reopen()
     {
         lists = std::make_unique<Lists>(state, clock);
-        lists->openListDefinitions();
-        lists->openListSites();
+        EXPECT_TRUE(lists->openListDefinitions());
+        EXPECT_TRUE(lists->openListSites());
     }
 
     void addSite(const QString& list, const QString& url)
@@ -101,7 +101,7 @@ TEST_F(ListsTest, RenamingKeepsTheSitesUnderTheOldNameAndDeleteNeedsAnEmptyList)
 
     ASSERT_TRUE(lists->listTable.locate("ListName", {"Papers"}));
     lists->deleteCurrentList();
-    lists->listTable.close();
+    EXPECT_TRUE(lists->listTable.close());
     reopen();
     EXPECT_EQ(lists->names(), QStringList{"List 1"});
 }

@@ -26,8 +26,8 @@ protected:
     void SetUp() override
     {
         app::prepareState(state, dir.path(), PathStyle::linuxStyle());
-        lists.openListDefinitions();
-        lists.openListSites();
+        EXPECT_TRUE(lists.openListDefinitions());
+        EXPECT_TRUE(lists.openListSites());
         panel = std::make_unique<ui::ListsPanel>(state, prompter, [this](const QString& a) { opened << a; });
         editor = std::make_unique<ui::ListEditor>(
             state, prompter, lists,

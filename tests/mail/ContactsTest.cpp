@@ -49,21 +49,21 @@ protected:
     void SetUp() override
     {
         app::prepareState(state, dir.path(), PathStyle::linuxStyle());
-        contacts.open();
+        EXPECT_TRUE(contacts.open());
     }
 
     // What another reader of the file finds there now.
     std::vector<Contact> stored()
     {
         Contacts reader(state, clock);
-        reader.open();
+        EXPECT_TRUE(reader.open());
         return reader.all();
     }
 
     void add(const QString& name, const QString& address)
     {
         contacts.startNew();
-        ASSERT_TRUE(contacts.save(name, address)) << contacts.lastError().toStdString();
+        ASSERT_EQ(contacts.save(name, address).error(), "");
     }
 
     QTemporaryDir dir;

@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
-        contacts.open();
+        EXPECT_TRUE(contacts.open());
         window = std::make_unique<ui::ContactsWindow>(
             state, prompter, contacts,
             ui::ContactsWindow::Hooks{
@@ -65,7 +65,7 @@ protected:
     QStringList storedNames()
     {
         Contacts reader(state, clock);
-        reader.open();
+        EXPECT_TRUE(reader.open());
         QStringList names;
         for (const Contact& c : reader.all())
             names << c.name;

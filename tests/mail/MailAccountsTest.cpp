@@ -216,11 +216,11 @@ protected:
     void storeAccount(const AccountForm& form)
     {
         MailAccounts accounts(state, clock, cipher, active, accountTable);
-        accounts.open();
+        EXPECT_TRUE(accounts.open());
         QString error;
         if (!accounts.current(error).accountName.isEmpty())
             accounts.addRow();
-        ASSERT_TRUE(accounts.save(form)) << accounts.lastError().toStdString();
+        ASSERT_EQ(accounts.save(form).error(), "");
         ASSERT_TRUE(accounts.close());
     }
 
@@ -236,7 +236,7 @@ protected:
 TEST_F(MailAccountsTest, ANewAccountStartsWithThePlainPortsAndSimpleLogin)
 {
     MailAccounts accounts(state, clock, cipher, active, accountTable);
-    accounts.open();
+    EXPECT_TRUE(accounts.open());
     QString error;
     const AccountForm shown = accounts.current(error);
     EXPECT_TRUE(error.isEmpty());
@@ -259,7 +259,7 @@ TEST_F(MailAccountsTest, PasswordsAreStoredEncryptedAndABlankBoxKeepsTheStoredOn
     EXPECT_FALSE(bytes.contains(kSmtpPassword.toUtf8()));
 
     MailAccounts accounts(state, clock, cipher, active, accountTable);
-    accounts.open();
+    EXPECT_TRUE(accounts.open());
     QString error;
     AccountForm shown = accounts.current(error);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
@@ -275,7 +275,7 @@ TEST_F(MailAccountsTest, PasswordsAreStoredEncryptedAndABlankBoxKeepsTheStoredOn
     EXPECT_EQ(active.popPassword, "   "); // the password in effect is what the box held
     EXPECT_TRUE(active.smtpPassword.isEmpty());
     ASSERT_TRUE(accounts.close());
-    accounts.open();
+    EXPECT_TRUE(accounts.open());
     shown = accounts.current(error);
     EXPECT_EQ(shown.popPassword, kPopPassword);
     EXPECT_EQ(shown.smtpPassword, kSmtpPassword);
@@ -286,9 +286,9 @@ TEST_F(MailAccountsTest, NothingIsStoredWhenThePasswordCannotBeEncrypted)
 {
     keys.failure = QStringLiteral("no keyring");
     MailAccounts accounts(state, clock, cipher, active, accountTable);
-    accounts.open();
-    EXPECT_FALSE(accounts.save(sampleAccount()));
-    EXPECT_TRUE(accounts.lastError().contains("no keyring"));
+    EXPECT_TRUE(accounts.open());
+    const Result<void> saved = accounts.save(sampleAccount());
+    EXPECT_TRUE(saved.error().contains("no keyring")) << saved.error().toStdString();
     EXPECT_TRUE(accounts.close());
     EXPECT_FALSE(test::readFile(dir.filePath("EMailCfg.cds")).contains("pop.example.com"));
 }
@@ -301,7 +301,7 @@ TEST_F(MailAccountsTest, MovingStoresChangedBoundBoxesButNotUserNames)
     storeAccount(second);
 
     MailAccounts accounts(state, clock, cipher, active, accountTable);
-    accounts.open();
+    EXPECT_TRUE(accounts.open());
     QString error;
     AccountForm shown = accounts.current(error);
     ASSERT_EQ(shown.accountName, "Home");
@@ -319,14 +319,15 @@ TEST_F(MailAccountsTest, SendCarriesTheStoredLoginsInPlain)
 {
     storeAccount(sampleAccount());
     MailAccounts accounts(state, clock, cipher, active, accountTable);
-    accounts.open();
+    EXPECT_TRUE(accounts.open());
     QString error;
     AccountForm shown = accounts.current(error);
     shown.popServer = "pop.typed.org"; // a bound box goes as typed
     shown.popPassword = "typed";       // passwords and user names as last stored
     shown.smtpAccount = "typed";
-    const QStringList lines = accountPayload(accounts.payloadSource(shown, error));
-    EXPECT_TRUE(error.isEmpty());
+    const Result<AccountForm> source = accounts.payloadSource(shown);
+    ASSERT_TRUE(source) << source.error().toStdString();
+    const QStringList lines = accountPayload(*source);
     EXPECT_EQ(lines[2], "pop.typed.org");
     EXPECT_EQ(lines[5], kPopPassword);
     EXPECT_EQ(lines[10], "ann-smtp");
@@ -337,7 +338,7 @@ TEST_F(MailAccountsTest, DeletingTheLastAccountStartsANewOne)
 {
     storeAccount(sampleAccount());
     MailAccounts accounts(state, clock, cipher, active, accountTable);
-    accounts.open();
+    EXPECT_TRUE(accounts.open());
     accounts.deleteCurrent();
     QString error;
     EXPECT_TRUE(accounts.current(error).accountName.isEmpty());
@@ -350,7 +351,7 @@ TEST_F(MailAccountsTest, TheAccountListSelectsTheFirstNameAndAnUnknownNameChange
 {
     AccountList list(state, cipher, active, accountTable);
     EXPECT_EQ(list.load(), std::nullopt);
-    list.close();
+    EXPECT_TRUE(list.close());
 
     AccountForm work = sampleAccount();
     work.accountName = "Work";
@@ -397,11 +398,11 @@ TEST_F(MailAccountsTest, TheChosenSecurityIsStoredAndAConsentToLogInInClearHolds
     storeAccount(work);
 
     MailAccounts accounts(state, clock, cipher, active, accountTable);
-    accounts.open();
+    EXPECT_TRUE(accounts.open());
     QString error;
     EXPECT_EQ(accounts.current(error).popSecurity, "None");
     EXPECT_EQ(accounts.current(error).smtpSecurity, "SSL/TLS");
-    accounts.close();
+    EXPECT_TRUE(accounts.close());
 
     AccountList list(state, cipher, active, accountTable);
     list.load();
@@ -426,7 +427,8 @@ TEST_F(MailAccountsTest, AnOldFileReadsAsBeforeWithTheSecurityItsPortsImply)
     oldLayout.fieldsOfOldFiles = 0;
     {
         store::Table old(oldLayout);
-        store::openTable(old, dir.filePath("EMailCfg.cds"), "AccountName", store::IndexWhen::Always);
+        EXPECT_TRUE(
+            store::openTable(old, dir.filePath("EMailCfg.cds"), "AccountName", store::IndexWhen::Always));
         for (const auto& [name, popPort, smtpPort] :
              {std::tuple{"Home", 995, 465}, std::tuple{"Work", 41753, 587}}) {
             old.append();
@@ -449,13 +451,13 @@ TEST_F(MailAccountsTest, AnOldFileReadsAsBeforeWithTheSecurityItsPortsImply)
         EXPECT_EQ(active.popPort, 41753); // the old file holds it as the 16-bit -23783
         EXPECT_EQ(active.popSecurity, TransportSecurity::StartTls);
         EXPECT_EQ(active.smtpSecurity, TransportSecurity::StartTls);
-        list.close();
+        EXPECT_TRUE(list.close());
     };
     expectAsBefore();
 
     // Moving over an old row changes nothing; a Save writes the file in the new layout.
     MailAccounts accounts(state, clock, cipher, active, accountTable);
-    accounts.open();
+    EXPECT_TRUE(accounts.open());
     QString error;
     AccountForm shown = accounts.current(error);
     EXPECT_EQ(shown.popSecurity, "SSL/TLS");
@@ -463,7 +465,7 @@ TEST_F(MailAccountsTest, AnOldFileReadsAsBeforeWithTheSecurityItsPortsImply)
     EXPECT_FALSE(accounts.table.isChanged());
     shown = accounts.current(error);
     shown.popPassword = kPopPassword;
-    ASSERT_TRUE(accounts.save(shown)) << accounts.lastError().toStdString();
+    ASSERT_EQ(accounts.save(shown).error(), "");
     ASSERT_TRUE(accounts.close());
     EXPECT_TRUE(test::readFile(dir.filePath("EMailCfg.cds")).contains("SMTPSecurity"));
     expectAsBefore();
@@ -481,19 +483,19 @@ TEST_F(MailAccountsTest, EveryPortComesBackAsTyped)
         storeAccount(form);
 
         MailAccounts accounts(state, clock, cipher, active, accountTable);
-        accounts.open();
+        EXPECT_TRUE(accounts.open());
         ASSERT_TRUE(accounts.table.locate("AccountName", {typed}));
         QString error;
         EXPECT_EQ(accounts.current(error).popPort, typed);
         EXPECT_EQ(accounts.current(error).smtpPort, typed);
         EXPECT_EQ(accountPayload(accounts.current(error))[3], typed);
-        accounts.close();
+        EXPECT_TRUE(accounts.close());
         AccountList list(state, cipher, active, accountTable);
         list.load();
         ASSERT_TRUE(list.selectAccount(typed));
         EXPECT_EQ(active.popPort, port);
         EXPECT_EQ(active.smtpPort, port);
-        list.close();
+        EXPECT_TRUE(list.close());
     }
 }
 

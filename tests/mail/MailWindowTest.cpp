@@ -53,7 +53,7 @@ protected:
                       bool smtpLogin = false)
     {
         MailAccounts accounts(state, clock, cipher, active, accountTable);
-        accounts.open();
+        EXPECT_TRUE(accounts.open());
         accounts.addRow();
         AccountForm form{name,
                          address,
@@ -68,8 +68,8 @@ protected:
                          "secret",
                          "STARTTLS",
                          "None"};
-        ASSERT_TRUE(accounts.save(form)) << accounts.lastError().toStdString();
-        accounts.close();
+        ASSERT_EQ(accounts.save(form).error(), "");
+        EXPECT_TRUE(accounts.close());
     }
 
     std::unique_ptr<ui::MailWindow> open()

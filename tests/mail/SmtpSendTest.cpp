@@ -183,10 +183,10 @@ TEST(OutgoingMailTest, TheMessageHoldsWhatWasComposedInStandardForm)
     mail.cc = QStringLiteral("   ");
     mail.subject = QStringLiteral("Grüße – 100 €");
     mail.bodyLines = {QStringLiteral("Hallo Bob,"), QStringLiteral("naïve café ✓")};
-    QString error;
-    const QByteArray raw =
-        buildMessage(mail, QDateTime(QDate(2026, 12, 2), QTime(9, 30, 5), QTimeZone(3600)), error);
-    ASSERT_FALSE(raw.isEmpty()) << error.toStdString();
+    const Result<QByteArray> built =
+        buildMessage(mail, QDateTime(QDate(2026, 12, 2), QTime(9, 30, 5), QTimeZone(3600)));
+    ASSERT_TRUE(built) << built.error().toStdString();
+    const QByteArray& raw = *built;
 
     const DecodedMail decoded = decode(raw);
     EXPECT_EQ(decoded.from, "Ann Example <ann@example.com>");
@@ -217,9 +217,9 @@ TEST(OutgoingMailTest, AMessageWithoutSenderHasNoEmptySenderHeaders)
     mail.to = QStringLiteral("bob@example.com");
     mail.subject = QStringLiteral("Hi");
     mail.bodyLines = {QStringLiteral("Hello")};
-    QString error;
-    const QByteArray raw = buildMessage(mail, QDateTime::currentDateTime(), error);
-    ASSERT_FALSE(raw.isEmpty()) << error.toStdString();
+    const Result<QByteArray> built = buildMessage(mail, QDateTime::currentDateTime());
+    ASSERT_TRUE(built) << built.error().toStdString();
+    const QByteArray& raw = *built;
     const QByteArray headers = "\r\n" + raw.left(raw.indexOf("\r\n\r\n")).toLower();
     EXPECT_FALSE(headers.contains("\r\nfrom:")) << headers.constData();
     EXPECT_FALSE(headers.contains("\r\nreply-to:")) << headers.constData();
@@ -236,9 +236,9 @@ TEST(OutgoingMailTest, AnAttachmentThatCannotBeReadStopsTheMessage)
         OutgoingMail mail;
         mail.to = QStringLiteral("bob@example.com");
         mail.attachmentPaths = {dir.filePath("good.txt"), bad};
-        QString error;
-        EXPECT_TRUE(buildMessage(mail, QDateTime::currentDateTime(), error).isEmpty()) << bad.toStdString();
-        EXPECT_TRUE(error.contains(bad)) << error.toStdString();
+        const Result<QByteArray> built = buildMessage(mail, QDateTime::currentDateTime());
+        EXPECT_FALSE(built) << bad.toStdString();
+        EXPECT_TRUE(built.error().contains(bad)) << built.error().toStdString();
     }
 }
 

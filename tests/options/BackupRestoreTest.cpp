@@ -65,7 +65,7 @@ protected:
             if (i == kMailAccounts)
                 continue;
             tables[size_t(i)] = std::make_unique<store::Table>(layout);
-            open(i);
+            EXPECT_TRUE(open(i));
             held[size_t(i)] = {[this, i] { return tables[size_t(i)].get(); },
                                [this, i] {
                                    ++reopened[size_t(i)];
@@ -225,8 +225,9 @@ TEST_F(BackupRestoreTest, TablesWithoutWorkingFilesAreRestoredWithoutAQuestion)
     for (const BackupTable& table : backupTables())
         seed(backup.filePath(table.layout->fileName), *table.layout, QStringLiteral("backed up"));
     for (const auto& table : tables) {
-        if (table)
-            table->close();
+        if (table) {
+            EXPECT_TRUE(table->close());
+        }
     }
     for (const QString& name : QDir(work.path()).entryList(QDir::Files))
         ASSERT_TRUE(QFile::remove(work.filePath(name)));

@@ -65,9 +65,7 @@ protected:
             state, prompter, cipher, std::array<options::HeldTable, options::kBackupTableCount>{},
             OptionsWindow::Hooks{[this] {
                                      ++saves;
-                                     return store::saveOptions(options, state.options, clock.now())
-                                                ? QString()
-                                                : options.lastError();
+                                     return store::saveOptions(options, state.options, clock.now());
                                  },
                                  [this](bool shown) { linkStrip = shown; },
                                  [this](const QString& file) { backgrounds << file; },
@@ -114,7 +112,7 @@ protected:
     {
         store::RunningOptions read;
         store::Table table(store::layouts::options());
-        store::openOptions(table, dir.filePath("Options.cds"), read);
+        EXPECT_TRUE(store::openOptions(table, dir.filePath("Options.cds"), read));
         return read;
     }
 

@@ -101,7 +101,7 @@ TEST(ProgramRestoreTest, RestoredTablesAreInUseAtOnceAndSurviveTheEnd)
     main.closeUnattended();
     store::RunningOptions stored;
     store::Table table(store::layouts::options());
-    store::openOptions(table, dir.filePath("Options.cds"), stored);
+    EXPECT_TRUE(store::openOptions(table, dir.filePath("Options.cds"), stored));
     EXPECT_EQ(stored.userName, "restored-pc");
     EXPECT_EQ(stored.styleName, "Dark.style");
     qApp->setStyleSheet({});

@@ -17,7 +17,7 @@ TEST(QuickLinks, OneThumbnailPerAddressWithItsPictureKept)
     std::vector<QuickItem> items;
     {
         store::Table thumbs(store::layouts::thumbs());
-        openThumbs(thumbs, path, items);
+        EXPECT_TRUE(openThumbs(thumbs, path, items));
         EXPECT_TRUE(items.empty());
         EXPECT_EQ(addThumbRecord(thumbs, "http://b.com/", "http://b.com/", png, QDateTime::currentDateTime()),
                   1);
@@ -29,7 +29,7 @@ TEST(QuickLinks, OneThumbnailPerAddressWithItsPictureKept)
         EXPECT_FALSE(deleteByAddress(thumbs, "http://a.com/"));
     } // the delete reaches the file as the table closes
     store::Table thumbs(store::layouts::thumbs());
-    openThumbs(thumbs, path, items);
+    EXPECT_TRUE(openThumbs(thumbs, path, items));
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].address, "http://b.com/");
     EXPECT_EQ(items[0].picture, png);
@@ -43,7 +43,7 @@ TEST(QuickLinks, LinksMayShareAnAddressAndComeBackInTheOrderAdded)
     std::vector<QuickItem> items;
     {
         store::Table toolbar(store::layouts::toolbar());
-        openLinks(toolbar, path, items);
+        EXPECT_TRUE(openLinks(toolbar, path, items));
         for (const char* name : {"Zeta", "Alpha", "Alpha again"})
             ASSERT_TRUE(addLinkRecord(toolbar, name, name[0] == 'Z' ? "http://z.com/" : "http://a.com/",
                                       QDateTime::currentDateTime()));
@@ -51,7 +51,7 @@ TEST(QuickLinks, LinksMayShareAnAddressAndComeBackInTheOrderAdded)
         EXPECT_EQ(toolbar.recordCount(), 2);
     }
     store::Table toolbar(store::layouts::toolbar());
-    openLinks(toolbar, path, items);
+    EXPECT_TRUE(openLinks(toolbar, path, items));
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].name, "Zeta");
     EXPECT_EQ(items[1].address, "http://a.com/");

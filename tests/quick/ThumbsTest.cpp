@@ -74,7 +74,7 @@ protected:
     {
         store::Table thumbs(store::layouts::thumbs());
         std::vector<quick::QuickItem> items;
-        quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), items);
+        EXPECT_TRUE(quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), items));
         return items;
     }
 

@@ -17,7 +17,7 @@ protected:
     {
         Table t(layouts::options());
         RunningOptions o;
-        EXPECT_EQ(openOptions(t, path(), o).outcome, OpenReport::Outcome::Opened);
+        EXPECT_EQ(openOptions(t, path(), o)->outcome, Opening::Outcome::Opened);
         return o;
     }
 
@@ -29,7 +29,7 @@ TEST_F(OptionsTest, FirstStartKeepsTheDefaultsAndStoresOnlyTheWindowPlace)
     RunningOptions o;
     {
         Table t(layouts::options());
-        EXPECT_EQ(openOptions(t, path(), o).outcome, OpenReport::Outcome::Created);
+        EXPECT_EQ(openOptions(t, path(), o)->outcome, Opening::Outcome::Created);
         EXPECT_EQ(o.styleName, "Air.Style");
         EXPECT_EQ((std::array{o.windowLeft, o.windowTop, o.windowWidth, o.windowHeight}),
                   (std::array{10, 10, 1175, 646}));
@@ -41,7 +41,7 @@ TEST_F(OptionsTest, FirstStartKeepsTheDefaultsAndStoresOnlyTheWindowPlace)
     }
     Table t(layouts::options());
     t.setFileName(path());
-    t.open();
+    EXPECT_TRUE(t.open());
     ASSERT_EQ(t.recordCount(), 1);
     EXPECT_EQ(t.field(23).toInt(), 40);
     EXPECT_EQ(t.field(26).toInt(), 700);
@@ -60,7 +60,7 @@ TEST_F(OptionsTest, SavedValuesComeBackTrimmedAndBlankOnesKeepTheirDefault)
     {
         Table t(layouts::options());
         RunningOptions ignored;
-        openOptions(t, path(), ignored);
+        EXPECT_TRUE(openOptions(t, path(), ignored));
         ASSERT_TRUE(saveOptions(t, o, QDateTime::currentDateTime()));
     }
     const RunningOptions back = reopen();
@@ -73,7 +73,7 @@ TEST_F(OptionsTest, SavedValuesComeBackTrimmedAndBlankOnesKeepTheirDefault)
     {
         Table t(layouts::options());
         RunningOptions running;
-        openOptions(t, path(), running);
+        EXPECT_TRUE(openOptions(t, path(), running));
         running.windowLeft = 300;
         saveWindowOptions(t, running);
         running.windowLeft = 5;

@@ -49,7 +49,7 @@ protected:
             t.setField(URL, "http://site" + QString::number(i) + ".com");
             t.post();
         }
-        ASSERT_TRUE(t.close()) << t.lastError().toStdString();
+        ASSERT_EQ(t.close().error(), "");
         QFile::remove(path());
         ASSERT_TRUE(QFile::rename(aside, path()));
     }
@@ -58,7 +58,7 @@ protected:
     {
         Table t(layouts::history());
         t.setFileName(file);
-        EXPECT_EQ(t.open().outcome, OpenReport::Outcome::Opened);
+        EXPECT_EQ(t.open()->outcome, Opening::Outcome::Opened);
         QStringList out;
         for (t.first(); !t.eof(); t.next())
             out << t.field(URLName).toString();
@@ -115,7 +115,7 @@ TEST_F(TableFileTest, EveryFieldTypeRoundTripsAndTextIsNeverCut)
     }
     Table t(layouts::thumbs());
     t.setFileName(path("Thumbs.cds"));
-    ASSERT_EQ(t.open().outcome, OpenReport::Outcome::Opened);
+    ASSERT_EQ(t.open()->outcome, Opening::Outcome::Opened);
     EXPECT_EQ(t.field(0).toInt(), 1);
     EXPECT_EQ(t.field(1).toString(), "Name with 'quotes' and \"doubles\"");
     EXPECT_EQ(t.field(2).toString(), longAddress);
@@ -134,7 +134,7 @@ TEST_F(TableFileTest, EveryFieldTypeRoundTripsAndTextIsNeverCut)
     accounts.setField(2, 995);
     accounts.post();
     ASSERT_TRUE(accounts.close());
-    ASSERT_EQ(accounts.open().outcome, OpenReport::Outcome::Opened);
+    ASSERT_EQ(accounts.open()->outcome, Opening::Outcome::Opened);
     EXPECT_EQ(accounts.field(0).toString(), "Home");
     EXPECT_EQ(accounts.field(2).toInt(), 995);
 }
@@ -161,7 +161,7 @@ TEST_F(TableFileTest, CloseWritesOnlyWhenChangedOrWhenTheFileIsMissing)
 {
     Table fresh(layouts::history());
     fresh.setFileName(path());
-    ASSERT_EQ(fresh.open().outcome, OpenReport::Outcome::Created);
+    ASSERT_EQ(fresh.open()->outcome, Opening::Outcome::Created);
     EXPECT_FALSE(QFileInfo::exists(path()));
     ASSERT_TRUE(fresh.close());
     EXPECT_TRUE(QFileInfo::exists(path())); // a missing file is written even without changes
@@ -170,13 +170,13 @@ TEST_F(TableFileTest, CloseWritesOnlyWhenChangedOrWhenTheFileIsMissing)
     const FileStamp before = stamp(path());
     Table t(layouts::history());
     t.setFileName(path());
-    t.open();
+    EXPECT_TRUE(t.open());
     t.setIndexFieldNames("URLName"); // reading, sorting and filtering change nothing
     t.setFilter({{"URLName", "page 1"}});
     ASSERT_TRUE(t.close());
     EXPECT_TRUE(stamp(path()) == before);
 
-    t.open();
+    EXPECT_TRUE(t.open());
     t.locate("URLName", {"page 1"});
     t.remove();
     ASSERT_TRUE(t.close()); // no explicit write: closing saves the delete
@@ -188,7 +188,7 @@ TEST_F(TableFileTest, ChangesReachTheFileAndAWholeCopyGoesWhereAsked)
     writeHistory(4);
     Table t(layouts::history());
     t.setFileName(path());
-    t.open();
+    EXPECT_TRUE(t.open());
     t.locate("URLName", {"page 2"});
     t.edit();
     t.setField(URLName, "edited");
@@ -224,7 +224,7 @@ TEST_F(TableFileTest, ReopeningKeepsChangesThatCouldNotBeWritten)
     QDir(folder).removeRecursively(); // nowhere to write to now
 
     EXPECT_FALSE(t.close());
-    EXPECT_EQ(t.open().outcome, OpenReport::Outcome::Failed);
+    EXPECT_FALSE(t.open());
     ASSERT_TRUE(t.isActive());
     EXPECT_EQ(t.recordCount(), 1);
 
@@ -274,7 +274,7 @@ TEST_F(TableFileTest, AFileThatCannotBeReadIsKeptAsideNeverReplaced)
              Table other(layouts::passwords());
              other.setFileName(p);
              other.create();
-             other.close();
+             EXPECT_TRUE(other.close());
          }},
     };
     for (const Case& c : cases) {
@@ -285,9 +285,10 @@ TEST_F(TableFileTest, AFileThatCannotBeReadIsKeptAsideNeverReplaced)
         Table t(layouts::history());
         t.setFileName(path());
         const OpenReport report = t.open();
-        ASSERT_EQ(report.outcome, OpenReport::Outcome::KeptAside) << c.what;
-        EXPECT_FALSE(report.error.isEmpty());
-        EXPECT_EQ(orvane::test::readFile(report.keptAsidePath), bytes) << c.what;
+        ASSERT_TRUE(report) << c.what;
+        ASSERT_EQ(report->outcome, Opening::Outcome::KeptAside) << c.what;
+        EXPECT_FALSE(report->readError.isEmpty());
+        EXPECT_EQ(orvane::test::readFile(report->keptAsidePath), bytes) << c.what;
         EXPECT_TRUE(t.isActive());
         EXPECT_EQ(t.recordCount(), 0);
         ASSERT_TRUE(t.close());
@@ -306,10 +307,10 @@ bool killDuringWrite(const std::function<void(Table&)>& prepare, int delayUs, co
     if (child == 0) {
         Table t(layouts::history());
         t.setFileName(file);
-        t.open();
+        EXPECT_TRUE(t.open());
         prepare(t);
         [[maybe_unused]] const ssize_t n = write(began[1], "w", 1);
-        t.writeToFile();
+        EXPECT_TRUE(t.writeToFile());
         _exit(0);
     }
     char byte;
@@ -350,7 +351,7 @@ TEST_F(TableFileTest, NumbersOfAnotherKindOrOutOfRangeReadAsEmptyNeverCut)
               SQLITE_OK);
     sqlite3_close(db);
 
-    ASSERT_EQ(options.open().outcome, OpenReport::Outcome::Opened);
+    ASSERT_EQ(options.open()->outcome, Opening::Outcome::Opened);
     const TableLayout& layout = layouts::options();
     const auto field = [&](const char* name) {
         return options.field(layout.fieldIndex(QString::fromLatin1(name)));
@@ -377,7 +378,7 @@ TEST_F(TableFileTest, AKilledWriteLeavesThePreviousContentWhole)
     const std::vector<std::pair<const char*, std::function<void(Table&)>>> ways{
         {"whole",
          [&](Table& t) {
-             t.loadFromFile(t.fileName());
+             EXPECT_TRUE(t.loadFromFile(t.fileName()));
              renameAll(t);
          }},
         {"changes", renameAll},

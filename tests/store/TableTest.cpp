@@ -188,7 +188,7 @@ TEST(Table, AutoincrementNumbersAreNeverReused)
     }
     Table t(layouts::history());
     t.setFileName(path);
-    ASSERT_EQ(t.open().outcome, OpenReport::Outcome::Opened);
+    ASSERT_EQ(t.open()->outcome, Opening::Outcome::Opened);
     t.append();
     t.post();
     EXPECT_EQ(t.field(0).toInt(), 4);
@@ -203,15 +203,15 @@ TEST(Table, AFileIsWrittenByOneObjectAndAnUnchangedCopyNeverReplacesIt)
     const QString path = dir.filePath("EMailCfg.cds");
     const auto bound = [&](Table& table, const QString& file) {
         table.setFileName(file);
-        return table.open().outcome;
+        return table.open()->outcome;
     };
     Table first(layouts::emailCfg());
-    ASSERT_EQ(bound(first, path), OpenReport::Outcome::Created);
+    ASSERT_EQ(bound(first, path), Opening::Outcome::Created);
     Table reader(layouts::emailCfg());
-    ASSERT_EQ(bound(reader, dir.path() + "/./EMailCfg.cds"), OpenReport::Outcome::Created);
+    ASSERT_EQ(bound(reader, dir.path() + "/./EMailCfg.cds"), Opening::Outcome::Created);
     {
         Table stale(layouts::emailCfg());
-        ASSERT_EQ(bound(stale, path), OpenReport::Outcome::Created);
+        ASSERT_EQ(bound(stale, path), Opening::Outcome::Created);
         stale.append();
         stale.post();
         EXPECT_FALSE(stale.writeToFile());
@@ -226,7 +226,7 @@ TEST(Table, AFileIsWrittenByOneObjectAndAnUnchangedCopyNeverReplacesIt)
     EXPECT_EQ(tablefile::read(path, layouts::emailCfg()).content.records.size(), 1u);
 
     Table next(layouts::emailCfg()); // the file is free again once its holder closed
-    ASSERT_EQ(bound(next, path), OpenReport::Outcome::Opened);
+    ASSERT_EQ(bound(next, path), Opening::Outcome::Opened);
     next.append();
     next.post();
     EXPECT_TRUE(next.writeToFile()) << next.lastError().toStdString();

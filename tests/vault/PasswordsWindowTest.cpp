@@ -38,7 +38,7 @@ protected:
     std::unique_ptr<ui::PasswordsWindow> make()
     {
         Passwords& passwords = readLogins.emplace_back(state, clock);
-        passwords.open();
+        EXPECT_TRUE(passwords.open());
         return std::make_unique<ui::PasswordsWindow>(
             state, prompter, passwords, cipher,
             ui::PasswordsWindow::Hooks{[this](const QString& address) { opened << address; }, [] {}});
@@ -131,11 +131,11 @@ TEST_F(PasswordsWindowTest, ADeleteWithoutSaveReachesTheFileWhenTheTableCloses)
     EXPECT_EQ(prompter.questions.last(), "Do you want to Delete Password for - Other ?");
     EXPECT_EQ(window->passwordGrid()->rowCount(), 1);
     Passwords stored(state, clock);
-    stored.open();
+    EXPECT_TRUE(stored.open());
     EXPECT_EQ(stored.table.recordCount(), 2);  // not written yet
     test::click(window.get(), "Add Password"); // begun, never saved
     ASSERT_TRUE(window->passwords().close());
-    stored.open();
+    EXPECT_TRUE(stored.open());
     EXPECT_EQ(stored.table.recordCount(), 1);
 }
 
@@ -162,7 +162,7 @@ TEST_F(PasswordsWindowTest, APasswordThatCannotBeReadIsReportedAndKept)
     test::typeText(window->userIdBox(), "bob");
     test::click(window.get(), "Save Password");
     Passwords stored(state, clock);
-    stored.open();
+    EXPECT_TRUE(stored.open());
     EXPECT_EQ(stored.current(PasswordUserID), "bob");
     EXPECT_TRUE(stored.current(PasswordStored).endsWith('x'));
 }

@@ -26,7 +26,7 @@ protected:
     Passwords& opened()
     {
         if (!passwordsOpen) {
-            passwords.open();
+            EXPECT_TRUE(passwords.open());
             passwordsOpen = true;
         }
         return passwords;
@@ -70,14 +70,14 @@ TEST_F(SavedLoginsTest, StoredLoginIsOfferedOnlyWhenNewOrChangedAndKeptEncrypted
     SavedLogins logins = make();
     const QUrl page("http://127.0.0.1:8080/signin?token=secret");
     EXPECT_EQ(logins.offerFor(page, "ann", "first pass"), LoginOffer::Save);
-    ASSERT_EQ(logins.store("Sign in", page, "ann", "first pass"), "");
+    ASSERT_EQ(logins.store("Sign in", page, "ann", "first pass").error(), "");
     EXPECT_EQ(logins.offerFor(page, "ann", "first pass"), LoginOffer::None);
     EXPECT_EQ(logins.offerFor(page, "ann", "second pass"), LoginOffer::Update);
     EXPECT_EQ(logins.offerFor(page, "bob", "first pass"), LoginOffer::Save);
     EXPECT_EQ(logins.offerFor(page, "ann", ""), LoginOffer::None);
     EXPECT_EQ(logins.offerFor(QUrl("file:///tmp/signin.html"), "ann", "x"), LoginOffer::None);
 
-    ASSERT_EQ(logins.store("Another title", page, "ann", "second pass"), "");
+    ASSERT_EQ(logins.store("Another title", page, "ann", "second pass").error(), "");
     const std::vector<SavedLogin> stored = logins.loginsFor(QUrl("http://127.0.0.1:8080/elsewhere"));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].userId, "ann");
@@ -105,7 +105,7 @@ TEST_F(SavedLoginsTest, NeverIsRememberedPerSiteAcrossRuns)
     {
         SavedLogins logins = make();
         EXPECT_FALSE(logins.neverAsks(QUrl("https://shop.test/a")));
-        EXPECT_EQ(logins.neverAsk(QUrl("https://shop.test/a")), "");
+        EXPECT_EQ(logins.neverAsk(QUrl("https://shop.test/a")).error(), "");
     }
     SavedLogins later = make();
     EXPECT_TRUE(later.neverAsks(QUrl("https://shop.test/b")));

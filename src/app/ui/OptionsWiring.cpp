@@ -75,15 +75,15 @@ void sendCollections(MainWindow& main, Prompter& prompter,
     const SharedState& state = main.state();
     favorites::Bookmarks& bookmarks = main.profile().bookmarks();
     lists::Lists& lists = main.profile().lists();
-    QString error =
+    Result<void> filled =
         exchange::fillTranBookMrks(exchange::exchangeFilePath(state, store::layouts::tranBookMrks()),
                                    bookmarks.bookmarkTable, checkedEntries(*window.folderChecks()));
-    if (error.isEmpty())
-        error =
+    if (filled)
+        filled =
             exchange::fillTranLists(exchange::exchangeFilePath(state, store::layouts::tranLists()),
                                     lists.listTable, lists.siteTable, checkedEntries(*window.listChecks()));
-    if (!error.isEmpty()) {
-        prompter.warn(error);
+    if (!filled) {
+        prompter.warn(filled.error());
         return;
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -105,8 +105,7 @@ std::unique_ptr<QDialog> makeOptionsWindow(const AppWindows& windows, MainWindow
                 store::Table& table = main.profile().options;
                 browse::writeRestoreChoice(main.state().settingsFile,
                                            main.state().options.restoreLastSession);
-                return store::saveOptions(table, main.state().options, clock.now()) ? QString()
-                                                                                    : table.lastError();
+                return store::saveOptions(table, main.state().options, clock.now());
             },
             [&main](bool shown) { main.linkStrip()->setVisible(shown); },
             [&main](const QString& file) { main.background()->setPixmap(QPixmap(file)); },

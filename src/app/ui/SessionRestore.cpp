@@ -34,7 +34,7 @@ bool SessionRestore::restoreAtStart(bool automatic)
     if (const QString problem = browse::sessionProblemText(report, file_.path()); !problem.isEmpty())
         prompter_.warn(problem);
     const bool restore =
-        report.outcome == store::OpenReport::Outcome::Opened && !last.tabs.empty() &&
+        store::fileWasRead(report) && !last.tabs.empty() &&
         (automatic ||
          (!last.endedCleanly && prompter_.askChoice(QStringLiteral("Restore the tabs of the last session?"),
                                                     QStringLiteral("Restore"), QStringLiteral("Start new"))));
@@ -92,8 +92,8 @@ void SessionRestore::save(bool endedCleanly)
 {
     browse::Session session = current();
     session.endedCleanly = endedCleanly;
-    if (const QString error = file_.write(session); !error.isEmpty())
-        qWarning("%s", qPrintable(error));
+    // A failure to save is logged where it happens; the next start offers the tabs saved before.
+    [[maybe_unused]] const Result<void> written = file_.write(session);
 }
 
 void SessionRestore::saveAtEnd(bool orderly)

@@ -116,10 +116,10 @@ void LoginBar::save()
 {
     if (!offered_ || !logins_)
         return;
-    const QString problem =
+    const Result<void> stored =
         logins_->store(offered_->siteName, offered_->page, offered_->userId, offered_->password);
-    if (!problem.isEmpty()) {
-        ask(QStringLiteral("The password was not saved: ") + problem, Shows::Note);
+    if (!stored) {
+        ask(QStringLiteral("The password was not saved: ") + stored.error(), Shows::Note);
         return;
     }
     dismiss();
@@ -128,10 +128,10 @@ void LoginBar::save()
 void LoginBar::neverForSite()
 {
     if (offered_ && logins_) {
-        const QString problem = logins_->neverAsk(offered_->page);
-        if (!problem.isEmpty()) {
+        const Result<void> kept = logins_->neverAsk(offered_->page);
+        if (!kept) {
             offered_.reset();
-            ask(problem, Shows::Note);
+            ask(kept.error(), Shows::Note);
             return;
         }
     }

@@ -109,9 +109,9 @@ void WebPage::askSignIn(const QUrl& address, QAuthenticator* authenticator, cons
     if (remembers && logins_ && dialog.remember() &&
         logins_->offerFor(address, dialog.userName(), dialog.password()) != vault::LoginOffer::None) {
         const QString name = authenticator->realm().isEmpty() ? siteName(address) : authenticator->realm();
-        if (const QString problem = logins_->store(name, address, dialog.userName(), dialog.password());
-            !problem.isEmpty())
-            prompter_.warn(QStringLiteral("The password was not saved: ") + problem);
+        if (const Result<void> stored = logins_->store(name, address, dialog.userName(), dialog.password());
+            !stored)
+            prompter_.warn(QStringLiteral("The password was not saved: ") + stored.error());
     }
 }
 

@@ -180,9 +180,8 @@ QString AddPageDialog::favoritesBase() const
 void AddPageDialog::createFolder()
 {
     const QString entry = favoritesBox_->currentText();
-    const QString error = createFavoritesFolder(favoritesBase(), folderNameBox_->text());
-    if (!error.isEmpty()) {
-        hooks_.warn(error);
+    if (const Result<void> made = createFavoritesFolder(favoritesBase(), folderNameBox_->text()); !made) {
+        hooks_.warn(made.error());
         return;
     }
     statusLabel_->setText(QStringLiteral("New Folder Created for - ") + entry + state_.separator +
@@ -198,9 +197,8 @@ void AddPageDialog::createFolder()
 
 void AddPageDialog::addPage()
 {
-    const QString noPage = nothingToAdd(state_.currentPage);
-    if (!noPage.isEmpty())
-        return statusLabel_->setText(noPage);
+    if (const Result<void> page = pageToAdd(state_.currentPage); !page)
+        return statusLabel_->setText(page.error());
     const auto nothing = [this](const char* what) {
         statusLabel_->setText(
             QStringLiteral("There is no %1 to add the page to.").arg(QString::fromLatin1(what)));

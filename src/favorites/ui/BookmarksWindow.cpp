@@ -114,10 +114,10 @@ void BookmarksWindow::importFavorites()
 
 void BookmarksWindow::exportBookmarks()
 {
-    const QString error = favorites::exportBookmarks(bookmarks_, state_,
-                                                     [this](const QString& status) { showProgress(status); });
-    if (!error.isEmpty())
-        prompter_.warn(error);
+    const Result<void> exported = favorites::exportBookmarks(
+        bookmarks_, state_, [this](const QString& status) { showProgress(status); });
+    if (!exported)
+        prompter_.warn(exported.error());
 }
 
 void BookmarksWindow::importBookmarkFile()
@@ -125,19 +125,19 @@ void BookmarksWindow::importBookmarkFile()
     const QString path = hooks_.chooseBookmarkFile(false);
     if (path.isEmpty())
         return;
-    const LoadedBookmarkFile file = loadBookmarkFile(path);
-    if (!file.error.isEmpty()) {
-        prompter_.warn(file.error);
+    const Result<LoadedBookmarkFile> file = loadBookmarkFile(path);
+    if (!file) {
+        prompter_.warn(file.error());
         return;
     }
-    const std::optional<QString> folder = importFolderDialog_->ask(importFolderName(file.written));
+    const std::optional<QString> folder = importFolderDialog_->ask(importFolderName(file->written));
     if (!folder)
         return;
     progressBar_->setRange(0, 0);
     progressBar_->show();
     statusLabel_->setText(QStringLiteral("Importing ") + path);
     const BookmarkImport result =
-        favorites::importBookmarkFile(bookmarks_, readBookmarkFile(file.bytes), bookmarks_.shownFolder,
+        favorites::importBookmarkFile(bookmarks_, readBookmarkFile(file->bytes), bookmarks_.shownFolder,
                                       *folder, clock_.now(), [this](int done, int total) {
                                           progressBar_->setRange(0, total);
                                           progressBar_->setValue(done);
@@ -159,9 +159,8 @@ void BookmarksWindow::exportBookmarkFile()
     if (path.isEmpty())
         return;
     const BookmarkNode tree = bookmarkTree(bookmarks_, *chosen);
-    const QString error = saveBookmarkFile(path, tree);
-    if (!error.isEmpty()) {
-        prompter_.warn(error);
+    if (const Result<void> saved = saveBookmarkFile(path, tree); !saved) {
+        prompter_.warn(saved.error());
         return;
     }
     statusLabel_->setText(favorites::bookmarksInFolders(bookmarksIn(tree), foldersIn(tree)) +
@@ -173,16 +172,16 @@ void BookmarksWindow::addFolder()
     const std::optional<QString> name = hooks_.askFolderName(bookmarks_.shownFolder);
     if (!name)
         return;
-    if (!bookmarks_.addFolder(*name) && !bookmarks_.lastError().isEmpty())
-        prompter_.warn(bookmarks_.lastError());
+    if (const Result<Bookmarks::Addition> added = bookmarks_.addFolder(*name); !added)
+        prompter_.warn(added.error());
 }
 
 void BookmarksWindow::addCurrentPage()
 {
     if (!hooks_.favoritesHaveTiles())
         return;
-    if (!bookmarks_.addCurrentPage() && !bookmarks_.lastError().isEmpty())
-        prompter_.warn(bookmarks_.lastError());
+    if (const Result<Bookmarks::Addition> added = bookmarks_.addCurrentPage(); !added)
+        prompter_.warn(added.error());
 }
 
 void BookmarksWindow::deleteSelected()
@@ -199,8 +198,8 @@ void BookmarksWindow::deleteSelected()
     if (!prompter_.askYesNo(QStringLiteral("Do you want to Delete - ") + name +
                             QStringLiteral(" from the BookMarks ?")))
         return;
-    if (bookmarks_.deleteTile(row) == Bookmarks::Deletion::Failed)
-        prompter_.warn(bookmarks_.lastError());
+    if (const Result<Bookmarks::Deletion> deleted = bookmarks_.deleteTile(row); !deleted)
+        prompter_.warn(deleted.error());
 }
 
 } // namespace orvane::favorites::ui

@@ -138,10 +138,11 @@ void FavoritesPanel::tileKeyPressed(int key)
         deleteTile(row);
 }
 
-Renamed FavoritesPanel::renameTile(int row, const QString& text)
+Result<Tile> FavoritesPanel::renameTile(int row, const QString& text)
 {
-    const Renamed renamed = renameFavorite(model_->tiles()[size_t(row)], text, state_.separator);
-    model_->setTile(row, renamed.tile);
+    const Result<Tile> renamed = renameFavorite(model_->tiles()[size_t(row)], text, state_.separator);
+    if (renamed)
+        model_->setTile(row, *renamed);
     return renamed;
 }
 

@@ -35,7 +35,7 @@ public:
     void fitTiles();
 
     // What the rename-or-delete dialog does to a tile.
-    Renamed renameTile(int row, const QString& text);
+    Result<Tile> renameTile(int row, const QString& text);
     void deleteTile(int row);
 
     const TileModel& tiles() const { return *model_; }

@@ -54,11 +54,11 @@ void RenameFavoriteDialog::fillNameBox()
 void RenameFavoriteDialog::applyRename()
 {
     // After a failed rename the box keeps what was typed, so it can be mended.
-    const Renamed renamed = panel_->renameTile(row_, nameBox_->text());
-    if (renamed.error.isEmpty())
-        nameBox_->setText(renamed.tile.notes);
+    const Result<Tile> renamed = panel_->renameTile(row_, nameBox_->text());
+    if (renamed)
+        nameBox_->setText(renamed->notes);
     else
-        prompter_.warn(renamed.error);
+        prompter_.warn(renamed.error());
 }
 
 void RenameFavoriteDialog::deleteFavoriteFile()

@@ -121,8 +121,8 @@ void HistoryPanel::sortBy(const QString& view)
     store::Table& history = history_();
     history.setIndexFieldNames(indexForView(view));
     // Closing writes pending visits; when that fails the table stays as it is, in its new order.
-    if (!history.close()) {
-        prompter_.warn(history.lastError());
+    if (const Result<void> closed = history.close(); !closed) {
+        prompter_.warn(closed.error());
     } else {
         const QString problem = store::openProblemText(history.open(), history.fileName());
         if (!problem.isEmpty())
@@ -160,8 +160,8 @@ void HistoryPanel::keyPressed(int key)
                             QStringLiteral(" from History and others Selected ?")))
         return;
     deleteSelectedVisits();
-    if (!history_().writeToFile())
-        prompter_.warn(history_().lastError());
+    if (const Result<void> written = history_().writeToFile(); !written)
+        prompter_.warn(written.error());
     loadTree(QStringLiteral("D"));
 }
 

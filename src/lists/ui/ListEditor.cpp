@@ -144,8 +144,10 @@ void ListEditor::saveList()
 {
     lists_.setCurrentName(nameBox_->text());
     lists_.setCurrentDescription(descriptionBox_->text());
-    if (!lists_.saveList(nameBox_->text(), descriptionBox_->text(), iconPathBox_->text()))
-        prompter_.warn(lists_.lastError());
+    if (const Result<void> saved =
+            lists_.saveList(nameBox_->text(), descriptionBox_->text(), iconPathBox_->text());
+        !saved)
+        prompter_.warn(saved.error());
     listsSaved();
 }
 

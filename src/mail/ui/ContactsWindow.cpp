@@ -127,8 +127,8 @@ void ContactsWindow::newContact()
 
 void ContactsWindow::saveContact()
 {
-    if (!contacts_.save(nameBox_->text(), addressBox_->text()))
-        prompter_.warn(contacts_.lastError());
+    if (const Result<void> saved = contacts_.save(nameBox_->text(), addressBox_->text()); !saved)
+        prompter_.warn(saved.error());
     refreshGrid();
     showCurrent();
 }
@@ -138,8 +138,8 @@ void ContactsWindow::deleteContact()
     if (!prompter_.askYesNo(QStringLiteral("Do you want to Delete - ") + nameBox_->text() +
                             QStringLiteral(" from the Contacts ?")))
         return;
-    if (!contacts_.deleteCurrent())
-        prompter_.warn(contacts_.lastError());
+    if (const Result<void> deleted = contacts_.deleteCurrent(); !deleted)
+        prompter_.warn(deleted.error());
     refreshGrid();
     showCurrent();
 }

@@ -217,20 +217,19 @@ void MailSetupWindow::showEvent(QShowEvent* event)
 
 void MailSetupWindow::sendAccount()
 {
-    QString error;
-    const AccountForm source = accounts_.payloadSource(form(), error);
-    if (!error.isEmpty()) {
-        prompter_.warn(error);
+    const Result<AccountForm> source = accounts_.payloadSource(form());
+    if (!source) {
+        prompter_.warn(source.error());
         return;
     }
     if (hooks_.sendAccount)
-        hooks_.sendAccount(accountPayload(source));
+        hooks_.sendAccount(accountPayload(*source));
 }
 
 void MailSetupWindow::done(int result)
 {
-    if (!accounts_.close())
-        prompter_.warn(accounts_.table.lastError());
+    if (const Result<void> closed = accounts_.close(); !closed)
+        prompter_.warn(closed.error());
     QDialog::done(result);
 }
 
@@ -303,8 +302,8 @@ void MailSetupWindow::addAccount()
 
 void MailSetupWindow::saveAccount()
 {
-    if (!accounts_.save(form()))
-        prompter_.warn(accounts_.lastError());
+    if (const Result<void> saved = accounts_.save(form()); !saved)
+        prompter_.warn(saved.error());
 }
 
 void MailSetupWindow::deleteAccount()

@@ -89,7 +89,8 @@ void MailWindow::connectToolBar()
     connect(toolBar_, &MailToolBar::forwardClicked, this, &MailWindow::forwardClicked);
     connect(toolBar_, &MailToolBar::setUpClicked, this, [this] {
         hooks_.showSetup();
-        accounts_.close();
+        // A failure to write is logged, and the table stays open with its rows; closing the window tells.
+        [[maybe_unused]] const Result<void> closed = accounts_.close();
         loadAccountList();
     });
     connect(toolBar_, &MailToolBar::webMailClicked, this, &MailWindow::chooseWebMailbox);
@@ -184,8 +185,8 @@ void MailWindow::showEvent(QShowEvent* event)
 
 void MailWindow::closeEvent(QCloseEvent* event)
 {
-    if (!accounts_.close())
-        prompter_.warn(accounts_.table.lastError());
+    if (const Result<void> closed = accounts_.close(); !closed)
+        prompter_.warn(closed.error());
     QDialog::closeEvent(event);
 }
 

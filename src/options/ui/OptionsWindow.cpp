@@ -246,10 +246,10 @@ void OptionsWindow::storePairingPassword()
     const QString password = pairingPasswordBox_->text();
     if (!tethering_ || password.isEmpty())
         return;
-    if (const QString notKept = tethering_->setPairingPassword(password); !notKept.isEmpty())
+    if (const Result<void> kept = tethering_->setPairingPassword(password); !kept)
         prompter_.warn(QStringLiteral("The pairing password is used until the program ends, but it was not "
                                       "kept: ") +
-                       notKept);
+                       kept.error());
     showPairingPasswordState();
 }
 
@@ -477,8 +477,8 @@ void OptionsWindow::save()
         if (hooks_.showLinkStrip)
             hooks_.showLinkStrip(state_.options.showLinkStrip);
     }
-    if (const QString error = hooks_.saveOptions ? hooks_.saveOptions() : QString(); !error.isEmpty())
-        prompter_.warn(error);
+    if (const Result<void> saved = hooks_.saveOptions ? hooks_.saveOptions() : Result<void>(); !saved)
+        prompter_.warn(saved.error());
     hide();
 }
 

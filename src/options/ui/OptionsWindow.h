@@ -45,7 +45,7 @@ public:
     };
     struct Hooks
     {
-        std::function<QString()> saveOptions; // writes the options record; why it could not, or empty
+        std::function<Result<void>()> saveOptions; // writes the options record
         std::function<void(bool)> showLinkStrip;
         std::function<void(const QString&)> showBackground; // the main window's picture, from this file
         std::function<QString()> chooseFile;                // the file-open dialog; empty when cancelled

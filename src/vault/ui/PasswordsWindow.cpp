@@ -194,8 +194,10 @@ void PasswordsWindow::savePassword()
         }
         stored = concealed.stored;
     }
-    if (!passwords_.save(nameBox_->text(), urlBox_->text(), userIdBox_->text(), stored))
-        prompter_.warn(passwords_.lastError());
+    if (const Result<void> saved =
+            passwords_.save(nameBox_->text(), urlBox_->text(), userIdBox_->text(), stored);
+        !saved)
+        prompter_.warn(saved.error());
     refreshGrid();
     showCurrent();
 }
