@@ -28,7 +28,8 @@ namespace {
 // answers before anything starts: no window, no engine, no hand-over to a copy already running.
 bool asksForVersion(int argc, char* argv[])
 {
-    return std::any_of(argv + 1, argv + argc, [](const char* arg) { return std::string_view(arg) == "--version"; });
+    return std::any_of(argv + 1, argv + argc,
+                       [](const char* arg) { return std::string_view(arg) == "--version"; });
 }
 
 } // namespace
@@ -57,7 +58,7 @@ int main(int argc, char* argv[])
 
     widgets::MessageBoxPrompter prompter;
     SystemClock clock;
-    ui::StartContext start{QDir::currentPath(), QApplication::arguments().mid(1)};
+    StartContext start{QDir::currentPath(), QApplication::arguments().mid(1)};
     ui::MainWindow mainWindow(start, prompter, clock);
     prompter.setParent(&mainWindow);
     // The key of the stored passwords lives in the user's keyring or config folder, never beside the tables.

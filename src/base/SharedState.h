@@ -34,15 +34,9 @@ struct SharedState
     QString separator;
     QChar separatorChar;
     CurrentPage currentPage;
-    int lastTabNumber = 0; // the number given to the newest tab
-    int activeTabIndex = 0;
-    QString typedText;                   // what the address-box type-ahead has typed so far
-    QString commandLineFile;             // the program's last parameter
     int maxScannedFolders = 0;           // how many Favorites folders the scan collects at most
     std::array<QString, 51> fileFilters; // the masks the Favorites panel lists ("*.URL")
     int filterCount = 0;
-    bool listRunning = false;    // a Run List run is in progress
-    bool listsTreeStale = false; // the Lists tree is rebuilt when its panel is next shown
     QStringList favoriteFolders; // the Favorites folders the add-page dialog offers: the top first
     std::vector<BookmarkFolderRef> bookmarkFolders; // the bookmark folders the add-page dialog offers
     QString helpPage;

@@ -19,6 +19,7 @@
 
 using namespace orvane;
 using namespace orvane::app::ui;
+using orvane::app::StartContext;
 
 namespace {
 

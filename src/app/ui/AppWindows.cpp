@@ -3,6 +3,8 @@
 #include "app/Profile.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/OptionsWiring.h"
+#include "app/ui/PanelTabs.h"
+#include "app/ui/StatusBar.h"
 #include "base/ui/DeviceChoice.h"
 #include "browse/ui/BrowserTabs.h"
 #include "browse/ui/LoginBar.h"
@@ -24,6 +26,7 @@
 #include "mail/ui/MailSetupWindow.h"
 #include "mail/ui/MailWindow.h"
 #include "options/ui/OptionsWindow.h"
+#include "quick/ui/LinkStrip.h"
 #include "vault/PasswordCipher.h"
 #include "vault/SavedLogins.h"
 #include "vault/ui/PasswordsWindow.h"
@@ -105,7 +108,7 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
         return std::make_unique<lists::ui::ListEditor>(
             state_, prompter, profile_.lists(),
             lists::ui::ListEditor::Hooks{
-                [&main] { main.listsPanel()->rebuildTree(); }, [this] { show(WindowId::RunList); },
+                [&main] { main.panels().lists().rebuildTree(); }, [this] { show(WindowId::RunList); },
                 help("creating_and_using_favorite_list.htm"),
                 [] {
                     return QFileDialog::getOpenFileName(
@@ -116,36 +119,25 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
                 }});
     case WindowId::RunList:
         return std::make_unique<lists::ui::RunListWindow>(
-            state_, prompter,
-            lists::ui::RunListWindow::Hooks{
-                [this] { return profile_.lists().names(); },
-                [&main](const QString& name) { return main.listsPanel()->findList(name); },
-                [&main](int node) { return main.listsPanel()->siteAddresses(node); },
-                [&main](const QString& address) {
-                    browse::ui::BrowserTab* tab = main.openInNewTab(address);
-                    return tab ? tab->browser : nullptr;
-                },
-                [&main](QWebEngineView* browser) { return main.browserTabs().holds(browser); },
-                [&main](const QString& text) { main.statusLabel()->setText(text); },
-                help("running_a_web_site_list.htm")});
+            prompter, lists::ui::RunListWindow::Hooks{
+                          [this] { return profile_.lists().names(); },
+                          [&main](const QString& name) { return main.panels().lists().findList(name); },
+                          [&main](int node) { return main.panels().lists().siteAddresses(node); },
+                          [&main](const QString& address) {
+                              browse::ui::BrowserTab* tab = main.openInNewTab(address);
+                              return tab ? tab->browser : nullptr;
+                          },
+                          [&main](QWebEngineView* browser) { return main.browserTabs().holds(browser); },
+                          [&main](const QString& text) { main.status().statusLabel().setText(text); },
+                          help("running_a_web_site_list.htm")});
     case WindowId::AddPage:
-        return std::make_unique<favorites::ui::AddPageDialog>(
-            state_, clock,
-            favorites::ui::AddPageDialog::Hooks{
-                [this]() -> lists::Lists& { return profile_.lists(); },
-                [this]() -> favorites::Bookmarks& { return profile_.bookmarks(); },
-                [this, &main] {
-                    optionsWindow().tickLinkStrip();
-                    return main.addCurrentPageToLinks();
-                },
-                help("creating_and_using_favorites.htm"),
-                [&prompter](const QString& text) { prompter.warn(text); }});
+        return makeAddPageDialog(main, clock);
     case WindowId::Bookmarks:
         return std::make_unique<favorites::ui::BookmarksWindow>(
             state_, prompter, clock, profile_.bookmarks(),
             favorites::ui::BookmarksWindow::Hooks{
                 [&main](const QString& address) { main.openAddress(address); },
-                [&main] { return main.favoritesPanel()->tiles().rowCount() > 0; },
+                [&main] { return main.panels().favorites().tiles().rowCount() > 0; },
                 [this](const QString& parent) { return addFolderDialog().ask(parent); },
                 [this](const QString& page) { showHelp(page); }, chooseBookmarkFile});
     case WindowId::AddFolder:
@@ -188,6 +180,24 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
     }
     Q_UNREACHABLE();
     return nullptr;
+}
+
+std::unique_ptr<QDialog> AppWindows::makeAddPageDialog(MainWindow& main, const Clock& clock) const
+{
+    auto dialog = std::make_unique<favorites::ui::AddPageDialog>(
+        state_, clock,
+        favorites::ui::AddPageDialog::Hooks{
+            [this]() -> lists::Lists& { return profile_.lists(); },
+            [this]() -> favorites::Bookmarks& { return profile_.bookmarks(); },
+            [this, &main] {
+                optionsWindow().tickLinkStrip();
+                return main.linkStrip().addCurrentPage();
+            },
+            [this] { showHelp(QStringLiteral("creating_and_using_favorites.htm")); },
+            [this](const QString& text) { prompter_.warn(text); }});
+    QObject::connect(dialog.get(), &favorites::ui::AddPageDialog::listSiteAdded, &main.panels(),
+                     &PanelTabs::listSiteAdded);
+    return dialog;
 }
 
 std::unique_ptr<QDialog> AppWindows::makeMailWindow(MainWindow& main, Prompter& prompter) const
@@ -269,7 +279,7 @@ void AppWindows::listsChanged() const
     if (made(WindowId::ListEditor))
         listEditor().listsSaved();
     else
-        main_.listsPanel()->rebuildTree();
+        main_.panels().lists().rebuildTree();
 }
 
 void AppWindows::showHelp(const QString& page) const

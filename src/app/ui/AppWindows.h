@@ -110,6 +110,7 @@ private:
     std::unique_ptr<vault::PasswordCipher> cipher_;
     std::unique_ptr<vault::SavedLogins> savedLogins_;   // what the tabs' pages save and fill
     mutable mail::ActiveMailAccount activeMailAccount_; // shared by the mail and setup windows
+    std::unique_ptr<QDialog> makeAddPageDialog(MainWindow& main, const Clock& clock) const;
     std::unique_ptr<QDialog> makeMailWindow(MainWindow& main, Prompter& prompter) const;
     std::unique_ptr<QDialog> make(WindowId id, MainWindow& main, Prompter& prompter,
                                   const Clock& clock) const;
