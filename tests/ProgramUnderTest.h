@@ -20,7 +20,6 @@ struct ProgramUnderTest
               app::StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()}, prompter, clock)),
           windows(std::make_unique<app::ui::AppWindows>(*main, prompter, clock, keys))
     {
-        main->setWindows(windows.get());
     }
 
     QTemporaryDir dir;

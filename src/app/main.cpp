@@ -67,7 +67,6 @@ int main(int argc, char* argv[])
         vault::userKeyStore(configFolder, [&prompter](const QString& text) { prompter.warn(text); });
     mainWindow.state().settingsFile = configFolder + QStringLiteral("/Orvane.ini");
     ui::AppWindows windows(mainWindow, prompter, clock, *keys);
-    mainWindow.setWindows(&windows);
     mainWindow.setTethering(
         exchange::userTethering(mainWindow.state().settingsFile, windows.passwordCipher(), clock));
     QObject::connect(&singleCopy, &SingleCopy::argumentsArrived, &mainWindow,

@@ -69,7 +69,6 @@ protected:
         auto w = std::make_unique<MainWindow>(
             StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()}, prompter, clock);
         windows = std::make_unique<AppWindows>(*w, prompter, clock, keys);
-        w->setWindows(windows.get());
         return w;
     }
 

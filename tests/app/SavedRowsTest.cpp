@@ -36,7 +36,6 @@ public:
         : main_(StartContext{folder, {}, PathStyle::linuxStyle(), folder}, prompter, clock_),
           windows_(main_, prompter, clock_, keys)
     {
-        main_.setWindows(&windows_);
         main_.show();
     }
 

@@ -31,7 +31,6 @@ class MainWindowTetheringTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        window.setWindows(&windows);
         peer->manager().setProfileText(QStringLiteral("OrvaneApp1:Peer 3"));
         auto tethering = std::make_unique<Tethering>(
             std::make_unique<TetheringManager>(test::loopbackSettings(), tetheringClock));

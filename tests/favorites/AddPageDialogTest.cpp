@@ -38,7 +38,6 @@ protected:
         favorites = ann.favorites;
         main = std::make_unique<MainWindow>(StartContext{ann.workingFolder, {}, ann.style}, prompter, clock);
         windows = std::make_unique<AppWindows>(*main, prompter, clock, keys);
-        main->setWindows(windows.get());
         main->show();
         main->state().favoriteFolders = {"/", "Links"};
         main->state().currentPage.name = "Example News";

@@ -35,7 +35,6 @@ protected:
         main = std::make_unique<MainWindow>(StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()},
                                             prompter, clock);
         windows = std::make_unique<AppWindows>(*main, prompter, clock, keys);
-        main->setWindows(windows.get());
         main->show();
         lists::Lists& lists = windows->profile().lists();
         ASSERT_TRUE(lists.saveList("Tour", "Three pages", ""));

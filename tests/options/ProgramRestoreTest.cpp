@@ -77,7 +77,6 @@ TEST(ProgramRestoreTest, RestoredTablesAreInUseAtOnceAndSurviveTheEnd)
     qApp->setStyleSheet({});
     MainWindow main(StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()}, prompter, clock);
     AppWindows windows(main, prompter, clock, keys);
-    main.setWindows(&windows);
     main.show();
     windows.show(WindowId::Options);
     auto& optionsWindow = static_cast<options::ui::OptionsWindow&>(windows.window(WindowId::Options));

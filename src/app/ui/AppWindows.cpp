@@ -8,9 +8,11 @@
 #include "base/ui/DeviceChoice.h"
 #include "browse/ui/BrowserTabs.h"
 #include "browse/ui/LoginBar.h"
+#include "browse/ui/NavigationBar.h"
 #include "browse/ui/SourceWindow.h"
 #include "exchange/Payloads.h"
 #include "exchange/ReceivedPayloads.h"
+#include "exchange/Receiver.h"
 #include "exchange/Tethering.h"
 #include "favorites/Tiles.h"
 #include "favorites/ui/AddFolderDialog.h"
@@ -31,6 +33,7 @@
 #include "vault/SavedLogins.h"
 #include "vault/ui/PasswordsWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -87,6 +90,53 @@ AppWindows::AppWindows(MainWindow& main, Prompter& prompter, const Clock& clock,
     QObject::connect(
         &main.browserTabs(), &browse::ui::BrowserTabs::tabOpened, savedLogins_.get(),
         [this](browse::ui::BrowserTab* tab) { browse::ui::LoginBar::attach(*tab, *savedLogins_); });
+    wireCommands();
+    QObject::connect(&main.panels(), &PanelTabs::renameOrDeleteAsked, &connections_,
+                     [this](int row) { renameFavoriteDialog().editTile(main_.panels().favorites(), row); });
+    if (main.tethering())
+        receiveFrom(*main.tethering());
+    QObject::connect(&main, &MainWindow::tetheringSet, &connections_,
+                     [this](exchange::Tethering& tethering) { receiveFrom(tethering); });
+}
+
+void AppWindows::wireCommands()
+{
+    using Command = browse::ui::NavigationBar::Command;
+    browse::ui::NavigationBar& bar = main_.navigation();
+    const auto on = [this, &bar](Command command, std::function<void()> run) {
+        QObject::connect(&bar.action(command), &QAction::triggered, &connections_, std::move(run));
+    };
+    const auto showing = [this, &on](Command command, WindowId id) { on(command, [this, id] { show(id); }); };
+    showing(Command::Lists, WindowId::ListEditor);
+    showing(Command::Add, WindowId::AddPage);
+    showing(Command::Passwords, WindowId::Passwords);
+    showing(Command::EMail, WindowId::Mail);
+    showing(Command::Options, WindowId::Options);
+    on(Command::Source, [this] {
+        if (main_.browserTabs().activeTab())
+            sourceWindow().openForCurrentPage();
+    });
+    on(Command::BookMarks, [this] { showModal(WindowId::Bookmarks); });
+    on(Command::Help, [this] { showHelp(QStringLiteral("index.htm")); });
+}
+
+void AppWindows::receiveFrom(exchange::Tethering& tethering)
+{
+    QObject::connect(&tethering.manager(), &exchange::TetheringManager::resourceReceived, &connections_,
+                     [this](const exchange::ProfileInfo& from, const QString& description,
+                            const QByteArray& bytes) { receiver().receive(from, description, bytes); });
+}
+
+exchange::Receiver& AppWindows::receiver()
+{
+    if (!receiver_)
+        receiver_ = std::make_unique<exchange::Receiver>(
+            state_, clock_, prompter_, *cipher_, profile_.bookmarks(), profile_.lists(),
+            profile_.mailAccounts(),
+            exchange::ReceiverHooks{
+                [this](const QString& url) { main_.openAddress(url); }, [this] { listsChanged(); },
+                [this](const QString& text) { main_.status().statusLabel().setText(text); }});
+    return *receiver_;
 }
 
 QDialog& AppWindows::window(WindowId id) const
@@ -229,11 +279,6 @@ std::unique_ptr<QDialog> AppWindows::makeMailWindow(MainWindow& main, Prompter& 
 
 AppWindows::~AppWindows() = default;
 
-favorites::ui::BookmarksWindow& AppWindows::bookmarksWindow() const
-{
-    return static_cast<favorites::ui::BookmarksWindow&>(window(WindowId::Bookmarks));
-}
-
 favorites::ui::AddFolderDialog& AppWindows::addFolderDialog() const
 {
     return static_cast<favorites::ui::AddFolderDialog&>(window(WindowId::AddFolder));
@@ -257,11 +302,6 @@ mail::ui::MailWindow& AppWindows::mailWindow() const
 options::ui::OptionsWindow& AppWindows::optionsWindow() const
 {
     return static_cast<options::ui::OptionsWindow&>(window(WindowId::Options));
-}
-
-mail::ui::ContactsWindow& AppWindows::contactsWindow() const
-{
-    return static_cast<mail::ui::ContactsWindow&>(window(WindowId::Contacts));
 }
 
 vault::ui::PasswordsWindow& AppWindows::passwordsWindow() const

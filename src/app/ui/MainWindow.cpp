@@ -1,6 +1,5 @@
 #include "app/ui/MainWindow.h"
 
-#include "app/ui/AppWindows.h"
 #include "app/ui/PanelTabs.h"
 #include "app/ui/SessionRestore.h"
 #include "app/ui/StartUpOrder.h"
@@ -11,11 +10,8 @@
 #include "browse/ui/BrowserCommands.h"
 #include "browse/ui/BrowserTabs.h"
 #include "browse/ui/NavigationBar.h"
-#include "browse/ui/SourceWindow.h"
 #include "exchange/Payloads.h"
-#include "exchange/Receiver.h"
 #include "exchange/Tethering.h"
-#include "favorites/ui/RenameFavoriteDialog.h"
 #include "history/History.h"
 #include "quick/ui/LinkStrip.h"
 #include "quick/ui/ThumbnailMaker.h"
@@ -109,11 +105,6 @@ store::OpenReport MainWindow::reopenOptions()
     return report;
 }
 
-void MainWindow::setWindows(AppWindows* windows)
-{
-    windows_ = windows;
-}
-
 void MainWindow::openHandedOver(const QStringList& arguments)
 {
     startUp_->openHandedOver(arguments);
@@ -170,28 +161,7 @@ void MainWindow::setTethering(std::unique_ptr<exchange::Tethering> tethering)
                 if (!delivered)
                     status_->statusLabel().setText(QStringLiteral("Not sent to the device: ") + problem);
             });
-    if (windows_)
-        receiveFromDevices();
-}
-
-void MainWindow::receiveFromDevices()
-{
-    connect(&tethering_->manager(), &exchange::TetheringManager::resourceReceived, this,
-            [this](const exchange::ProfileInfo& from, const QString& description, const QByteArray& bytes) {
-                receiver().receive(from, description, bytes);
-            });
-}
-
-exchange::Receiver& MainWindow::receiver()
-{
-    if (!receiver_)
-        receiver_ = std::make_unique<exchange::Receiver>(
-            state_, clock_, prompter_, windows_->passwordCipher(), profile_.bookmarks(), profile_.lists(),
-            profile_.mailAccounts(),
-            exchange::ReceiverHooks{[this](const QString& url) { openAddress(url); },
-                                    [this] { windows_->listsChanged(); },
-                                    [this](const QString& text) { status_->statusLabel().setText(text); }});
-    return *receiver_;
+    emit tetheringSet(*tethering_);
 }
 
 void MainWindow::recordVisit(const QString& url, const QString& name)
@@ -275,12 +245,7 @@ void MainWindow::buildLayout()
     splitter->setChildrenCollapsible(false);
     status_ = new StatusBar(clock_, this);
     panels_ = new PanelTabs(profile_, state_, prompter_,
-                            {open, [this](const QString& folder) { status_->showFolder(folder); },
-                             [this](int row) {
-                                 if (windows_)
-                                     windows_->renameFavoriteDialog().editTile(panels_->favorites(), row);
-                             }},
-                            splitter);
+                            {open, [this](const QString& folder) { status_->showFolder(folder); }}, splitter);
     buildBrowserArea(splitter);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
@@ -327,34 +292,6 @@ void MainWindow::wireCommands()
     bar.on(Command::Thumb, [this] { makeThumbnail(false); });
     bar.on(Command::CameraThumb, [this] { makeThumbnail(true); });
     bar.on(Command::Send, [this] { sendPage(); });
-    wireWindowCommands();
-}
-
-void MainWindow::wireWindowCommands()
-{
-    const auto showing = [this](Command command, WindowId id) {
-        navigation_->on(command, [this, id] {
-            if (windows_)
-                windows_->show(id);
-        });
-    };
-    showing(Command::Lists, WindowId::ListEditor);
-    showing(Command::Add, WindowId::AddPage);
-    showing(Command::Passwords, WindowId::Passwords);
-    showing(Command::EMail, WindowId::Mail);
-    showing(Command::Options, WindowId::Options);
-    navigation_->on(Command::Source, [this] {
-        if (windows_ && browserTabs_->activeTab())
-            windows_->sourceWindow().openForCurrentPage();
-    });
-    navigation_->on(Command::BookMarks, [this] {
-        if (windows_)
-            windows_->showModal(WindowId::Bookmarks);
-    });
-    navigation_->on(Command::Help, [this] {
-        if (windows_)
-            windows_->showHelp(QStringLiteral("index.htm"));
-    });
 }
 
 } // namespace orvane::app::ui

@@ -27,28 +27,25 @@ class LinkStrip;
 class ThumbnailMaker;
 } // namespace orvane::quick::ui
 namespace orvane::exchange {
-class Receiver;
 class Tethering;
-} // namespace orvane::exchange
+}
 
 namespace orvane::app::ui {
 
-class AppWindows;
 class PanelTabs;
 class SessionRestore;
 class StartUpOrder;
 class StatusBar;
 
 // The main window, the shell around its parts: the navigation bar, the link strip, the panels beside the
-// browser tabs and the status bar. It wires the commands to what carries them out, and ends the program.
+// browser tabs and the status bar. It wires the browsing commands to what carries them out, and ends the
+// program. It knows no other window: the window set wires the commands that show one.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
     MainWindow(const StartContext& start, Prompter& prompter, const Clock& clock);
     ~MainWindow() override;
-
-    void setWindows(AppWindows* windows);
 
     SharedState& state() { return state_; }
     Profile& profile() { return profile_; }
@@ -81,6 +78,9 @@ public:
     // Where Open asks for a file; answers an empty text when the user cancels.
     std::function<QString()> chooseFile;
 
+signals:
+    void tetheringSet(exchange::Tethering& tethering);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -92,14 +92,10 @@ private:
     void buildLayout();
     QWidget* buildBrowserArea(QWidget* parent);
     void wireCommands();
-    void wireWindowCommands();
     void openLocalFile();
     void sendPage();
     void makeThumbnail(bool fromCamera);
     void placeBackground();
-    // Pages, collections and accounts that paired devices send are taken (or refused) here.
-    void receiveFromDevices();
-    exchange::Receiver& receiver(); // made when something first arrives
     void recordVisit(const QString& url, const QString& name);
     void shutDown();
 
@@ -107,7 +103,6 @@ private:
     const Clock& clock_;
     SharedState state_;
     Profile profile_;
-    AppWindows* windows_ = nullptr;
     bool shown_ = false;
     bool closed_ = false;
     bool unattended_ = false;
@@ -123,7 +118,6 @@ private:
     quick::ui::ThumbnailMaker* thumbnails_ = nullptr;
     StartUpOrder* startUp_ = nullptr;
     std::unique_ptr<browse::ui::BrowserTabs> browserTabs_;
-    std::unique_ptr<exchange::Receiver> receiver_; // outlives the tethering that feeds it
     std::unique_ptr<exchange::Tethering> tethering_;
     std::unique_ptr<browse::ui::BrowserCommands> browserCommands_;
     std::unique_ptr<SessionRestore> session_; // the open tabs in the session file

@@ -20,7 +20,8 @@ PanelTabs::PanelTabs(Profile& profile, SharedState& state, Prompter& prompter, H
     tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 28px; }"));
     setMinimumWidth(20);
     favorites_ = new favorites::ui::FavoritesPanel(
-        state, prompter, {hooks.open, hooks.showFolder, std::move(hooks.renameOrDelete)}, this);
+        state, prompter, {hooks.open, hooks.showFolder, [this](int row) { emit renameOrDeleteAsked(row); }},
+        this);
     addTab(favorites_, QStringLiteral("Favorites"));
     lists_ = new lists::ui::ListsPanel(state, prompter, hooks.open, this);
     addTab(lists_, QStringLiteral("Lists"));

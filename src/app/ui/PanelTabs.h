@@ -33,7 +33,6 @@ public:
     {
         std::function<void(const QString&)> open;       // puts an address into the box and runs Go
         std::function<void(const QString&)> showFolder; // the Favorites folder, in the status bar
-        std::function<void(int row)> renameOrDelete;    // a favourite, in the rename-or-delete dialog
     };
     // The profile, state and prompter must outlive the panels.
     PanelTabs(Profile& profile, SharedState& state, Prompter& prompter, Hooks hooks,
@@ -52,6 +51,9 @@ public:
     store::OpenReport reopenThumbs();
     // A site was added to a list: the tree is rebuilt when the panel is next shown.
     void listSiteAdded() { listsTreeStale_ = true; }
+
+signals:
+    void renameOrDeleteAsked(int row); // for the favourite of that row of the Favorites panel
 
 private:
     void panelChanged(int index);
