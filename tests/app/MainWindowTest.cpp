@@ -3,6 +3,7 @@
 #include "app/ui/PanelTabs.h"
 #include "app/ui/StatusBar.h"
 #include "browse/ui/NavigationBar.h"
+#include "help/ui/HelpWindow.h"
 #include "quick/ui/LinkStrip.h"
 
 #include "TestSupport.h"
@@ -194,7 +195,7 @@ TEST_F(MainWindowTest, WindowsAreCreatedOnceInOrderAndShownByTheirButtons)
         EXPECT_TRUE(windows->window(id).isVisible()) << caption;
         windows->window(id).hide();
     }
-    EXPECT_EQ(w->state().helpPage, "index.htm");
+    EXPECT_EQ(static_cast<help::ui::HelpWindow&>(windows->window(WindowId::Help)).page(), "index.htm");
 
     // The mail window leads to the contacts.
     QDialog& mail = windows->window(WindowId::Mail);

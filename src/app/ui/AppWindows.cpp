@@ -324,10 +324,11 @@ void AppWindows::listsChanged() const
 
 void AppWindows::showHelp(const QString& page) const
 {
-    state_.helpPage = page;
+    auto& help = static_cast<help::ui::HelpWindow&>(window(WindowId::Help));
+    help.setPage(page);
     // A help window already open turns to the page asked for; one being shown loads it itself.
-    if (window(WindowId::Help).isVisible())
-        static_cast<help::ui::HelpWindow&>(window(WindowId::Help)).showHelpPage();
+    if (help.isVisible())
+        help.showHelpPage();
     show(WindowId::Help);
 }
 
