@@ -17,10 +17,9 @@ struct ProgramUnderTest
 {
     ProgramUnderTest()
         : main(std::make_unique<app::ui::MainWindow>(
-              app::ui::StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()}, prompter, clock)),
+              app::StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()}, prompter, clock)),
           windows(std::make_unique<app::ui::AppWindows>(*main, prompter, clock, keys))
     {
-        main->setWindows(windows.get());
     }
 
     QTemporaryDir dir;

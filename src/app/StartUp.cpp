@@ -1,5 +1,7 @@
 #include "app/StartUp.h"
 
+#include "app/Profile.h"
+#include "store/Styles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +12,18 @@
 
 namespace orvane::app {
 
+void openWorkingFolder(SharedState& state, Profile& profile, Prompter& prompter, const StartContext& start)
+{
+    prepareState(state, start.currentDir, start.style, start.homeFolder);
+    // The bundled styles come with a new styles folder only, so a style the user deleted stays deleted.
+    const bool newStylesFolder = !QFileInfo::exists(state.folders.stylesFolder);
+    const QStringList missing = createSubFolders(state);
+    if (!missing.isEmpty())
+        prompter.warn(QStringLiteral("These folders could not be created:\n") + missing.join(u'\n'));
+    if (newStylesFolder)
+        store::installBundledStyles(state.folders.stylesFolder);
+    profile.openStartTables();
+}
 
 void prepareState(SharedState& state, const QString& currentDir, const PathStyle& style,
                   const QString& homeFolder)
@@ -17,15 +31,8 @@ void prepareState(SharedState& state, const QString& currentDir, const PathStyle
     state.folders = deriveFolders(currentDir, style, homeFolder);
     state.separator = style.separator;
     state.separatorChar = style.separator.front();
-    state.maxScannedFolders = 10000;
-    state.fileFilters[0] = QStringLiteral("*.URL");
-    state.filterCount = 1;
-    state.typedText.clear();
     state.currentPage.name.clear();
     state.currentPage.url.clear();
-    state.lastTabNumber = 0;
-    state.listRunning = false;
-    state.listsTreeStale = false;
     state.options.downloadFolder = state.folders.appDownloadsFolder;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Prompter.h"
 #include "base/SharedState.h"
 
 #include <QDir>
@@ -7,6 +8,22 @@
 #include <QStringList>
 
 namespace orvane::app {
+
+class Profile;
+
+// What the program was started with.
+struct StartContext
+{
+    QString currentDir;
+    QStringList arguments; // without the program's own name
+    PathStyle style = PathStyle::native();
+    QString homeFolder = QDir::homePath(); // where the user's Favorites folder lies on this platform
+};
+
+// The first step, before the window shows anything: the state prepared for the working folder, its
+// sub-folders made (those that cannot be are reported), the bundled styles put into a new styles folder
+// and the tables the window shows at once opened.
+void openWorkingFolder(SharedState& state, Profile& profile, Prompter& prompter, const StartContext& start);
 
 // The creation step's state work: folders, separators, counters and flags (everything but the tables).
 void prepareState(SharedState& state, const QString& currentDir, const PathStyle& style,

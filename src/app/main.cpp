@@ -28,7 +28,8 @@ namespace {
 // answers before anything starts: no window, no engine, no hand-over to a copy already running.
 bool asksForVersion(int argc, char* argv[])
 {
-    return std::any_of(argv + 1, argv + argc, [](const char* arg) { return std::string_view(arg) == "--version"; });
+    return std::any_of(argv + 1, argv + argc,
+                       [](const char* arg) { return std::string_view(arg) == "--version"; });
 }
 
 } // namespace
@@ -57,7 +58,7 @@ int main(int argc, char* argv[])
 
     widgets::MessageBoxPrompter prompter;
     SystemClock clock;
-    ui::StartContext start{QDir::currentPath(), QApplication::arguments().mid(1)};
+    StartContext start{QDir::currentPath(), QApplication::arguments().mid(1)};
     ui::MainWindow mainWindow(start, prompter, clock);
     prompter.setParent(&mainWindow);
     // The key of the stored passwords lives in the user's keyring or config folder, never beside the tables.
@@ -66,7 +67,6 @@ int main(int argc, char* argv[])
         vault::userKeyStore(configFolder, [&prompter](const QString& text) { prompter.warn(text); });
     mainWindow.state().settingsFile = configFolder + QStringLiteral("/Orvane.ini");
     ui::AppWindows windows(mainWindow, prompter, clock, *keys);
-    mainWindow.setWindows(&windows);
     mainWindow.setTethering(
         exchange::userTethering(mainWindow.state().settingsFile, windows.passwordCipher(), clock));
     QObject::connect(&singleCopy, &SingleCopy::argumentsArrived, &mainWindow,

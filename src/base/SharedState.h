@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <vector>
 
 namespace orvane {
@@ -19,8 +18,9 @@ struct BookmarkFolderRef
     QString text() const { return parent + u'\\' + folder; } // "\News", "News\Sports"
 };
 
-// The main window's shared state: folders, the current page, the tab counters, the running options
-// and the flags other windows read and write. Owned by the main window, passed by reference.
+// What several windows share: the folders and the path style, the running options, the page they add to
+// collections, and the folders the add-page dialog offers (filled by the Favorites scan and the bookmarks).
+// Owned by the main window, passed by reference.
 struct SharedState
 {
     // The page of the active tab as the other windows add it to collections.
@@ -34,18 +34,8 @@ struct SharedState
     QString separator;
     QChar separatorChar;
     CurrentPage currentPage;
-    int lastTabNumber = 0; // the number given to the newest tab
-    int activeTabIndex = 0;
-    QString typedText;                   // what the address-box type-ahead has typed so far
-    QString commandLineFile;             // the program's last parameter
-    int maxScannedFolders = 0;           // how many Favorites folders the scan collects at most
-    std::array<QString, 51> fileFilters; // the masks the Favorites panel lists ("*.URL")
-    int filterCount = 0;
-    bool listRunning = false;    // a Run List run is in progress
-    bool listsTreeStale = false; // the Lists tree is rebuilt when its panel is next shown
     QStringList favoriteFolders; // the Favorites folders the add-page dialog offers: the top first
     std::vector<BookmarkFolderRef> bookmarkFolders; // the bookmark folders the add-page dialog offers
-    QString helpPage;
     QString settingsFile; // the program's settings that no table holds ("Orvane.ini" in the config folder)
     store::RunningOptions options;
 };

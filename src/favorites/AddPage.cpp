@@ -47,7 +47,7 @@ Result<void> createFavoritesFolder(const QString& base, const QString& name)
     return Failure{QStringLiteral("The folder %1 could not be created in %2.").arg(folder, base)};
 }
 
-QString addToList(lists::Lists& lists, SharedState& state, const QString& entry, const QDateTime& now)
+QString addToList(lists::Lists& lists, const SharedState& state, const QString& entry, const QDateTime& now)
 {
     store::Table& sites = lists.siteTable;
     sites.append();
@@ -55,7 +55,6 @@ QString addToList(lists::Lists& lists, SharedState& state, const QString& entry,
     sites.setField(lists::SiteURL, state.currentPage.url);
     sites.setField(lists::SiteDateCreated, now);
     sites.post();
-    state.listsTreeStale = true;
     return QStringLiteral("Added to List - ") + entry;
 }
 

@@ -26,9 +26,8 @@ QString addToFavorites(const QString& folder, const QString& entry, const QStrin
 // Makes the folder `name` (trimmed) inside `base` unless it is there.
 Result<void> createFavoritesFolder(const QString& base, const QString& name);
 
-// Appends the page as a site of the list `entry` (written when the table closes) and asks for the Lists
-// tree to be rebuilt. Answers the status line.
-QString addToList(lists::Lists& lists, SharedState& state, const QString& entry, const QDateTime& now);
+// Appends the page as a site of the list `entry` (written when the table closes). Answers the status line.
+QString addToList(lists::Lists& lists, const SharedState& state, const QString& entry, const QDateTime& now);
 
 // Adds the page to the bookmark folder unless it is there already (then answers nothing to show).
 QString addToBookmarks(Bookmarks& bookmarks, const BookmarkFolderRef& folder, const SharedState& state);

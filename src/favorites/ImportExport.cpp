@@ -32,7 +32,7 @@ void importFolderFiles(store::Table& bookmarks, const SharedState& state, const 
 {
     for (const QFileInfo& file : plainFiles(path)) {
         const QString full = path + state.separator + file.fileName();
-        if (full.size() >= kMaxPath || !passesFilter(full, 0, state.fileFilters, state.filterCount))
+        if (full.size() >= kMaxPath || !passesFilter(full, 0, shortcutFileFilters(), kShortcutFilterCount))
             continue;
         const ShortcutRead read = readShortcutFile(full);
         if (!read.error.isEmpty())

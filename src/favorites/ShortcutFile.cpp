@@ -71,6 +71,12 @@ bool passesFilter(const QString& fileName, int slot, const std::array<QString, 5
     return false;
 }
 
+const std::array<QString, 51>& shortcutFileFilters()
+{
+    static const std::array<QString, 51> filters{QStringLiteral("*.URL")};
+    return filters;
+}
+
 bool isPlainFileName(const QString& name)
 {
     if (name.trimmed().isEmpty() || name == u"." || name == u"..")

@@ -14,6 +14,12 @@ namespace orvane::favorites {
 bool passesFilter(const QString& fileName, int slot, const std::array<QString, 51>& fileFilters,
                   int filterCount);
 
+// The masks of the files the Favorites panel lists and a folder import brings in: shortcut files ("*.URL").
+const std::array<QString, 51>& shortcutFileFilters();
+constexpr int kShortcutFilterCount = 1;
+// How many Favorites folders the scan of the tree collects at most.
+constexpr int kMaxScannedFolders = 10000;
+
 // Whether a name can stand for one file or folder inside another folder: not blank, not "." or "..", and
 // without separators or control characters, so it can never lead anywhere else. ":" is an ordinary
 // character here ("127.0.0.1:8080").

@@ -1,5 +1,10 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/AppWindows.h"
+#include "app/ui/PanelTabs.h"
+#include "app/ui/StatusBar.h"
+#include "browse/ui/NavigationBar.h"
+#include "help/ui/HelpWindow.h"
+#include "quick/ui/LinkStrip.h"
 
 #include "TestSupport.h"
 #include "UiSupport.h"
@@ -65,7 +70,6 @@ protected:
         auto w = std::make_unique<MainWindow>(
             StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()}, prompter, clock);
         windows = std::make_unique<AppWindows>(*w, prompter, clock, keys);
-        w->setWindows(windows.get());
         return w;
     }
 
@@ -105,16 +109,16 @@ TEST_F(MainWindowTest, ShowsEveryControlWithItsCaptionAndHint)
     EXPECT_FALSE(findByAccessibleName(w.get(), "Send")->isEnabled());
     ASSERT_NE(qobject_cast<QComboBox*>(findByAccessibleName(w.get(), "Address")), nullptr);
 
-    QTabWidget* panels = w->panelTabs();
+    QTabWidget* panels = &w->panels();
     QStringList tabs;
     for (int i = 0; i < panels->count(); ++i)
         tabs << panels->tabText(i);
     EXPECT_EQ(tabs, (QStringList{"Favorites", "Lists", "Thumbs", "History"}));
     EXPECT_EQ(panels->tabPosition(), QTabWidget::South);
-    EXPECT_EQ(w->browserTabWidget()->tabPosition(), QTabWidget::South);
-    EXPECT_EQ(w->browserTabWidget()->count(), 0);
-    EXPECT_TRUE(w->linkStrip()->isHidden());
-    EXPECT_TRUE(w->background()->isHidden());
+    EXPECT_EQ(w->browserTabWidget().tabPosition(), QTabWidget::South);
+    EXPECT_EQ(w->browserTabWidget().count(), 0);
+    EXPECT_TRUE(w->linkStrip().isHidden());
+    EXPECT_TRUE(w->background().isHidden());
 }
 
 TEST_F(MainWindowTest, StartsInItsFolderTicksTheClockAndSavesOnClose)
@@ -122,17 +126,17 @@ TEST_F(MainWindowTest, StartsInItsFolderTicksTheClockAndSavesOnClose)
     auto w = start();
     for (const char* sub : {"Styles", "EMailAttm", "Downloads", "BookMarks", "Help"})
         EXPECT_TRUE(QDir(dir.filePath(sub)).exists()) << sub;
-    EXPECT_EQ(w->clockTimer().interval(), 1000);
-    EXPECT_TRUE(w->clockTimer().isActive());
+    EXPECT_EQ(w->status().clockTimer().interval(), 1000);
+    EXPECT_TRUE(w->status().clockTimer().isActive());
 
     w->show();
-    EXPECT_EQ(w->clockLabel()->text(), dateTimeText(clock.moment));
+    EXPECT_EQ(w->status().clockLabel().text(), dateTimeText(clock.moment));
     const QSize room = w->screen()->availableGeometry().size() - (w->frameGeometry().size() - w->size());
     EXPECT_EQ(w->size(), QSize(1175, 646).boundedTo(room)); // the default, on the screen there is
-    EXPECT_EQ(w->panelTabs()->currentIndex(), 0);
+    EXPECT_EQ(w->panels().currentIndex(), 0);
     clock.moment = clock.moment.addSecs(1);
-    w->showTime();
-    EXPECT_EQ(w->clockLabel()->text(), dateTimeText(clock.moment));
+    w->status().showTime();
+    EXPECT_EQ(w->status().clockLabel().text(), dateTimeText(clock.moment));
 
     w->resize(1200, 550);
     w->close();
@@ -151,13 +155,13 @@ TEST_F(MainWindowTest, BackgroundPictureCoversTheBrowserArea)
 {
     auto w = start();
     w->show();
-    w->background()->show();
+    w->background().show();
     for (const QSize size : {QSize(1300, 700), QSize(1100, 450)}) {
         w->resize(size);
         QApplication::processEvents();
-        const QRect area(w->browserTabWidget()->mapTo(w->centralWidget(), QPoint(0, 0)),
-                         w->browserTabWidget()->size());
-        EXPECT_EQ(w->background()->geometry(), area);
+        const QRect area(w->browserTabWidget().mapTo(w->centralWidget(), QPoint(0, 0)),
+                         w->browserTabWidget().size());
+        EXPECT_EQ(w->background().geometry(), area);
     }
 }
 
@@ -191,7 +195,7 @@ TEST_F(MainWindowTest, WindowsAreCreatedOnceInOrderAndShownByTheirButtons)
         EXPECT_TRUE(windows->window(id).isVisible()) << caption;
         windows->window(id).hide();
     }
-    EXPECT_EQ(w->state().helpPage, "index.htm");
+    EXPECT_EQ(static_cast<help::ui::HelpWindow&>(windows->window(WindowId::Help)).page(), "index.htm");
 
     // The mail window leads to the contacts.
     QDialog& mail = windows->window(WindowId::Mail);
@@ -265,10 +269,10 @@ TEST_F(MainWindowTest, BackgroundPictureShowsOnlyAfterCloseWithNoTab)
     storeOptions([&](store::RunningOptions& o) { o.backgroundPicture = picture; });
     auto w = start();
     w->show();
-    EXPECT_FALSE(w->background()->pixmap().isNull());
-    EXPECT_TRUE(w->background()->isHidden());
+    EXPECT_FALSE(w->background().pixmap().isNull());
+    EXPECT_TRUE(w->background().isHidden());
     QTest::mouseClick(findByAccessibleName(w.get(), "Close"), Qt::LeftButton);
-    EXPECT_FALSE(w->background()->isHidden());
+    EXPECT_FALSE(w->background().isHidden());
 }
 
 TEST_F(MainWindowTest, AHugeStoredNameIsShownShortAndKeptWhole)
@@ -284,7 +288,7 @@ TEST_F(MainWindowTest, AHugeStoredNameIsShownShortAndKeptWhole)
         ASSERT_TRUE(quick::addLinkRecord(links, huge, "http://news.com/", QDateTime::currentDateTime()));
     }
     auto w = start();
-    for (quick::ui::QuickList* list : {w->thumbsList(), w->linksList()}) {
+    for (quick::ui::QuickList* list : {&w->panels().thumbs(), &w->linkStrip().links()}) {
         ASSERT_EQ(list->count(), 1);
         EXPECT_LE(list->item(0)->text().size(), kShownLength + 20) << qPrintable(list->accessibleName());
     }
@@ -300,9 +304,9 @@ TEST_F(MainWindowTest, DoubleClickEmptiesTheAddressBox)
 {
     auto w = start();
     w->show();
-    w->addressBox()->setEditText("http://news.com");
-    QTest::mouseDClick(w->addressBox()->lineEdit(), Qt::LeftButton);
-    EXPECT_EQ(w->addressBox()->currentText(), "");
+    w->navigation().addressBox().setEditText("http://news.com");
+    QTest::mouseDClick(w->navigation().addressBox().lineEdit(), Qt::LeftButton);
+    EXPECT_EQ(w->navigation().addressBox().currentText(), "");
 }
 
 // Every way of selecting or moving in the address box, then typing: what is typed replaces the selection or
@@ -311,7 +315,7 @@ TEST_F(MainWindowTest, TheAddressBoxEditsWithTheKeysEveryTextBoxHas)
 {
     auto w = start();
     w->show();
-    QComboBox* box = w->addressBox();
+    QComboBox* box = &w->navigation().addressBox();
     const QString address = "http://127.0.0.1/alpha.html";
     const auto keys = [box](std::initializer_list<Qt::Key> pressed) {
         for (const Qt::Key key : pressed)
@@ -337,8 +341,8 @@ TEST_F(MainWindowTest, TheAddressBoxEditsWithTheKeysEveryTextBoxHas)
          "beta", "beta"},
         {"Ctrl+Shift+Left", chord(box, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Left), "htm",
          "http://127.0.0.1/alpha.htm"},
-        {"Ctrl+L", chord(w->panelTabs(), Qt::ControlModifier, Qt::Key_L), "beta", "beta"},
-        {"Alt+D", chord(w->panelTabs(), Qt::AltModifier, Qt::Key_D), "beta", "beta"},
+        {"Ctrl+L", chord(&w->panels(), Qt::ControlModifier, Qt::Key_L), "beta", "beta"},
+        {"Alt+D", chord(&w->panels(), Qt::AltModifier, Qt::Key_D), "beta", "beta"},
         {"double click", [box] { QTest::mouseDClick(box->lineEdit(), Qt::LeftButton); }, "beta", "beta"},
         {"Left x5",
          [&] {
@@ -386,7 +390,7 @@ TEST_F(MainWindowTest, AtTheFirstSizeEveryButtonIsInSightAndTheAddressIsWide)
         }
     }
     EXPECT_EQ(buttons, 15);
-    EXPECT_GE(3 * w->addressBox()->width(), w->width());
+    EXPECT_GE(3 * w->navigation().addressBox().width(), w->width());
 }
 
 namespace {
@@ -494,8 +498,8 @@ TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
     {
         auto w = start();
         w->show();
-        EXPECT_TRUE(w->linkStrip()->isVisible());
-        quick::ui::QuickList* strip = w->linksList();
+        EXPECT_TRUE(w->linkStrip().isVisible());
+        quick::ui::QuickList* strip = &w->linkStrip().links();
         ASSERT_EQ(strip->count(), 2);
         EXPECT_EQ(strip->item(1)->text(), "              News too");
         strip->setCurrentRow(1);
@@ -504,9 +508,9 @@ TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
         EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - http://news.com/ from the ToolBar ?");
         EXPECT_EQ(strip->count(), 1);
 
-        quick::ui::QuickList* thumbs = w->thumbsList();
+        quick::ui::QuickList* thumbs = &w->panels().thumbs();
         ASSERT_EQ(thumbs->count(), 1);
-        w->panelTabs()->setCurrentWidget(thumbs);
+        w->panels().setCurrentWidget(thumbs);
         thumbs->setCurrentRow(0);
         test::pressKey(thumbs, Qt::Key_Delete);
         EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - http://pic.com/ from the List ?");

@@ -11,9 +11,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTest>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 
 using namespace orvane;
 using namespace orvane::app::ui;
+using orvane::app::StartContext;
 
 namespace {
 
@@ -35,14 +36,13 @@ public:
         : main_(StartContext{folder, {}, PathStyle::linuxStyle(), folder}, prompter, clock_),
           windows_(main_, prompter, clock_, keys)
     {
-        main_.setWindows(&windows_);
         main_.show();
     }
 
     enum class End
     {
-        Close,  // the main window's ×
-        Signal  // SIGTERM, as a logout sends it
+        Close, // the main window's ×
+        Signal // SIGTERM, as a logout sends it
     };
     void end(End how)
     {
@@ -122,7 +122,11 @@ std::vector<SavingWindow> savingWindows()
              test::click(&setup, QStringLiteral("Save"));
          },
          [](QDialog& w) { return static_cast<mail::ui::MailSetupWindow&>(w).accountNameBox()->text(); }},
-        {"a contact", WindowId::Contacts, "EMailAddr.cds", "Carol", {},
+        {"a contact",
+         WindowId::Contacts,
+         "EMailAddr.cds",
+         "Carol",
+         {},
          [](QDialog& w) {
              auto& contacts = static_cast<mail::ui::ContactsWindow&>(w);
              test::click(&contacts, QStringLiteral("New"));
@@ -131,7 +135,11 @@ std::vector<SavingWindow> savingWindows()
              test::click(&contacts, QStringLiteral("Save"));
          },
          [](QDialog& w) { return static_cast<mail::ui::ContactsWindow&>(w).nameBox()->text(); }},
-        {"a site password", WindowId::Passwords, "Passwords.cds", "ann", {},
+        {"a site password",
+         WindowId::Passwords,
+         "Passwords.cds",
+         "ann",
+         {},
          [](QDialog& w) {
              auto& passwords = static_cast<vault::ui::PasswordsWindow&>(w);
              test::typeText(passwords.userIdBox(), "ann");

@@ -50,8 +50,8 @@ TEST(SessionRestoreTest, TheLastSessionComesBackWhenTheUserSaysSoAndADamagedFile
         program.prompter.answers = start.answers;
         program.main->show();
         EXPECT_EQ(program.prompter.questions, start.questions) << start.what;
-        EXPECT_EQ(program.main->browserTabWidget()->count(), start.tabs) << start.what;
-        EXPECT_EQ(program.main->browserTabWidget()->currentIndex(), start.active) << start.what;
+        EXPECT_EQ(program.main->browserTabWidget().count(), start.tabs) << start.what;
+        EXPECT_EQ(program.main->browserTabWidget().currentIndex(), start.active) << start.what;
         EXPECT_EQ(program.prompter.warnings.size(), start.warned ? 1 : 0) << start.what;
         if (start.warned) {
             EXPECT_TRUE(program.prompter.warnings.value(0).contains("could not be read")) << start.what;
@@ -78,8 +78,8 @@ TEST(SessionRestoreTest, TheOptionRestoresWithoutAQuestion)
         test::writeFile(program.dir.filePath(browse::SessionFile::kFileName), browse::sessionBytes(clean)));
     program.main->show();
     EXPECT_TRUE(program.prompter.questions.isEmpty());
-    EXPECT_EQ(program.main->browserTabWidget()->count(), 3);
-    EXPECT_EQ(program.main->browserTabWidget()->currentIndex(), 1);
+    EXPECT_EQ(program.main->browserTabWidget().count(), 3);
+    EXPECT_EQ(program.main->browserTabWidget().currentIndex(), 1);
     program.main->close();
 }
 

@@ -1,12 +1,12 @@
-#include "app/Profile.h"
 #include "app/StartUp.h"
+#include "app/Profile.h"
 
 #include "TestSupport.h"
 
 #include <QDir>
-#include <functional>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,6 @@ TEST(StartUp, CreatesTheSubFoldersAndTheMainTableFiles)
     SharedState state;
     prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
     EXPECT_EQ(state.separator, "/");
-    EXPECT_EQ(state.fileFilters[0], "*.URL");
-    EXPECT_EQ(state.maxScannedFolders, 10000);
     EXPECT_EQ(state.options.downloadFolder, dir.path() + "/Downloads");
 
     EXPECT_TRUE(createSubFolders(state).isEmpty());
@@ -57,7 +55,8 @@ TEST(StartUp, AnUnreadableTableIsReportedWhenItsCollectionIsFirstAskedFor)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         QTemporaryDir dir;
-        ASSERT_TRUE(orvane::test::writeFile(dir.filePath(c.file), "years of work, in a file that cannot be read"));
+        ASSERT_TRUE(
+            orvane::test::writeFile(dir.filePath(c.file), "years of work, in a file that cannot be read"));
         SharedState state;
         prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
         orvane::test::ScriptedPrompter prompter;

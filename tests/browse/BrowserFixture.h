@@ -3,6 +3,7 @@
 #include "app/StartUp.h"
 #include "app/ui/MainWindow.h"
 #include "browse/ui/BrowserTabs.h"
+#include "browse/ui/NavigationBar.h"
 #include "history/History.h"
 #include "store/Options.h"
 
@@ -36,8 +37,7 @@ protected:
     std::unique_ptr<app::ui::MainWindow> start(const QStringList& arguments = {})
     {
         auto w = std::make_unique<app::ui::MainWindow>(
-            app::ui::StartContext{dir.path(), arguments, PathStyle::linuxStyle(), dir.path()}, prompter,
-            clock);
+            app::StartContext{dir.path(), arguments, PathStyle::linuxStyle(), dir.path()}, prompter, clock);
         recorded = std::make_unique<QSignalSpy>(&w->browserTabs(), &browse::ui::BrowserTabs::pageLoaded);
         w->show();
         return w;
@@ -70,7 +70,7 @@ protected:
 
     void typeAndEnter(app::ui::MainWindow& w, const QString& text)
     {
-        QComboBox* box = w.addressBox();
+        QComboBox* box = &w.navigation().addressBox();
         // Emptied as a person would: a double click empties the box, and Delete starts the type-ahead
         // again from the empty text.
         QTest::mouseDClick(box->lineEdit(), Qt::LeftButton);

@@ -1,7 +1,9 @@
 #include "app/ui/MainWindow.h"
+#include "app/ui/StatusBar.h"
 #include "app/ui/TermSignals.h"
 #include "browse/AddressRules.h"
 #include "browse/ui/BrowserTabs.h"
+#include "browse/ui/NavigationBar.h"
 #include "history/History.h"
 #include "store/Options.h"
 
@@ -66,12 +68,12 @@ TEST_F(BrowsingTest, ATypedAddressOpensInATabAndIsRecordedInHistory)
     typeAndEnter(*w, news);
     ASSERT_TRUE(waitForVisits(1));
 
-    ASSERT_EQ(w->browserTabWidget()->count(), 1);
-    EXPECT_EQ(w->browserTabWidget()->tabText(0), browse::tabCaption(news));
-    EXPECT_EQ(w->browserTabWidget()->widget(0)->objectName(), "TabItem1");
-    EXPECT_EQ(w->statusLabel()->text(), news);
+    ASSERT_EQ(w->browserTabWidget().count(), 1);
+    EXPECT_EQ(w->browserTabWidget().tabText(0), browse::tabCaption(news));
+    EXPECT_EQ(w->browserTabWidget().widget(0)->objectName(), "TabItem1");
+    EXPECT_EQ(w->status().statusLabel().text(), news);
     EXPECT_EQ(w->state().currentPage.url, news);
-    EXPECT_EQ(w->addressBox()->itemText(0), news);
+    EXPECT_EQ(w->navigation().addressBox().itemText(0), news);
 
     const auto rows = historyRows();
     ASSERT_EQ(rows.size(), 1u);
@@ -79,7 +81,7 @@ TEST_F(BrowsingTest, ATypedAddressOpensInATabAndIsRecordedInHistory)
 
     // The same text again: the tab that holds it is enough.
     typeAndEnter(*w, news);
-    EXPECT_EQ(w->browserTabWidget()->count(), 1);
+    EXPECT_EQ(w->browserTabWidget().count(), 1);
 
     // A link followed in the page, then Prior and Next, move within the tab's own pages; each page is
     // shown and recorded under its own address.
@@ -88,11 +90,11 @@ TEST_F(BrowsingTest, ATypedAddressOpensInATabAndIsRecordedInHistory)
     ASSERT_TRUE(waitForVisits(2));
     const QString sports = server.url("/sports.htm");
     EXPECT_EQ(browser->url().toString(), sports);
-    EXPECT_EQ(w->statusLabel()->text(), sports);
+    EXPECT_EQ(w->status().statusLabel().text(), sports);
     click(*w, "Prior");
     ASSERT_TRUE(waitForVisits(3));
     EXPECT_EQ(browser->url().toString(), news);
-    EXPECT_EQ(w->statusLabel()->text(), news);
+    EXPECT_EQ(w->status().statusLabel().text(), news);
     click(*w, "Next");
     ASSERT_TRUE(waitForVisits(4));
     EXPECT_EQ(w->state().currentPage.url, sports);
@@ -108,27 +110,27 @@ TEST_F(BrowsingTest, ClosingTheThirdOfThreeTabsLeavesTheSecondActive)
     for (const char* path : {"/news.htm", "/sports.htm", "/weather.htm"})
         typeAndEnter(*w, server.url(path));
     ASSERT_TRUE(waitForVisits(3));
-    ASSERT_EQ(w->browserTabWidget()->count(), 3);
-    EXPECT_EQ(w->browserTabWidget()->currentIndex(), 2);
+    ASSERT_EQ(w->browserTabWidget().count(), 3);
+    EXPECT_EQ(w->browserTabWidget().currentIndex(), 2);
     for (const QStringList& row : historyRows())
         EXPECT_EQ(row[0], row[1]) << "a typed page is named by its address";
     // Enter on an address that is open brings its tab to the front, without a second tab.
     typeAndEnter(*w, server.url("/news.htm"));
-    EXPECT_EQ(w->browserTabWidget()->count(), 3);
-    EXPECT_EQ(w->browserTabWidget()->currentIndex(), 0);
-    w->browserTabWidget()->setCurrentIndex(2);
+    EXPECT_EQ(w->browserTabWidget().count(), 3);
+    EXPECT_EQ(w->browserTabWidget().currentIndex(), 0);
+    w->browserTabWidget().setCurrentIndex(2);
 
     click(*w, "Close");
-    EXPECT_EQ(w->browserTabWidget()->count(), 2);
-    EXPECT_EQ(w->browserTabWidget()->currentIndex(), 1);
-    EXPECT_EQ(w->addressBox()->currentText(), server.url("/sports.htm"));
-    EXPECT_EQ(w->statusLabel()->text(), server.url("/sports.htm"));
-    EXPECT_TRUE(w->background()->isHidden());
+    EXPECT_EQ(w->browserTabWidget().count(), 2);
+    EXPECT_EQ(w->browserTabWidget().currentIndex(), 1);
+    EXPECT_EQ(w->navigation().addressBox().currentText(), server.url("/sports.htm"));
+    EXPECT_EQ(w->status().statusLabel().text(), server.url("/sports.htm"));
+    EXPECT_TRUE(w->background().isHidden());
 
     click(*w, "Close");
     click(*w, "Close");
-    EXPECT_EQ(w->browserTabWidget()->count(), 0);
-    EXPECT_FALSE(w->background()->isHidden());
+    EXPECT_EQ(w->browserTabWidget().count(), 0);
+    EXPECT_FALSE(w->background().isHidden());
 }
 
 TEST_F(BrowsingTest, StartPagesOpenInOrderAndALocalFileOpensThroughOpen)
@@ -136,20 +138,20 @@ TEST_F(BrowsingTest, StartPagesOpenInOrderAndALocalFileOpensThroughOpen)
     setStartPages({server.url("/news.htm"), "", server.url("/weather.htm"), "", ""});
     auto w = start({"/no/such/file.url"}); // a parameter that names nothing is ignored
     ASSERT_TRUE(waitForVisits(2));
-    ASSERT_EQ(w->browserTabWidget()->count(), 2);
-    EXPECT_EQ(w->browserTabWidget()->tabText(0), browse::tabCaption(server.url("/news.htm")));
-    EXPECT_EQ(w->browserTabWidget()->tabText(1), browse::tabCaption(server.url("/weather.htm")));
+    ASSERT_EQ(w->browserTabWidget().count(), 2);
+    EXPECT_EQ(w->browserTabWidget().tabText(0), browse::tabCaption(server.url("/news.htm")));
+    EXPECT_EQ(w->browserTabWidget().tabText(1), browse::tabCaption(server.url("/weather.htm")));
 
     const QString file = dir.filePath("local page.htm");
     ASSERT_TRUE(test::writeFile(file, page("Local")));
     w->chooseFile = [&] { return file; };
     click(*w, "Open");
     ASSERT_TRUE(waitForVisits(3));
-    ASSERT_EQ(w->browserTabWidget()->count(), 3);
+    ASSERT_EQ(w->browserTabWidget().count(), 3);
     EXPECT_EQ(w->browserTabs().browserNumbered(3)->url(), QUrl::fromLocalFile(file));
-    EXPECT_EQ(w->addressBox()->currentText(), "File:" + file);
+    EXPECT_EQ(w->navigation().addressBox().currentText(), "File:" + file);
     click(*w, "Open"); // a file opens in a new tab even when one holds it
-    EXPECT_EQ(w->browserTabWidget()->count(), 4);
+    EXPECT_EQ(w->browserTabWidget().count(), 4);
 }
 
 TEST_F(BrowsingTest, AShortcutNamedOnTheCommandLineOpensInsteadOfTheStartPages)
@@ -160,9 +162,9 @@ TEST_F(BrowsingTest, AShortcutNamedOnTheCommandLineOpensInsteadOfTheStartPages)
         test::writeFile(shortcut, "[InternetShortcut]\r\nURL=" + server.url("/news.htm").toUtf8() + "\r\n"));
     auto w = start({"--some-option", shortcut});
     ASSERT_TRUE(waitForVisits(1));
-    ASSERT_EQ(w->browserTabWidget()->count(), 1);
-    EXPECT_EQ(w->statusLabel()->text(), server.url("/news.htm"));
-    EXPECT_NE(QApplication::focusWidget(), w->addressBox()->lineEdit());
+    ASSERT_EQ(w->browserTabWidget().count(), 1);
+    EXPECT_EQ(w->status().statusLabel().text(), server.url("/news.htm"));
+    EXPECT_NE(QApplication::focusWidget(), w->navigation().addressBox().lineEdit());
 }
 
 // The Favorites panel and its folder scan wait for the first page, then follow its load at once.
@@ -172,7 +174,7 @@ TEST_F(BrowsingTest, TheFirstPageStartsBeforeThePanelsAreFilled)
     ASSERT_TRUE(
         test::writeFile(shortcut, "[InternetShortcut]\r\nURL=" + server.url("/news.htm").toUtf8() + "\r\n"));
     auto w = start({shortcut});
-    ASSERT_EQ(w->browserTabWidget()->count(), 1);
+    ASSERT_EQ(w->browserTabWidget().count(), 1);
     EXPECT_TRUE(w->state().favoriteFolders.isEmpty());
     ASSERT_TRUE(waitForVisits(1));
     EXPECT_EQ(w->state().favoriteFolders.value(0), "/");

@@ -11,6 +11,8 @@
 #include "HttpTestServer.h"
 #include "ProgramUnderTest.h"
 #include "UiSupport.h"
+#include "app/ui/PanelTabs.h"
+#include "browse/ui/NavigationBar.h"
 #include "mail/TestCertificates.h"
 
 #include <QApplication>
@@ -123,16 +125,16 @@ TEST_F(PageCommandsTest, ALinkForANewWindowOpensATabThatIsRecordedAndMayCloseIts
     const QString closing = server.url("/closing.htm");
     typeAndEnter(*w, links);
     ASSERT_TRUE(waitForVisits(1));
-    EXPECT_EQ(w->browserTabWidget()->count(), 1) << "a pop-up that no click asked for opened";
+    EXPECT_EQ(w->browserTabWidget().count(), 1) << "a pop-up that no click asked for opened";
 
     ASSERT_TRUE(clickInPageUntil(w->browserTabs().browserNumbered(1),
-                                 [&] { return w->browserTabWidget()->count() == 2; }));
+                                 [&] { return w->browserTabWidget().count() == 2; }));
     ASSERT_TRUE(waitForVisits(2));
-    ASSERT_EQ(w->browserTabWidget()->count(), 2);
-    EXPECT_EQ(w->browserTabWidget()->currentIndex(), 1);
-    EXPECT_EQ(w->browserTabWidget()->widget(1)->objectName(), "TabItem2");
-    EXPECT_EQ(w->browserTabWidget()->tabText(1), browse::tabCaption(closing));
-    EXPECT_EQ(w->addressBox()->currentText(), closing);
+    ASSERT_EQ(w->browserTabWidget().count(), 2);
+    EXPECT_EQ(w->browserTabWidget().currentIndex(), 1);
+    EXPECT_EQ(w->browserTabWidget().widget(1)->objectName(), "TabItem2");
+    EXPECT_EQ(w->browserTabWidget().tabText(1), browse::tabCaption(closing));
+    EXPECT_EQ(w->navigation().addressBox().currentText(), closing);
     const auto rows = historyRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1][0], closing);
@@ -140,8 +142,8 @@ TEST_F(PageCommandsTest, ALinkForANewWindowOpensATabThatIsRecordedAndMayCloseIts
 
     // The page closes its own window when clicked: its tab goes as Close takes it.
     EXPECT_TRUE(clickInPageUntil(w->browserTabs().browserNumbered(2),
-                                 [&] { return w->browserTabWidget()->count() == 1; }));
-    EXPECT_EQ(w->addressBox()->currentText(), links);
+                                 [&] { return w->browserTabWidget().count() == 1; }));
+    EXPECT_EQ(w->navigation().addressBox().currentText(), links);
 }
 
 TEST_F(PageCommandsTest, DownloadsArriveWholeInsideTheDownloadFolderUnderNumberedNames)
@@ -287,8 +289,8 @@ TEST_F(PageCommandsTest, TheUsualKeysOpenPagesMoveThroughTabsAndGoBack)
 {
     auto w = startActive();
     const QString news = server.url("/news.htm");
-    test::pressKey(w->panelTabs(), Qt::Key_L, Qt::ControlModifier);
-    EXPECT_TRUE(w->addressBox()->hasFocus());
+    test::pressKey(&w->panels(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(w->navigation().addressBox().hasFocus());
     type(*w, news);
     press(*w, Qt::Key_Return);
     ASSERT_TRUE(waitForVisits(1));
@@ -304,12 +306,12 @@ TEST_F(PageCommandsTest, TheUsualKeysOpenPagesMoveThroughTabsAndGoBack)
     EXPECT_EQ(browser->url().toString(), server.url("/sports.htm"));
 
     press(*w, Qt::Key_D, Qt::AltModifier);
-    EXPECT_TRUE(w->addressBox()->hasFocus());
-    EXPECT_EQ(w->addressBox()->lineEdit()->selectedText(), news); // typing replaces it
+    EXPECT_TRUE(w->navigation().addressBox().hasFocus());
+    EXPECT_EQ(w->navigation().addressBox().lineEdit()->selectedText(), news); // typing replaces it
     type(*w, server.url("/weather.htm"));
     press(*w, Qt::Key_Return);
     ASSERT_TRUE(waitForVisits(5));
-    ASSERT_EQ(w->browserTabWidget()->count(), 2);
+    ASSERT_EQ(w->browserTabWidget().count(), 2);
 
     const std::pair<Qt::Key, Qt::KeyboardModifiers> steps[] = {
         {Qt::Key_Tab, Qt::ControlModifier},
@@ -320,13 +322,13 @@ TEST_F(PageCommandsTest, TheUsualKeysOpenPagesMoveThroughTabsAndGoBack)
     for (const auto& [key, modifiers] : steps) {
         press(*w, key, modifiers);
         expected = 1 - expected;
-        EXPECT_EQ(w->browserTabWidget()->currentIndex(), expected) << key;
+        EXPECT_EQ(w->browserTabWidget().currentIndex(), expected) << key;
     }
     press(*w, Qt::Key_F5);
     ASSERT_TRUE(waitForVisits(6));
     press(*w, Qt::Key_W, Qt::ControlModifier);
-    ASSERT_EQ(w->browserTabWidget()->count(), 1);
-    EXPECT_EQ(w->addressBox()->currentText(), server.url("/weather.htm"));
+    ASSERT_EQ(w->browserTabWidget().count(), 1);
+    EXPECT_EQ(w->navigation().addressBox().currentText(), server.url("/weather.htm"));
 
     EXPECT_EQ(test::findByAccessibleName(w.get(), "Go")->toolTip(), "Go to Website shown on right (Enter)");
     EXPECT_EQ(test::findByAccessibleName(w.get(), "Prior")->toolTip(), "Go to Previous Page (Alt+Left)");

@@ -1,5 +1,6 @@
 #include "app/ui/AppWindows.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/StatusBar.h"
 
 #include "ExchangeTestSupport.h"
 #include "TestSupport.h"
@@ -18,6 +19,7 @@
 
 using namespace orvane;
 using namespace orvane::app::ui;
+using orvane::app::StartContext;
 using namespace orvane::exchange;
 using orvane::test::waitFor;
 
@@ -29,7 +31,6 @@ class MainWindowTetheringTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        window.setWindows(&windows);
         peer->manager().setProfileText(QStringLiteral("OrvaneApp1:Peer 3"));
         auto tethering = std::make_unique<Tethering>(
             std::make_unique<TetheringManager>(test::loopbackSettings(), tetheringClock));
@@ -56,7 +57,7 @@ TEST_F(MainWindowTetheringTest, SendFollowsTheDeviceListFromTheFirstShowToAPeers
 {
     QString shownStatus;
     QObject::connect(window.tethering(), &Tethering::statusTextChanged,
-                     [&] { shownStatus = window.clockLabel()->text(); });
+                     [&] { shownStatus = window.status().clockLabel().text(); });
 
     QWidget* send = test::findByAccessibleName(&window, QStringLiteral("Send"));
     ASSERT_NE(send, nullptr);
@@ -70,8 +71,9 @@ TEST_F(MainWindowTetheringTest, SendFollowsTheDeviceListFromTheFirstShowToAPeers
     // A send the device does not take is said, not passed over in silence.
     peer->manager().setProfileEnabled(false);
     test::click(&window, QStringLiteral("Send"));
-    EXPECT_TRUE(waitFor([&] { return window.statusLabel()->text().startsWith("Not sent to the device: "); }))
-        << window.statusLabel()->text().toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return window.status().statusLabel().text().startsWith("Not sent to the device: ");
+    })) << window.status().statusLabel().text().toStdString();
 
     peer.reset();
     EXPECT_TRUE(waitFor([&] { return !send->isEnabled(); }));

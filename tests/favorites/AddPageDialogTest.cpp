@@ -1,9 +1,12 @@
 #include "favorites/ui/AddPageDialog.h"
 #include "app/ui/AppWindows.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/PanelTabs.h"
 #include "favorites/ShortcutFile.h"
 #include "favorites/ui/BookmarksWindow.h"
 #include "lists/ui/ListEditor.h"
+#include "lists/ui/ListsPanel.h"
+#include "quick/ui/LinkStrip.h"
 #include "quick/ui/QuickPanels.h"
 
 #include "TestSupport.h"
@@ -16,11 +19,13 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 using namespace orvane;
 using namespace orvane::app::ui;
+using orvane::app::StartContext;
 
 namespace {
 
@@ -33,7 +38,6 @@ protected:
         favorites = ann.favorites;
         main = std::make_unique<MainWindow>(StartContext{ann.workingFolder, {}, ann.style}, prompter, clock);
         windows = std::make_unique<AppWindows>(*main, prompter, clock, keys);
-        main->setWindows(windows.get());
         main->show();
         main->state().favoriteFolders = {"/", "Links"};
         main->state().currentPage.name = "Example News";
@@ -81,24 +85,30 @@ TEST_F(AddFavListTest, EveryTargetTakesThePage)
     QTest::mouseClick(dialog().listChoice(), Qt::LeftButton);
     EXPECT_EQ(status(), "Add to List - List 1");
     EXPECT_FALSE(dialog().folderNameBox()->isVisible());
+    main->panels().setCurrentWidget(&main->panels().lists());
+    main->panels().setCurrentIndex(0);
     ok();
     ok();
     EXPECT_EQ(status(), "Added to List - List 1");
     EXPECT_EQ(windows->profile().lists().siteTable.recordCount(), 2);
-    EXPECT_TRUE(main->state().listsTreeStale);
+    // The Lists panel, shown before, shows both sites when it is shown again.
+    main->panels().setCurrentWidget(&main->panels().lists());
+    QTreeWidget* tree = main->panels().lists().treeView();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2);
 
     QTest::mouseClick(dialog().bookmarkChoice(), Qt::LeftButton);
     ok();
     EXPECT_EQ(status(), "There is no bookmark folder to add the page to.");
 
-    EXPECT_TRUE(main->linkStrip()->isHidden());
+    EXPECT_TRUE(main->linkStrip().isHidden());
     QTest::mouseClick(dialog().toolbarChoice(), Qt::LeftButton);
     EXPECT_EQ(status(), "Add to ToolBar Example News");
     ok();
     EXPECT_EQ(status(), "Added to ToolBar Example News");
-    EXPECT_FALSE(main->linkStrip()->isHidden());
+    EXPECT_FALSE(main->linkStrip().isHidden());
     EXPECT_TRUE(main->state().options.showLinkStrip);
-    EXPECT_EQ(main->linksList()->count(), 1);
+    EXPECT_EQ(main->linkStrip().links().count(), 1);
 
     // List sites are written when the program ends.
     main->close();
@@ -125,8 +135,8 @@ TEST_F(AddFavListTest, WithNoPageOpenNoTargetStoresAnything)
     EXPECT_TRUE(QDir(favorites).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(windows->profile().lists().siteTable.recordCount(), 0);
     EXPECT_EQ(windows->profile().bookmarks().bookmarkTable.recordCount(), 0);
-    EXPECT_EQ(main->linksList()->count(), 0);
-    EXPECT_TRUE(main->linkStrip()->isHidden());
+    EXPECT_EQ(main->linkStrip().links().count(), 0);
+    EXPECT_TRUE(main->linkStrip().isHidden());
 }
 
 TEST_F(AddFavListTest, BookmarkFoldersComeFromTheBookmarksWindow)

@@ -98,7 +98,6 @@ TEST_F(AddPageTest, ListsTakeEveryAddBookmarkFoldersOnlyOne)
     state.currentPage.url = "http://news.com/";
     EXPECT_EQ(addToList(lists, state, "List 1", clock.moment), "Added to List - List 1");
     addToList(lists, state, "List 1", clock.moment);
-    EXPECT_TRUE(state.listsTreeStale);
     EXPECT_EQ(lists.siteTable.recordCount(), 2);
 
     EXPECT_TRUE(marks->addFolder("Daily"));

@@ -210,10 +210,11 @@ TEST_F(ShortcutSpecialFilesTest, ListingAndScanLeaveThemOut)
     QStringList links;
     QStringList scanned;
     EXPECT_TRUE(endsInTime([&] {
-        for (const Tile& tile : favoritesFolderTiles(favorites, "/", state.fileFilters, state.filterCount))
+        for (const Tile& tile :
+             favoritesFolderTiles(favorites, "/", shortcutFileFilters(), kShortcutFilterCount))
             top << tile.notes;
         for (const Tile& tile :
-             favoritesFolderTiles(favorites + "/Links", "/", state.fileFilters, state.filterCount))
+             favoritesFolderTiles(favorites + "/Links", "/", shortcutFileFilters(), kShortcutFilterCount))
             links << tile.notes;
         scanned = scanFavoritesFolders(favorites, "/", 100);
     }));

@@ -46,7 +46,7 @@ TEST(HelpPagesTest, EveryPageLoadsWithItsPictures)
     ASSERT_GE(pages.size(), 23);
     for (const QString& name : pages) {
         QSignalSpy loaded(window.browser(), &QWebEngineView::loadFinished);
-        state.helpPage = name;
+        window.setPage(name);
         window.hide();
         window.show();
         ASSERT_TRUE(loaded.wait(20000)) << name.toStdString();

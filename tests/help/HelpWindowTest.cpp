@@ -34,7 +34,7 @@ protected:
 
     void showAsking(const char* page)
     {
-        state.helpPage = QString::fromLatin1(page);
+        window->setPage(QString::fromLatin1(page));
         window->show();
     }
 
@@ -80,7 +80,7 @@ TEST_F(HelpWindowTest, EachShowingLoadsThePageAskedForWhateverTheLetterCaseOfIts
     showAsking("using_orvane.htm");
     test::click(window.get(), "Index");
     EXPECT_EQ(window->requestedPage(), page("index.htm"));
-    EXPECT_EQ(state.helpPage, "Index.htm");
+    EXPECT_EQ(window->page(), "Index.htm");
     for (const char* caption : {"Next", "Prior", "Find", "About"})
         EXPECT_NE(test::findByAccessibleName(window.get(), caption), nullptr) << caption;
 }
@@ -193,7 +193,7 @@ TEST(HelpButtonsTest, EveryWindowsHelpOpensAnExistingPage)
         QDialog& window = windows.window(id);
         window.show();
         test::click(&window, "Help");
-        EXPECT_EQ(main.state().helpPage, expected);
+        EXPECT_EQ(help.page(), expected);
         EXPECT_TRUE(help.isVisible()) << expected;
         EXPECT_EQ(help.requestedPage(), QUrl::fromLocalFile(main.state().folders.helpFolder + expected));
         EXPECT_TRUE(QFileInfo::exists(help.requestedPage().toLocalFile())) << expected;

@@ -19,6 +19,7 @@
 
 using namespace orvane;
 using namespace orvane::app::ui;
+using orvane::app::StartContext;
 
 namespace {
 
@@ -54,7 +55,6 @@ int main(int argc, char* argv[])
                        "<p>Today's <a href='/sports.htm'>sports</a>.</p></body></html>"}}};
     MainWindow main(StartContext{work.path(), {}, PathStyle::linuxStyle(), work.path()}, prompter, clock);
     AppWindows windows(main, prompter, clock, keys);
-    main.setWindows(&windows);
     main.show();
     main.resize(1175, 646);
     main.openAddress(server.url("/news.htm"));

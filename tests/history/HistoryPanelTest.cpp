@@ -2,6 +2,9 @@
 
 #include "app/StartUp.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/PanelTabs.h"
+#include "browse/ui/AddressTypeAhead.h"
+#include "browse/ui/NavigationBar.h"
 #include "history/History.h"
 
 #include "TestSupport.h"
@@ -185,36 +188,37 @@ TEST(HistoryInMainWindow, TypeAheadAndPanelSelection)
     writeHistory(state);
     test::ScriptedPrompter prompter;
     test::FakeClock clock;
-    app::ui::MainWindow w(app::ui::StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()},
-                          prompter, clock);
+    app::ui::MainWindow w(app::StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()}, prompter,
+                          clock);
     w.show();
 
-    QComboBox* box = w.addressBox();
+    QComboBox* box = &w.navigation().addressBox();
+    const auto* typeAhead = box->findChild<browse::ui::AddressTypeAhead*>();
     test::typeText(box, "ne");
     EXPECT_EQ(box->currentText(), "https://www.news.com/");
     // A capital: the Shift key's own press and release leave the proposal alone.
     test::pressChord(box, Qt::ShiftModifier, Qt::Key_W);
-    EXPECT_EQ(w.state().typedText, "neW");
+    EXPECT_EQ(typeAhead->typedText(), "neW");
     EXPECT_EQ(box->currentText(), "https://www.news.com/");
     test::typeText(box, "z");
     EXPECT_EQ(box->currentText(), "neWz");
     // Typing over a selection starts the typed text afresh.
     test::pressChord(box, Qt::ControlModifier, Qt::Key_A);
     test::typeText(box, "spo");
-    EXPECT_EQ(w.state().typedText, "spo");
+    EXPECT_EQ(typeAhead->typedText(), "spo");
     EXPECT_EQ(box->currentText(), "http://sports.org/");
     box->setEditText("sp");
     test::pressKey(box, Qt::Key_Backspace);
-    EXPECT_EQ(w.state().typedText, "s");
+    EXPECT_EQ(typeAhead->typedText(), "s");
     test::typeText(box, "p");
     EXPECT_EQ(box->currentText(), "http://sports.org/");
 
     // Sorting by name, then coming back to the panel: the day view over name order.
-    w.panelTabs()->setCurrentWidget(w.historyPanel());
-    QTest::mouseClick(test::findByAccessibleName(w.historyPanel(), "Name"), Qt::LeftButton);
-    w.panelTabs()->setCurrentIndex(0);
-    w.panelTabs()->setCurrentWidget(w.historyPanel());
-    EXPECT_EQ(topLevelTexts(w.historyPanel()->treeView()),
+    w.panels().setCurrentWidget(&w.panels().history());
+    QTest::mouseClick(test::findByAccessibleName(&w.panels().history(), "Name"), Qt::LeftButton);
+    w.panels().setCurrentIndex(0);
+    w.panels().setCurrentWidget(&w.panels().history());
+    EXPECT_EQ(topLevelTexts(w.panels().history().treeView()),
               (QStringList{"      01/05/2026", "      01/07/2026", "      01/06/2026", "      01/05/2026"}));
 }
 

@@ -1,5 +1,7 @@
 #include "app/ui/AppWindows.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/PanelTabs.h"
+#include "app/ui/StatusBar.h"
 #include "browse/ui/BrowserTabs.h"
 #include "lists/ui/ListEditor.h"
 #include "lists/ui/ListsPanel.h"
@@ -21,6 +23,7 @@
 
 using namespace orvane;
 using namespace orvane::app::ui;
+using orvane::app::StartContext;
 
 namespace {
 
@@ -32,7 +35,6 @@ protected:
         main = std::make_unique<MainWindow>(StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()},
                                             prompter, clock);
         windows = std::make_unique<AppWindows>(*main, prompter, clock, keys);
-        main->setWindows(windows.get());
         main->show();
         lists::Lists& lists = windows->profile().lists();
         ASSERT_TRUE(lists.saveList("Tour", "Three pages", ""));
@@ -42,7 +44,7 @@ protected:
             lists.siteTable.setField(lists::SiteURL, server.url(page));
             lists.siteTable.post();
         }
-        main->listsPanel()->rebuildTree();
+        main->panels().lists().rebuildTree();
         run().show();
         run().listBox()->setEditText("Tour");
     }
@@ -51,7 +53,7 @@ protected:
 
     bool shows(const char* page)
     {
-        QWebEngineView* browser = main->browserTabs().browserNumbered(main->state().lastTabNumber);
+        QWebEngineView* browser = main->browserTabs().browserNumbered(main->browserTabs().lastTabNumber());
         return QTest::qWaitFor([&] { return browser && browser->url().toString() == server.url(page); },
                                20000);
     }
@@ -70,7 +72,6 @@ TEST_F(RunListTest, ShowsEverySiteInOneTabOnceOrOverAndOver)
 {
     run().runOrStop();
     EXPECT_EQ(run().runButton()->text(), "Stop");
-    EXPECT_TRUE(main->state().listRunning);
     EXPECT_EQ(run().timer().interval(), 15000);
     EXPECT_TRUE(shows("/a.htm"));
     run().showTime(); // 15 s
@@ -79,8 +80,7 @@ TEST_F(RunListTest, ShowsEverySiteInOneTabOnceOrOverAndOver)
     EXPECT_TRUE(shows("/c.htm"));
     run().showTime(); // 45 s: the end
     EXPECT_EQ(run().runButton()->text(), "Run");
-    EXPECT_FALSE(main->state().listRunning);
-    EXPECT_EQ(main->browserTabWidget()->count(), 1);
+    EXPECT_EQ(main->browserTabWidget().count(), 1);
 
     run().repeatBox()->setChecked(true);
     run().timeBox()->setCurrentIndex(6); // "2 Minutes"
@@ -92,7 +92,7 @@ TEST_F(RunListTest, ShowsEverySiteInOneTabOnceOrOverAndOver)
     run().showTime(); // starts again
     EXPECT_TRUE(shows("/a.htm"));
     // Its first site was open in the first run's tab: this run still drove a tab of its own.
-    EXPECT_EQ(main->browserTabWidget()->count(), 2);
+    EXPECT_EQ(main->browserTabWidget().count(), 2);
 
     run().runOrStop(); // Stop
     EXPECT_EQ(run().runButton()->text(), "Run");
@@ -108,8 +108,8 @@ TEST_F(RunListTest, ClosingTheRunsTabEndsTheRun)
     QCoreApplication::processEvents();
     run().showTime();
     EXPECT_EQ(run().runButton()->text(), "Run");
-    EXPECT_EQ(main->statusLabel()->text(), "Run List ended: its tab was closed.");
-    EXPECT_EQ(main->browserTabWidget()->count(), 0);
+    EXPECT_EQ(main->status().statusLabel().text(), "Run List ended: its tab was closed.");
+    EXPECT_EQ(main->browserTabWidget().count(), 0);
 }
 
 TEST_F(RunListTest, ANameAndSitesAreNeeded)
@@ -125,7 +125,7 @@ TEST_F(RunListTest, ANameAndSitesAreNeeded)
     run().runOrStop();
     EXPECT_EQ(prompter.warnings.last(), "The list List 1 holds no sites to show.");
     EXPECT_EQ(run().runButton()->text(), "Run");
-    EXPECT_EQ(main->browserTabWidget()->count(), 0);
+    EXPECT_EQ(main->browserTabWidget().count(), 0);
 }
 
 } // namespace

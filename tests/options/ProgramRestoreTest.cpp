@@ -1,5 +1,6 @@
 #include "app/ui/AppWindows.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/PanelTabs.h"
 #include "lists/ui/ListEditor.h"
 #include "options/ui/OptionsWindow.h"
 #include "quick/ui/QuickPanels.h"
@@ -23,6 +24,7 @@
 
 using namespace orvane;
 using namespace orvane::app::ui;
+using orvane::app::StartContext;
 
 namespace {
 
@@ -75,7 +77,6 @@ TEST(ProgramRestoreTest, RestoredTablesAreInUseAtOnceAndSurviveTheEnd)
     qApp->setStyleSheet({});
     MainWindow main(StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()}, prompter, clock);
     AppWindows windows(main, prompter, clock, keys);
-    main.setWindows(&windows);
     main.show();
     windows.show(WindowId::Options);
     auto& optionsWindow = static_cast<options::ui::OptionsWindow&>(windows.window(WindowId::Options));
@@ -89,9 +90,9 @@ TEST(ProgramRestoreTest, RestoredTablesAreInUseAtOnceAndSurviveTheEnd)
     EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
     EXPECT_EQ(main.profile().lists().names(), QStringList{"Travel"});
     EXPECT_EQ(windows.listEditor().listGrid()->item(0, 1)->text(), "Travel");
-    ASSERT_EQ(main.thumbsList()->count(), 1);
-    EXPECT_TRUE(main.thumbsList()->item(0)->text().startsWith("Restored page"))
-        << main.thumbsList()->item(0)->text().toStdString();
+    ASSERT_EQ(main.panels().thumbs().count(), 1);
+    EXPECT_TRUE(main.panels().thumbs().item(0)->text().startsWith("Restored page"))
+        << main.panels().thumbs().item(0)->text().toStdString();
     EXPECT_EQ(windows.passwordsWindow().passwordGrid()->item(0, 1)->text(), "Restored site");
     EXPECT_EQ(main.state().options.userName, "restored-pc");
     EXPECT_EQ(optionsWindow.userNameBox()->text(), "restored-pc");

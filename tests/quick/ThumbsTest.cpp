@@ -1,26 +1,32 @@
 #include "app/ui/MainWindow.h"
+#include "app/ui/PanelTabs.h"
 #include "browse/ui/BrowserTabs.h"
 #include "quick/QuickLinks.h"
 #include "quick/ui/QuickPanels.h"
+#include "quick/ui/ThumbnailMaker.h"
 #include "quick/ui/VideoCapture.h"
 
 #include "HttpTestServer.h"
 #include "TestSupport.h"
+#include "UiSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
 using namespace orvane;
 using namespace orvane::app::ui;
+using orvane::app::StartContext;
 
 namespace {
 
@@ -53,7 +59,8 @@ protected:
     {
         auto w = std::make_unique<MainWindow>(
             StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()}, prompter, clock);
-        w->setCamera(std::make_unique<FakeCapture>(camera, cameraRunning));
+        w->findChild<quick::ui::ThumbnailMaker*>()->setCamera(
+            std::make_unique<FakeCapture>(camera, cameraRunning));
         w->resize(1200, 800);
         w->show();
         return w;
@@ -68,6 +75,14 @@ protected:
         QWebEngineView* browser = w.browserTabs().activeTab()->browser;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return browser->grab().toImage().pixelColor(100, 100).red() > 200; }, 20000));
+    }
+
+    static void thumb(MainWindow& w) { test::click(&w, "Thumb"); }
+    // The Thumb button's menu entry.
+    static void thumbFromCamera(MainWindow& w)
+    {
+        auto* button = qobject_cast<QToolButton*>(test::findByAccessibleName(&w, "Thumb"));
+        button->menu()->actions().value(0)->trigger();
     }
 
     std::vector<quick::QuickItem> storedThumbs()
@@ -90,15 +105,16 @@ TEST_F(ThumbsTest, ThumbStoresAPictureOfThePageOncePerAddress)
 {
     {
         auto w = start(false);
-        w->makeThumbnail(); // no tab: nothing
+        thumb(*w); // no tab: nothing
         EXPECT_TRUE(prompter.warnings.isEmpty());
         openPage(*w);
-        w->makeThumbnail();
+        thumb(*w);
         EXPECT_TRUE(prompter.warnings.isEmpty()); // no camera is asked for
-        w->makeThumbnail();                       // the same address again: a second item, no second record
-        EXPECT_EQ(w->thumbsList()->count(), 2);
-        EXPECT_EQ(w->panelTabs()->currentWidget(), w->thumbsList());
-        EXPECT_EQ(w->thumbsList()->item(0)->text(), server.url("/red.htm") + " - " + server.url("/red.htm"));
+        thumb(*w);                                // the same address again: a second item, no second record
+        EXPECT_EQ(w->panels().thumbs().count(), 2);
+        EXPECT_EQ(w->panels().currentWidget(), &w->panels().thumbs());
+        EXPECT_EQ(w->panels().thumbs().item(0)->text(),
+                  server.url("/red.htm") + " - " + server.url("/red.htm"));
         w->close();
     }
     const auto stored = storedThumbs();
@@ -109,7 +125,7 @@ TEST_F(ThumbsTest, ThumbStoresAPictureOfThePageOncePerAddress)
     EXPECT_GT(picture.pixelColor(picture.width() / 2, picture.height() - 5).red(), 200); // the page's red
 
     auto again = start(false);
-    EXPECT_EQ(again->thumbsList()->count(), 1);
+    EXPECT_EQ(again->panels().thumbs().count(), 1);
 }
 
 TEST_F(ThumbsTest, TheCameraRunsOnlyWhileItsPictureIsAskedFor)
@@ -118,9 +134,9 @@ TEST_F(ThumbsTest, TheCameraRunsOnlyWhileItsPictureIsAskedFor)
     {
         auto w = start(true);
         openPage(*w);
-        w->makeThumbnail();
+        thumb(*w);
         EXPECT_FALSE(cameraRunning);
-        w->makeCameraThumbnail();
+        thumbFromCamera(*w);
         EXPECT_EQ(prompter.warnings, QStringList{" Click OK to Continue."});
         EXPECT_FALSE(cameraRunning);
         w->close();
@@ -139,7 +155,7 @@ TEST_F(ThumbsTest, ACameraPictureIsStoredAndWithoutACameraThePagePictureIs)
         {
             auto w = start(present);
             openPage(*w);
-            w->makeCameraThumbnail();
+            thumbFromCamera(*w);
             EXPECT_EQ(w->windowTitle() == "Video capture devices not available.", !present);
             w->close();
         }

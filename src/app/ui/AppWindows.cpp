@@ -3,12 +3,16 @@
 #include "app/Profile.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/OptionsWiring.h"
+#include "app/ui/PanelTabs.h"
+#include "app/ui/StatusBar.h"
 #include "base/ui/DeviceChoice.h"
 #include "browse/ui/BrowserTabs.h"
 #include "browse/ui/LoginBar.h"
+#include "browse/ui/NavigationBar.h"
 #include "browse/ui/SourceWindow.h"
 #include "exchange/Payloads.h"
 #include "exchange/ReceivedPayloads.h"
+#include "exchange/Receiver.h"
 #include "exchange/Tethering.h"
 #include "favorites/Tiles.h"
 #include "favorites/ui/AddFolderDialog.h"
@@ -24,10 +28,12 @@
 #include "mail/ui/MailSetupWindow.h"
 #include "mail/ui/MailWindow.h"
 #include "options/ui/OptionsWindow.h"
+#include "quick/ui/LinkStrip.h"
 #include "vault/PasswordCipher.h"
 #include "vault/SavedLogins.h"
 #include "vault/ui/PasswordsWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -84,6 +90,53 @@ AppWindows::AppWindows(MainWindow& main, Prompter& prompter, const Clock& clock,
     QObject::connect(
         &main.browserTabs(), &browse::ui::BrowserTabs::tabOpened, savedLogins_.get(),
         [this](browse::ui::BrowserTab* tab) { browse::ui::LoginBar::attach(*tab, *savedLogins_); });
+    wireCommands();
+    QObject::connect(&main.panels(), &PanelTabs::renameOrDeleteAsked, &connections_,
+                     [this](int row) { renameFavoriteDialog().editTile(main_.panels().favorites(), row); });
+    if (main.tethering())
+        receiveFrom(*main.tethering());
+    QObject::connect(&main, &MainWindow::tetheringSet, &connections_,
+                     [this](exchange::Tethering& tethering) { receiveFrom(tethering); });
+}
+
+void AppWindows::wireCommands()
+{
+    using Command = browse::ui::NavigationBar::Command;
+    browse::ui::NavigationBar& bar = main_.navigation();
+    const auto on = [this, &bar](Command command, std::function<void()> run) {
+        QObject::connect(&bar.action(command), &QAction::triggered, &connections_, std::move(run));
+    };
+    const auto showing = [this, &on](Command command, WindowId id) { on(command, [this, id] { show(id); }); };
+    showing(Command::Lists, WindowId::ListEditor);
+    showing(Command::Add, WindowId::AddPage);
+    showing(Command::Passwords, WindowId::Passwords);
+    showing(Command::EMail, WindowId::Mail);
+    showing(Command::Options, WindowId::Options);
+    on(Command::Source, [this] {
+        if (main_.browserTabs().activeTab())
+            sourceWindow().openForCurrentPage();
+    });
+    on(Command::BookMarks, [this] { showModal(WindowId::Bookmarks); });
+    on(Command::Help, [this] { showHelp(QStringLiteral("index.htm")); });
+}
+
+void AppWindows::receiveFrom(exchange::Tethering& tethering)
+{
+    QObject::connect(&tethering.manager(), &exchange::TetheringManager::resourceReceived, &connections_,
+                     [this](const exchange::ProfileInfo& from, const QString& description,
+                            const QByteArray& bytes) { receiver().receive(from, description, bytes); });
+}
+
+exchange::Receiver& AppWindows::receiver()
+{
+    if (!receiver_)
+        receiver_ = std::make_unique<exchange::Receiver>(
+            state_, clock_, prompter_, *cipher_, profile_.bookmarks(), profile_.lists(),
+            profile_.mailAccounts(),
+            exchange::ReceiverHooks{
+                [this](const QString& url) { main_.openAddress(url); }, [this] { listsChanged(); },
+                [this](const QString& text) { main_.status().statusLabel().setText(text); }});
+    return *receiver_;
 }
 
 QDialog& AppWindows::window(WindowId id) const
@@ -105,7 +158,7 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
         return std::make_unique<lists::ui::ListEditor>(
             state_, prompter, profile_.lists(),
             lists::ui::ListEditor::Hooks{
-                [&main] { main.listsPanel()->rebuildTree(); }, [this] { show(WindowId::RunList); },
+                [&main] { main.panels().lists().rebuildTree(); }, [this] { show(WindowId::RunList); },
                 help("creating_and_using_favorite_list.htm"),
                 [] {
                     return QFileDialog::getOpenFileName(
@@ -116,36 +169,25 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
                 }});
     case WindowId::RunList:
         return std::make_unique<lists::ui::RunListWindow>(
-            state_, prompter,
-            lists::ui::RunListWindow::Hooks{
-                [this] { return profile_.lists().names(); },
-                [&main](const QString& name) { return main.listsPanel()->findList(name); },
-                [&main](int node) { return main.listsPanel()->siteAddresses(node); },
-                [&main](const QString& address) {
-                    browse::ui::BrowserTab* tab = main.openInNewTab(address);
-                    return tab ? tab->browser : nullptr;
-                },
-                [&main](QWebEngineView* browser) { return main.browserTabs().holds(browser); },
-                [&main](const QString& text) { main.statusLabel()->setText(text); },
-                help("running_a_web_site_list.htm")});
+            prompter, lists::ui::RunListWindow::Hooks{
+                          [this] { return profile_.lists().names(); },
+                          [&main](const QString& name) { return main.panels().lists().findList(name); },
+                          [&main](int node) { return main.panels().lists().siteAddresses(node); },
+                          [&main](const QString& address) {
+                              browse::ui::BrowserTab* tab = main.openInNewTab(address);
+                              return tab ? tab->browser : nullptr;
+                          },
+                          [&main](QWebEngineView* browser) { return main.browserTabs().holds(browser); },
+                          [&main](const QString& text) { main.status().statusLabel().setText(text); },
+                          help("running_a_web_site_list.htm")});
     case WindowId::AddPage:
-        return std::make_unique<favorites::ui::AddPageDialog>(
-            state_, clock,
-            favorites::ui::AddPageDialog::Hooks{
-                [this]() -> lists::Lists& { return profile_.lists(); },
-                [this]() -> favorites::Bookmarks& { return profile_.bookmarks(); },
-                [this, &main] {
-                    optionsWindow().tickLinkStrip();
-                    return main.addCurrentPageToLinks();
-                },
-                help("creating_and_using_favorites.htm"),
-                [&prompter](const QString& text) { prompter.warn(text); }});
+        return makeAddPageDialog(main, clock);
     case WindowId::Bookmarks:
         return std::make_unique<favorites::ui::BookmarksWindow>(
             state_, prompter, clock, profile_.bookmarks(),
             favorites::ui::BookmarksWindow::Hooks{
                 [&main](const QString& address) { main.openAddress(address); },
-                [&main] { return main.favoritesPanel()->tiles().rowCount() > 0; },
+                [&main] { return main.panels().favorites().tiles().rowCount() > 0; },
                 [this](const QString& parent) { return addFolderDialog().ask(parent); },
                 [this](const QString& page) { showHelp(page); }, chooseBookmarkFile});
     case WindowId::AddFolder:
@@ -190,6 +232,24 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
     return nullptr;
 }
 
+std::unique_ptr<QDialog> AppWindows::makeAddPageDialog(MainWindow& main, const Clock& clock) const
+{
+    auto dialog = std::make_unique<favorites::ui::AddPageDialog>(
+        state_, clock,
+        favorites::ui::AddPageDialog::Hooks{
+            [this]() -> lists::Lists& { return profile_.lists(); },
+            [this]() -> favorites::Bookmarks& { return profile_.bookmarks(); },
+            [this, &main] {
+                optionsWindow().tickLinkStrip();
+                return main.linkStrip().addCurrentPage();
+            },
+            [this] { showHelp(QStringLiteral("creating_and_using_favorites.htm")); },
+            [this](const QString& text) { prompter_.warn(text); }});
+    QObject::connect(dialog.get(), &favorites::ui::AddPageDialog::listSiteAdded, &main.panels(),
+                     &PanelTabs::listSiteAdded);
+    return dialog;
+}
+
 std::unique_ptr<QDialog> AppWindows::makeMailWindow(MainWindow& main, Prompter& prompter) const
 {
     return std::make_unique<mail::ui::MailWindow>(
@@ -219,11 +279,6 @@ std::unique_ptr<QDialog> AppWindows::makeMailWindow(MainWindow& main, Prompter& 
 
 AppWindows::~AppWindows() = default;
 
-favorites::ui::BookmarksWindow& AppWindows::bookmarksWindow() const
-{
-    return static_cast<favorites::ui::BookmarksWindow&>(window(WindowId::Bookmarks));
-}
-
 favorites::ui::AddFolderDialog& AppWindows::addFolderDialog() const
 {
     return static_cast<favorites::ui::AddFolderDialog&>(window(WindowId::AddFolder));
@@ -249,11 +304,6 @@ options::ui::OptionsWindow& AppWindows::optionsWindow() const
     return static_cast<options::ui::OptionsWindow&>(window(WindowId::Options));
 }
 
-mail::ui::ContactsWindow& AppWindows::contactsWindow() const
-{
-    return static_cast<mail::ui::ContactsWindow&>(window(WindowId::Contacts));
-}
-
 vault::ui::PasswordsWindow& AppWindows::passwordsWindow() const
 {
     return static_cast<vault::ui::PasswordsWindow&>(window(WindowId::Passwords));
@@ -269,15 +319,16 @@ void AppWindows::listsChanged() const
     if (made(WindowId::ListEditor))
         listEditor().listsSaved();
     else
-        main_.listsPanel()->rebuildTree();
+        main_.panels().lists().rebuildTree();
 }
 
 void AppWindows::showHelp(const QString& page) const
 {
-    state_.helpPage = page;
+    auto& help = static_cast<help::ui::HelpWindow&>(window(WindowId::Help));
+    help.setPage(page);
     // A help window already open turns to the page asked for; one being shown loads it itself.
-    if (window(WindowId::Help).isVisible())
-        static_cast<help::ui::HelpWindow&>(window(WindowId::Help)).showHelpPage();
+    if (help.isVisible())
+        help.showHelpPage();
     show(WindowId::Help);
 }
 

@@ -6,6 +6,7 @@
 #include "mail/MailAccounts.h"
 
 #include <QDialog>
+#include <QObject>
 
 #include <memory>
 #include <vector>
@@ -14,9 +15,13 @@ namespace orvane::browse::ui {
 class SourceWindow;
 }
 
+namespace orvane::exchange {
+class Receiver;
+class Tethering;
+} // namespace orvane::exchange
+
 namespace orvane::favorites::ui {
 class AddFolderDialog;
-class BookmarksWindow;
 class RenameFavoriteDialog;
 } // namespace orvane::favorites::ui
 
@@ -26,7 +31,6 @@ class RunListWindow;
 } // namespace orvane::lists::ui
 
 namespace orvane::mail::ui {
-class ContactsWindow;
 class MailWindow;
 } // namespace orvane::mail::ui
 
@@ -69,7 +73,8 @@ enum class WindowId
 
 // Makes each window when it is first asked for (so the first page need not wait for windows it does not
 // show) and keeps it until the program ends; windows are shown and hidden, never destroyed in between. The
-// windows show what the main window's profile holds.
+// windows show what the main window's profile holds. The set wires the main window's commands that show a
+// window, and takes what paired devices send.
 class MainWindow;
 
 class AppWindows
@@ -88,20 +93,23 @@ public:
     void listsChanged() const;
 
     browse::ui::SourceWindow& sourceWindow() const;
-    favorites::ui::RenameFavoriteDialog& renameFavoriteDialog() const;
-    favorites::ui::BookmarksWindow& bookmarksWindow() const;
-    favorites::ui::AddFolderDialog& addFolderDialog() const;
     lists::ui::ListEditor& listEditor() const;
     lists::ui::RunListWindow& runListWindow() const;
     vault::ui::PasswordsWindow& passwordsWindow() const;
-    mail::ui::ContactsWindow& contactsWindow() const;
-    mail::ui::MailWindow& mailWindow() const;
-    options::ui::OptionsWindow& optionsWindow() const;
     vault::PasswordCipher& passwordCipher() const { return *cipher_; }
     vault::SavedLogins& savedLogins() const { return *savedLogins_; }
     Profile& profile() const { return profile_; }
 
 private:
+    void wireCommands();
+    // Pages, collections and accounts that paired devices send are taken (or refused) here.
+    void receiveFrom(exchange::Tethering& tethering);
+    exchange::Receiver& receiver(); // made when something first arrives
+    favorites::ui::RenameFavoriteDialog& renameFavoriteDialog() const;
+    favorites::ui::AddFolderDialog& addFolderDialog() const;
+    mail::ui::MailWindow& mailWindow() const;
+    options::ui::OptionsWindow& optionsWindow() const;
+
     MainWindow& main_;
     Profile& profile_;
     Prompter& prompter_;
@@ -110,11 +118,14 @@ private:
     std::unique_ptr<vault::PasswordCipher> cipher_;
     std::unique_ptr<vault::SavedLogins> savedLogins_;   // what the tabs' pages save and fill
     mutable mail::ActiveMailAccount activeMailAccount_; // shared by the mail and setup windows
+    std::unique_ptr<QDialog> makeAddPageDialog(MainWindow& main, const Clock& clock) const;
     std::unique_ptr<QDialog> makeMailWindow(MainWindow& main, Prompter& prompter) const;
     std::unique_ptr<QDialog> make(WindowId id, MainWindow& main, Prompter& prompter,
                                   const Clock& clock) const;
 
     mutable std::vector<std::unique_ptr<QDialog>> windows_; // null until made
+    std::unique_ptr<exchange::Receiver> receiver_;
+    QObject connections_; // the connections to the main window's parts end first, with the windows
 };
 
 } // namespace orvane::app::ui

@@ -2,11 +2,13 @@
 
 #include "app/ui/AppWindows.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/PanelTabs.h"
 #include "browse/Session.h"
 #include "exchange/Payloads.h"
 #include "exchange/Tethering.h"
 #include "lists/ui/ListsPanel.h"
 #include "options/ui/OptionsWindow.h"
+#include "quick/ui/LinkStrip.h"
 #include "store/Options.h"
 #include "vault/ui/PasswordsWindow.h"
 
@@ -50,7 +52,7 @@ std::array<options::HeldTable, options::kBackupTableCount> heldTables(const AppW
                  windows.passwordsWindow().showStored();
              return report;
          }},
-        {[&main] { return &main.profile().thumbs; }, [&main] { return main.reopenThumbs(); }},
+        {[&main] { return &main.profile().thumbs; }, [&main] { return main.panels().reopenThumbs(); }},
         {[&main] { return &main.profile().options; }, [&main] { return main.reopenOptions(); }},
         {}, // the mail windows read the accounts file whenever they are shown
     }};
@@ -66,8 +68,7 @@ QStringList checkedEntries(const QListWidget& list)
 }
 
 // Send: the exchange files built from the checked folders and lists, then both sent to the chosen device.
-void sendCollections(MainWindow& main, Prompter& prompter,
-                     const options::ui::OptionsWindow& window)
+void sendCollections(MainWindow& main, Prompter& prompter, const options::ui::OptionsWindow& window)
 {
     exchange::Tethering* tethering = main.tethering();
     if (!tethering)
@@ -107,8 +108,8 @@ std::unique_ptr<QDialog> makeOptionsWindow(const AppWindows& windows, MainWindow
                                            main.state().options.restoreLastSession);
                 return store::saveOptions(table, main.state().options, clock.now());
             },
-            [&main](bool shown) { main.linkStrip()->setVisible(shown); },
-            [&main](const QString& file) { main.background()->setPixmap(QPixmap(file)); },
+            [&main](bool shown) { main.linkStrip().setVisible(shown); },
+            [&main](const QString& file) { main.background().setPixmap(QPixmap(file)); },
             [] { return QFileDialog::getOpenFileName(); },
             [](const QString& caption) { return QFileDialog::getExistingDirectory(nullptr, caption); },
             [&windows] { windows.showHelp(QStringLiteral("set_orvane_option.htm")); }},

@@ -38,9 +38,8 @@ bool typesCharacter(Qt::KeyboardModifiers modifiers, const QString& text)
 }
 } // namespace
 
-AddressTypeAhead::AddressTypeAhead(QComboBox& box, QString& typedText, Lookup lookup,
-                                   std::function<void()> go)
-    : QObject(&box), box_(box), typed_(typedText), lookup_(std::move(lookup)), go_(std::move(go))
+AddressTypeAhead::AddressTypeAhead(QComboBox& box, Lookup lookup, std::function<void()> go)
+    : QObject(&box), box_(box), lookup_(std::move(lookup)), go_(std::move(go))
 {
     // Keys reach the box itself, which hands them on to its line edit directly; clicks reach the line edit.
     box_.installEventFilter(this);

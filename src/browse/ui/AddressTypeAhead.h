@@ -24,8 +24,10 @@ class AddressTypeAhead : public QObject
 public:
     // The address of a page whose name begins with `typed`, or an empty text.
     using Lookup = std::function<QString(const QString& typed)>;
-    // `typedText` is what the user has typed so far; it outlives this object.
-    AddressTypeAhead(QComboBox& box, QString& typedText, Lookup lookup, std::function<void()> go);
+    AddressTypeAhead(QComboBox& box, Lookup lookup, std::function<void()> go);
+
+    // What the user has typed so far, without the proposal that completes it.
+    const QString& typedText() const { return typed_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,7 +39,7 @@ private:
     bool showingProposal() const;
 
     QComboBox& box_;
-    QString& typed_;
+    QString typed_;
     Lookup lookup_;
     std::function<void()> go_;
     QString proposal_;    // what the type-ahead last put into the box, until the user moves away from it

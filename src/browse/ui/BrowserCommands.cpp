@@ -17,7 +17,6 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -67,7 +66,6 @@ BrowserCommands::BrowserCommands(BrowserTabs& tabs, SharedState& state, Places p
     ui_.statusBar.addPermanentWidget(zoomLabel_);
     zoomLabel_->hide();
     installKeys();
-    showKeysInToolTips();
     connect(&tabs_, &BrowserTabs::tabOpened, this, &BrowserCommands::tabOpened);
     connect(&ui_.browserTabWidget, &QTabWidget::currentChanged, this, [this] {
         showZoom();
@@ -96,8 +94,6 @@ void BrowserCommands::installKeys()
     using K = QKeySequence;
     addKeys(QStringLiteral("Address"), {K(Qt::CTRL | Qt::Key_L), K(Qt::ALT | Qt::Key_D)},
             [this] { focusAddressBox(); });
-    QAction* closeTab =
-        addKeys(QStringLiteral("Close Tab"), {K(Qt::CTRL | Qt::Key_W)}, [this] { tabs_.closeActiveTab(); });
     addKeys(QStringLiteral("Next Tab"), {K(Qt::CTRL | Qt::Key_Tab), K(Qt::CTRL | Qt::Key_PageDown)},
             [this] { stepTabs(1); });
     addKeys(QStringLiteral("Previous Tab"),
@@ -108,8 +104,6 @@ void BrowserCommands::installKeys()
     addKeys(QStringLiteral("Reload Without Cache"),
             {K(Qt::CTRL | Qt::Key_F5), K(Qt::CTRL | Qt::SHIFT | Qt::Key_R)}, [this] { reload(true); });
     addKeys(QStringLiteral("Stop"), {K(Qt::Key_Escape)}, [this] { escape(); });
-    addKeys(QStringLiteral("Back"), {K(Qt::ALT | Qt::Key_Left)}, [this] { tabs_.goBack(); });
-    addKeys(QStringLiteral("Forward"), {K(Qt::ALT | Qt::Key_Right)}, [this] { tabs_.goForward(); });
     addKeys(QStringLiteral("Print"), {K(Qt::CTRL | Qt::Key_P)}, [this] { printActivePage(); });
     findAction_ = addKeys(QStringLiteral("Find"), {K(Qt::CTRL | Qt::Key_F)}, [this] { findBar_->openBar(); });
     const auto zoomed = [this](double (*step)(double)) {
@@ -133,19 +127,7 @@ void BrowserCommands::installKeys()
     QTabBar* tabBar = ui_.browserTabWidget.tabBar();
     tabBar->setContextMenuPolicy(Qt::ActionsContextMenu);
     tabBar->addAction(findAction_);
-    tabBar->addAction(closeTab);
-}
-
-// The keys stand next to the hints of the buttons that do the same.
-void BrowserCommands::showKeysInToolTips()
-{
-    const std::pair<const char*, const char*> buttons[] = {
-        {"GoBtn", "Enter"}, {"NextBtn", "Alt+Right"}, {"PriorBtn", "Alt+Left"}, {"DeleteBtn", "Ctrl+W"}};
-    for (const auto& [name, keys] : buttons) {
-        if (auto* button = ui_.window.findChild<QToolButton*>(QString::fromLatin1(name)))
-            button->setToolTip(button->toolTip() + QStringLiteral(" (%1)").arg(QString::fromLatin1(keys)));
-    }
-    ui_.addressBox.setToolTip(QStringLiteral("Address of the page to open (Ctrl+L or Alt+D)"));
+    tabBar->addAction(&ui_.closeTab);
 }
 
 // The text is selected so that typing replaces it.

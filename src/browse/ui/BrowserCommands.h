@@ -32,11 +32,12 @@ public:
     // The places in the main window the commands work in.
     struct Places
     {
-        QWidget& window;           // takes the keys; its tool buttons get the keys in their tool tips
+        QWidget& window;           // takes the keys
         QBoxLayout& browserColumn; // the find bar goes under the tabs
         QStatusBar& statusBar;     // downloads and the zoom level
         QComboBox& addressBox;
         QTabWidget& browserTabWidget;
+        QAction& closeTab; // offered in the tab bar's menu
     };
     BrowserCommands(BrowserTabs& tabs, SharedState& state, Places places);
     ~BrowserCommands() override;
@@ -58,7 +59,6 @@ private:
     void escape(); // closes the find bar, or else stops loading
     void zoomActiveTab(double level);
     void printActivePage(); // as a PDF file in the download folder
-    void showKeysInToolTips();
     void tabOpened(BrowserTab* tab);
     void showPageMenu(BrowserTab* tab, const QPoint& at);
     void fullScreenRequested(BrowserTab* tab, QWebEngineFullScreenRequest request);

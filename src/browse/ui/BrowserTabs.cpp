@@ -163,6 +163,24 @@ void BrowserTabs::goToTyped()
         openFromBox(PageName::FromAddress);
 }
 
+void BrowserTabs::go(const QString& address)
+{
+    ui_.addressBox.setEditText(address);
+    go();
+}
+
+void BrowserTabs::goToTyped(const QString& address)
+{
+    ui_.addressBox.setEditText(address);
+    goToTyped();
+}
+
+BrowserTab* BrowserTabs::openInNewTab(const QString& address)
+{
+    ui_.addressBox.setEditText(address);
+    return openFromBox(PageName::Kept);
+}
+
 BrowserTab* BrowserTabs::openFromBox(PageName naming)
 {
     const QString t = applyAddressRules(ui_.addressBox.currentText());
@@ -192,7 +210,7 @@ BrowserTab* BrowserTabs::makeTab(const QString& t, const QString& pageName)
 {
     const int openTabs = ui_.browserTabWidget.count();
     const int number =
-        numberForNewTab(state_.lastTabNumber, openTabs, [this](int n) { return browsers_[size_t(n)]; });
+        numberForNewTab(lastTabNumber_, openTabs, [this](int n) { return browsers_[size_t(n)]; });
     if (number == 0) {
         prompter_.warn(
             QStringLiteral("A new tab cannot be opened: %1 tabs are open. Close a tab and try again.")
@@ -215,7 +233,7 @@ BrowserTab* BrowserTabs::makeTab(const QString& t, const QString& pageName)
     connect(tab->browser->page(), &QWebEnginePage::windowCloseRequested, this,
             [this, tab] { closeTab(tab); });
     ui_.browserTabWidget.addTab(tab, shownText(tabCaption(t)));
-    state_.activeTabIndex = number;
+    activeTabIndex_ = number;
     emit tabOpened(tab);
     return tab;
 }
@@ -240,7 +258,7 @@ void BrowserTabs::tabChanged()
     if (!tab)
         return;
     ui_.addressBox.setEditText(tab->address);
-    state_.activeTabIndex = tab->number;
+    activeTabIndex_ = tab->number;
     state_.currentPage.url = tab->address.trimmed();
     state_.currentPage.name = tab->pageName;
     ui_.statusLabel.setText(shownText(tab->address));
@@ -249,19 +267,18 @@ void BrowserTabs::tabChanged()
 void BrowserTabs::closeActiveTab()
 {
     BrowserTab* tab = activeTab();
-    if (!tab || state_.activeTabIndex < 0 || state_.lastTabNumber == 0) {
+    if (!tab || activeTabIndex_ < 0 || lastTabNumber_ == 0) {
         ui_.background.show();
         return;
     }
     browsers_[size_t(tab->number)] = nullptr;
-    state_.activeTabIndex = tab->number;
+    activeTabIndex_ = tab->number;
     {
         const QSignalBlocker quiet(ui_.browserTabWidget);
         ui_.browserTabWidget.removeTab(ui_.browserTabWidget.currentIndex());
     }
     tab->deleteLater();
-    const AfterClose after =
-        afterClose(state_.activeTabIndex, state_.lastTabNumber, ui_.browserTabWidget.count());
+    const AfterClose after = afterClose(activeTabIndex_, lastTabNumber_, ui_.browserTabWidget.count());
     if (after.showBackground)
         ui_.background.show();
     if (after.activePosition < ui_.browserTabWidget.count())
@@ -318,7 +335,7 @@ void BrowserTabs::pageLoadStarted(const BrowserTab* loading, const QUrl& address
 void BrowserTabs::pageLoadFinished()
 {
     BrowserTab* tab = activeTab();
-    if (tab && state_.activeTabIndex < ui_.browserTabWidget.count())
+    if (tab && activeTabIndex_ < ui_.browserTabWidget.count())
         ui_.statusLabel.setText(shownText(tab->browser->url().toString()));
     emit pageLoaded(state_.currentPage.url, state_.currentPage.name);
 }

@@ -71,8 +71,12 @@ public:
     // Go for an address the user typed (or chose as a file): the page is named by its address. When a tab
     // holds the address already, that tab comes to the front instead.
     void goToTyped();
-    // Opens the box's address in a new tab even when it is open already: a tab the caller drives.
-    BrowserTab* openInNewTab() { return openFromBox(PageName::Kept); }
+    // Both, for an address put into the box first.
+    void go(const QString& address);
+    void goToTyped(const QString& address);
+    // Opens an address in a tab of its own even when it is open already: a tab the caller drives. Answers
+    // null when no tab could be opened.
+    BrowserTab* openInNewTab(const QString& address);
     // The tab that holds exactly the box text as its address, or null.
     BrowserTab* tabHoldingAddress() const;
     void tabChanged();
@@ -83,6 +87,7 @@ public:
     void releaseAll(); // every tab, last first
 
     QWebEngineView* browserNumbered(int number) const { return browsers_[size_t(number)]; }
+    int lastTabNumber() const { return lastTabNumber_; } // the number given to the newest tab
     bool holds(const QWebEngineView* browser) const;
     BrowserTab* activeTab() const;
 
@@ -110,6 +115,8 @@ private:
     Prompter& prompter_;
     SitePermissions permissions_;
     std::array<QWebEngineView*, kMaxTabs + 1> browsers_{}; // by tab number; 0 is never used
+    int lastTabNumber_ = 0;
+    int activeTabIndex_ = 0;
 };
 
 } // namespace orvane::browse::ui

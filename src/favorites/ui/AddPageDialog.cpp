@@ -212,6 +212,7 @@ void AddPageDialog::addPage()
         if (listBox_->currentIndex() < 0)
             return nothing("list");
         statusLabel_->setText(addToList(hooks_.lists(), state_, listBox_->currentText(), clock_.now()));
+        emit listSiteAdded();
     } else if (bookmarkChoice_->isChecked()) {
         const int index = bookmarksBox_->currentIndex();
         if (index < 0 || index >= int(state_.bookmarkFolders.size()))

@@ -45,6 +45,9 @@ public:
     QLineEdit* folderNameBox() const { return folderNameBox_; }
     QLabel* statusLabel() const { return statusLabel_; }
 
+signals:
+    void listSiteAdded(); // the Lists tree no longer shows every site
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

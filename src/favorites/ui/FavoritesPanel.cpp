@@ -58,9 +58,9 @@ void FavoritesPanel::startScan()
     auto found = std::make_shared<QStringList>();
     const QString favorites = state_.folders.favoritesFolder;
     const QString separator = state_.separator;
-    const int bound = state_.maxScannedFolders;
-    scan_ = QThread::create(
-        [found, favorites, separator, bound] { *found = scanFavoritesFolders(favorites, separator, bound); });
+    scan_ = QThread::create([found, favorites, separator] {
+        *found = scanFavoritesFolders(favorites, separator, kMaxScannedFolders);
+    });
     connect(scan_, &QThread::finished, this, [this, found] {
         state_.favoriteFolders << *found;
         emit favoritesScanned();
@@ -71,8 +71,8 @@ void FavoritesPanel::startScan()
 void FavoritesPanel::showFolder(const QString& folder)
 {
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    model_->setTiles(
-        favorites::favoritesFolderTiles(folder, state_.separator, state_.fileFilters, state_.filterCount));
+    model_->setTiles(favorites::favoritesFolderTiles(
+        folder, state_.separator, favorites::shortcutFileFilters(), favorites::kShortcutFilterCount));
     if (hooks_.showFolder)
         hooks_.showFolder(folder);
     QApplication::restoreOverrideCursor();

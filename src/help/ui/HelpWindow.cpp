@@ -129,14 +129,14 @@ void HelpWindow::loadHelpIndex()
 
 void HelpWindow::showHelpPage()
 {
-    requestedPage_ = QUrl::fromLocalFile(helpPageFile(state_.folders.helpFolder, state_.helpPage));
+    requestedPage_ = QUrl::fromLocalFile(helpPageFile(state_.folders.helpFolder, page_));
     browser_->setUrl(requestedPage_);
     browser_->show();
 }
 
 void HelpWindow::showIndexPage()
 {
-    state_.helpPage = QStringLiteral("Index.htm");
+    page_ = QStringLiteral("Index.htm");
     showHelpPage();
 }
 
@@ -159,7 +159,7 @@ void HelpWindow::openSelectedTopic()
     const int row = indexList_->currentRow();
     if (row < 0)
         return;
-    state_.helpPage = pageSlots_[size_t(row)].trimmed();
+    page_ = pageSlots_[size_t(row)].trimmed();
     showHelpPage();
 }
 

@@ -27,7 +27,9 @@ public:
     };
     HelpWindow(SharedState& state, Prompter& prompter, Hooks hooks, QWidget* parent = nullptr);
 
-    // Shows the page the shared state names (state.helpPage).
+    // The page a window asks for, shown each time the help window is shown.
+    void setPage(const QString& page) { page_ = page; }
+    const QString& page() const { return page_; }
     void showHelpPage();
     void loadHelpIndex();
     void showIndexPage();
@@ -58,6 +60,7 @@ private:
     void placeFindPanel();
 
     SharedState& state_;
+    QString page_;
     Prompter& prompter_;
     Hooks hooks_;
     bool findShown_ = false;

@@ -11,8 +11,8 @@
 
 namespace orvane::lists::ui {
 
-RunListWindow::RunListWindow(SharedState& state, Prompter& prompter, Hooks hooks, QWidget* parent)
-    : QDialog(parent, Qt::Window), state_(state), prompter_(prompter), hooks_(std::move(hooks)),
+RunListWindow::RunListWindow(Prompter& prompter, Hooks hooks, QWidget* parent)
+    : QDialog(parent, Qt::Window), prompter_(prompter), hooks_(std::move(hooks)),
       listBox_(new QComboBox(this)), timeBox_(new QComboBox(this)),
       repeatBox_(new QCheckBox(QStringLiteral("Repeat when Finished"), this)),
       runButton_(new QPushButton(QStringLiteral("Run"), this))
@@ -85,7 +85,6 @@ void RunListWindow::runOrStop()
         return;
     }
     runButton_->setText(QStringLiteral("Stop"));
-    state_.listRunning = true;
     const std::optional<QString> first = run_.start(node, sites, timeBox_->currentIndex());
     if (!first)
         return;
@@ -115,7 +114,6 @@ void RunListWindow::showTime()
 void RunListWindow::endRun()
 {
     run_.stop();
-    state_.listRunning = false;
     runButton_->setText(QStringLiteral("Run"));
     timer_.setInterval(run_.intervalSeconds() * 1000);
     timeBox_->setCurrentIndex(0);

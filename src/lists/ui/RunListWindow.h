@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/Prompter.h"
-#include "base/SharedState.h"
 #include "lists/RunList.h"
 
 #include <QDialog>
@@ -32,7 +31,7 @@ public:
         std::function<void(const QString&)> status; // the main window's status label
         std::function<void()> showHelp;
     };
-    RunListWindow(SharedState& state, Prompter& prompter, Hooks hooks, QWidget* parent = nullptr);
+    RunListWindow(Prompter& prompter, Hooks hooks, QWidget* parent = nullptr);
 
     void runOrStop();
     void showTime();
@@ -50,7 +49,6 @@ protected:
 private:
     void endRun();
 
-    SharedState& state_;
     Prompter& prompter_;
     Hooks hooks_;
     RunList run_;

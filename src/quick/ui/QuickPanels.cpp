@@ -76,14 +76,14 @@ void QuickList::keyPressEvent(QKeyEvent* event)
     QListWidget::keyPressEvent(event);
 }
 
-void addThumbItem(QuickList& list, const QString& name, const QString& address, int position, int number,
-                  const QImage& picture, int& thumbCount)
+void addThumbItem(QuickList& list, const QString& name, const QString& address, int number,
+                  const QImage& picture)
 {
-    QListWidgetItem* item = list.makeItem(name, address, name + QStringLiteral(" - ") + address, position);
+    QListWidgetItem* item =
+        list.makeItem(name, address, name + QStringLiteral(" - ") + address, list.count());
     item->setData(NumberRole, number);
     item->setIcon(QPixmap::fromImage(picture));
     item->setSizeHint(QSize(item->sizeHint().width(), 60));
-    ++thumbCount;
 }
 
 void addLinkItem(QuickList& strip, const QString& name, const QString& address, int position)

@@ -46,9 +46,9 @@ private:
     std::function<void(const QString&)> open_;
 };
 
-// A thumbnail item: its picture, and name + " - " + address beside it, 60 high.
-void addThumbItem(QuickList& list, const QString& name, const QString& address, int position, int number,
-                  const QImage& picture, int& thumbCount);
+// A thumbnail item after the others: its picture, and name + " - " + address beside it, 60 high.
+void addThumbItem(QuickList& list, const QString& name, const QString& address, int number,
+                  const QImage& picture);
 
 // A link item of the strip: 14 blanks and its name, centred, with the icon image's picture.
 void addLinkItem(QuickList& strip, const QString& name, const QString& address, int position);
