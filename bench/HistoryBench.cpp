@@ -59,7 +59,7 @@ void HistoryBytesPerVisit(benchmark::State& bench)
     for (auto _ : bench) {
         const size_t empty = heapInUse();
         store::Table table(store::layouts::history());
-        history::openHistory(table, state);
+        bench::must(history::openHistory(table, state));
         const size_t read = heapInUse();
         const history::HistoryTree tree = history::buildHistoryTree(table, QStringLiteral("D"));
         bench.counters["table_bytes_per_visit"] = double(read - empty) / visits;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Must.h"
 #include "app/StartUp.h"
 #include "history/History.h"
 
@@ -11,7 +12,7 @@ namespace orvane::bench {
 inline void writeHistoryFixture(const SharedState& state, int visits)
 {
     store::Table seed(store::layouts::history());
-    history::openHistory(seed, state);
+    must(history::openHistory(seed, state));
     const QDateTime start(QDate(2020, 1, 1), QTime(0, 0));
     for (int i = 0; i < visits; ++i) {
         const int site = i % 977;
@@ -22,7 +23,7 @@ inline void writeHistoryFixture(const SharedState& state, int visits)
         seed.setField(history::DateCreated, history::timeStamp(start.addSecs(i * 864)));
         seed.post();
     }
-    seed.close();
+    must(seed.close());
 }
 
 // A working folder whose History.cds holds `visits` visits, opened as the program opens it.
@@ -32,7 +33,7 @@ struct OpenedHistory
     {
         app::prepareState(state, dir.path(), PathStyle::linuxStyle());
         writeHistoryFixture(state, visits);
-        history::openHistory(table, state);
+        must(history::openHistory(table, state));
     }
 
     QTemporaryDir dir;

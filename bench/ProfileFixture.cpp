@@ -27,8 +27,7 @@ bool writeFavoritesFolders(const QString& favorites, int count)
             folder += QStringLiteral("/Subject %1").arg(i);
         const QString site = QStringLiteral("https://www.site%1.com/").arg(i);
         if (!root.mkpath(folder) ||
-            !favorites::writeShortcutFile(root.filePath(folder + QStringLiteral("/Site %1.url").arg(i)), site)
-                 .isEmpty())
+            !favorites::writeShortcutFile(root.filePath(folder + QStringLiteral("/Site %1.url").arg(i)), site))
             return false;
     }
     return true;

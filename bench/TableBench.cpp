@@ -1,3 +1,4 @@
+#include "Must.h"
 #include "store/Table.h"
 
 #include <QTemporaryDir>
@@ -6,6 +7,7 @@
 #include <sqlite3.h>
 
 using namespace orvane::store;
+using orvane::bench::must;
 
 namespace {
 
@@ -27,7 +29,7 @@ QString makeHistory(const QTemporaryDir& dir, int rows)
         t.setField(4, QStringLiteral("202612%1").arg(10000000 + i, 8, 10, QLatin1Char('0')));
         t.post();
     }
-    t.close();
+    must(t.close());
     return path;
 }
 
@@ -38,11 +40,11 @@ void openHistory(benchmark::State& state)
     for (auto _ : state) {
         Table t(layouts::history());
         t.setFileName(path);
-        t.open();
+        must(t.open());
         t.setIndexFieldNames(QStringLiteral("DateCreated"));
         benchmark::DoNotOptimize(t.recordCount());
         state.PauseTiming();
-        t.close();
+        must(t.close());
         state.ResumeTiming();
     }
 }
@@ -53,10 +55,10 @@ void WriteHistoryWhole(benchmark::State& state)
     const QString path = makeHistory(dir, int(state.range(0)));
     Table t(layouts::history());
     t.setFileName(path);
-    t.open();
+    must(t.open());
     const QString copy = dir.filePath(QStringLiteral("Copy.cds"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(t.writeToFile(copy));
+        must(t.writeToFile(copy));
 }
 
 // What SQLite's two checks of a file's structure cost on a 100 000-visit history: opening runs the quick
