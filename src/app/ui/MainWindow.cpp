@@ -166,10 +166,10 @@ void MainWindow::setTethering(std::unique_ptr<exchange::Tethering> tethering)
 
 void MainWindow::recordVisit(const QString& url, const QString& name)
 {
-    if (!profile_.recordVisit({url, name}, clock_.now()) && !historyFailureShown_) {
+    const Result<void> recorded = profile_.recordVisit({url, name}, clock_.now());
+    if (!recorded && !historyFailureShown_) {
         historyFailureShown_ = true;
-        prompter_.warn(QStringLiteral("The visit could not be saved in the history: ") +
-                       profile_.history().lastError());
+        prompter_.warn(QStringLiteral("The visit could not be saved in the history: ") + recorded.error());
     }
 }
 
@@ -284,7 +284,7 @@ void MainWindow::wireCommands()
 {
     browse::ui::NavigationBar& bar = *navigation_;
     browse::ui::BrowserTabs* tabs = browserTabs_.get();
-    bar.on(Command::Go, [tabs] { tabs->goToTyped(); });
+    bar.on(Command::Go, [tabs, &bar] { tabs->goToTyped(bar.addressBox().currentText()); });
     bar.on(Command::Next, [tabs] { tabs->goForward(); });
     bar.on(Command::Prior, [tabs] { tabs->goBack(); });
     bar.on(Command::Close, [tabs] { tabs->closeActiveTab(); });

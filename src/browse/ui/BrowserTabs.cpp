@@ -132,58 +132,48 @@ BrowserTab* BrowserTabs::activeTab() const
     return tabAt(ui_.browserTabWidget.currentIndex());
 }
 
-BrowserTab* BrowserTabs::tabHoldingAddress() const
+BrowserTab* BrowserTabs::tabHoldingAddress(const QString& address) const
 {
-    const QString text = ui_.addressBox.currentText();
     for (int i = 0; i < ui_.browserTabWidget.count(); ++i) {
-        if (tabAt(i)->address == text)
+        if (tabAt(i)->address == address)
             return tabAt(i);
     }
     return nullptr;
 }
 
-void BrowserTabs::go()
+void BrowserTabs::go(const QString& address)
 {
-    if (!isFileAddress(ui_.addressBox.currentText()) && tabHoldingAddress())
+    if (!isFileAddress(address) && tabHoldingAddress(address)) {
+        ui_.addressBox.setEditText(address);
         return;
-    openFromBox(PageName::Kept);
+    }
+    openAddress(address, PageName::Kept);
 }
 
 // A person who presses Enter on an address that is open wants to see it: a key that did nothing would look
 // dead.
-void BrowserTabs::goToTyped()
-{
-    if (isFileAddress(ui_.addressBox.currentText())) {
-        openFromBox(PageName::FromAddress);
-        return;
-    }
-    if (BrowserTab* open = tabHoldingAddress())
-        ui_.browserTabWidget.setCurrentWidget(open);
-    else
-        openFromBox(PageName::FromAddress);
-}
-
-void BrowserTabs::go(const QString& address)
-{
-    ui_.addressBox.setEditText(address);
-    go();
-}
-
 void BrowserTabs::goToTyped(const QString& address)
 {
-    ui_.addressBox.setEditText(address);
-    goToTyped();
+    if (isFileAddress(address)) {
+        openAddress(address, PageName::FromAddress);
+        return;
+    }
+    if (BrowserTab* open = tabHoldingAddress(address)) {
+        ui_.addressBox.setEditText(address);
+        ui_.browserTabWidget.setCurrentWidget(open);
+    } else {
+        openAddress(address, PageName::FromAddress);
+    }
 }
 
 BrowserTab* BrowserTabs::openInNewTab(const QString& address)
 {
-    ui_.addressBox.setEditText(address);
-    return openFromBox(PageName::Kept);
+    return openAddress(address, PageName::Kept);
 }
 
-BrowserTab* BrowserTabs::openFromBox(PageName naming)
+BrowserTab* BrowserTabs::openAddress(const QString& address, PageName naming)
 {
-    const QString t = applyAddressRules(ui_.addressBox.currentText());
+    const QString t = applyAddressRules(address);
     ui_.addressBox.setEditText(t);
     // A typed address names its page; a panel has set the name of the page it opens.
     if (naming == PageName::FromAddress || state_.currentPage.name.isEmpty())

@@ -66,19 +66,17 @@ public:
     };
     BrowserTabs(SharedState& state, Controls controls, Prompter& prompter);
 
-    // Go for an address a panel put into the box: the page keeps the name the panel gave it.
-    void go();
+    // Go for an address a panel gives: the page keeps the name the panel gave it. The address shows in the
+    // box.
+    void go(const QString& address);
     // Go for an address the user typed (or chose as a file): the page is named by its address. When a tab
     // holds the address already, that tab comes to the front instead.
-    void goToTyped();
-    // Both, for an address put into the box first.
-    void go(const QString& address);
     void goToTyped(const QString& address);
     // Opens an address in a tab of its own even when it is open already: a tab the caller drives. Answers
     // null when no tab could be opened.
     BrowserTab* openInNewTab(const QString& address);
-    // The tab that holds exactly the box text as its address, or null.
-    BrowserTab* tabHoldingAddress() const;
+    // The tab that holds exactly this address, or null.
+    BrowserTab* tabHoldingAddress(const QString& address) const;
     void tabChanged();
     void closeActiveTab();
     void closeTab(BrowserTab* tab); // as Close does, after making it the active tab
@@ -102,7 +100,7 @@ private:
         Kept,
         FromAddress
     };
-    BrowserTab* openFromBox(PageName naming);
+    BrowserTab* openAddress(const QString& address, PageName naming);
     BrowserTab* openTab(const QString& t);
     BrowserTab* makeTab(const QString& t, const QString& pageName);
     void openRequestedWindow(QWebEngineNewWindowRequest& request);
