@@ -42,8 +42,8 @@ void LinkStrip::addStored(const std::vector<QuickItem>& stored)
 QString LinkStrip::addCurrentPage()
 {
     const SharedState::CurrentPage& page = state_.currentPage;
-    if (!addLinkRecord(toolbar_, page.name, page.url, clock_.now()))
-        prompter_.warn(toolbar_.lastError());
+    if (const Result<void> added = addLinkRecord(toolbar_, page.name, page.url, clock_.now()); !added)
+        prompter_.warn(added.error());
     addLinkItem(*links_, page.name, page.url, links_->count());
     state_.options.showLinkStrip = true;
     QWidget::show();
