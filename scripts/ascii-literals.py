@@ -6,6 +6,7 @@ that conversion stops compiling. This script finds those places from the compile
 them, so it can be run again whenever branches written before the define was on are merged:
 
     scripts/ascii-literals.py [BUILD_DIR]          # BUILD_DIR defaults to build, configured by scripts/build.sh
+    scripts/ascii-literals.py --only tests/mail    # only the sources whose path contains tests/mail
     scripts/ascii-literals.py --contextless        # lists connect() calls that have no context object
 
 It runs every entry of BUILD_DIR/compile_commands.json (and fuzz/*.cpp with the core library's flags) through
@@ -15,7 +16,8 @@ causes, and rewrites the literal the error points at:
     "text" in a .h    -> QStringLiteral("text")
     QString("text")   -> u"text"_s / QStringLiteral("text")
     'c'               -> u'c'
-then compiles again the files that still failed, until nothing is left that it can rewrite. What it cannot
+then compiles again the files with errors it could not rewrite (--thorough: every file that failed), until
+nothing is left that it can rewrite; the build that follows is the final check. What it cannot
 decide (a runtime const char * or QByteArray, a literal whose bytes are not plain UTF-8 text) is listed at the
 end with the compiler's message, for a person to fix. Only files under src/, tests/, bench/ and fuzz/ are
 edited; the text of every literal stays exactly the same.
@@ -93,6 +95,7 @@ class Diagnostic:
     def __init__(self, file, line, col, msg, context, from_context=False):
         self.file, self.line, self.col, self.msg, self.context = file, line, col, msg, context
         self.from_context = from_context
+        self.repeats = 1
 
     def __str__(self):
         return f"{relative(self.file)}:{self.line}:{self.col}: {self.msg}"
@@ -133,7 +136,10 @@ QSTRING_TYPES = ("QString", "QChar", "QStringList", "QStringView", "QAnyStringVi
 
 def caused_by_define(msg):
     """Whether an error message is one of those QT_NO_CAST_FROM_ASCII brings."""
-    if re.search(r"‘QString::QString\(const char\*\)’ is private|deleted function ‘(constexpr )?QChar::QChar\((char|uchar|unsigned char)\)’", msg):
+    if re.search(r"‘[^’]*QString::[^’]*\(const char\*\)( const)?’ is private"
+                 r"|deleted function ‘(constexpr )?QChar::QChar\((char|uchar|unsigned char)\)’", msg):
+        return True
+    if WRONG_TARGET.search(msg):
         return True
     if re.search(r"from ‘const char ?\[\d+\]’ to|from ‘char’ to|from ‘const char\*’ to", msg):
         return any(t in msg for t in QSTRING_TYPES)
@@ -301,13 +307,20 @@ def literals_for(source, diagnostic):
     if c == ")":
         opener = matching_open(text, pos)
         inner = whole_literal(source, (opener + 1, pos)) if opener is not None else None
-        return [inner] if inner else []
+        return [inner] if inner else beside_operand(source, operand_start(text, opener), pos + 1)
     if c == "}":
-        opener = matching_open(text, pos)
-        return [l for l in (whole_literal(source, s) for s in argument_spans(source, opener)) if l] if opener else []
+        return braced_literals(source, pos, diagnostic.repeats)
+    if c == "?":
+        return conditional_literals(source, pos)
     if c == "(" or ((types is not None or diagnostic.from_context) and word_char(text, pos)):
-        return call_literals(source, pos, types)
-    if c not in "+=!<>|&-" or not c:
+        chosen = call_literals(source, pos, types)
+        return chosen if types is not None or diagnostic.from_context or len(chosen) == diagnostic.repeats else []
+    if word_char(text, pos):
+        end = pos
+        while word_char(text, end):
+            end += 1
+        return beside_operand(source, pos, end)
+    if not c or c not in "+=!<>|&-":
         return []
     operands = re.search(r"operand types are ‘(.*)’ and ‘(.*)’\)", diagnostic.msg)
     after = literal_after(source, operator_end(text, pos))
@@ -320,6 +333,85 @@ def literals_for(source, diagnostic):
             wanted.append(after)
         return wanted
     return [after] if after else [before] if before else []
+
+
+def operand_start(text, opener):
+    """Where the call whose ( is at opener starts: name(...), a.b(...), ns::f(...)."""
+    if opener is None:
+        return 0
+    i = opener
+    while i > 0 and (word_char(text, i - 1) or text[i - 1] in ".:>" and text[i - 2:i] != " >"):
+        i -= 1
+    return i
+
+
+def convertible(source, span):
+    """A literal still in its plain form (no encoding prefix, no suffix)."""
+    piece = source.text[span[0]:span[1]]
+    if span[2] == "char":
+        return piece.startswith("'")
+    return re.match(r'(u8)?R?"', piece) is not None and not re.search(r'"\w+$', piece)
+
+
+def beside_operand(source, start, end):
+    """GCC points at the QString operand of a + or ==; the literal is the other operand, before or after it."""
+    text = source.text
+    candidates = []
+    before = start - 1
+    while before >= 0 and text[before] in " \t\n":
+        before -= 1
+    if before >= 0 and text[before] in "+=<>":
+        literal = literal_before(source, before + 1)
+        if literal and convertible(source, literal):
+            candidates.append(literal)
+    after = end
+    while after < len(text) and text[after] in " \t\n":
+        after += 1
+    if after < len(text) and text[after] in "+=!<>":
+        literal = literal_after(source, operator_end(text, after))
+        if literal and convertible(source, literal):
+            candidates.append(literal)
+    return candidates if len(candidates) == 1 else []
+
+
+def braced_literals(source, close, repeats):
+    """The literals of a brace list, nested lists included, when there is one error for each of them."""
+    opener = matching_open(source.text, close)
+    if opener is None:
+        return []
+    found, depth, i = [], 0, opener
+    while i <= close:
+        literal = source.literal_at(i)
+        if literal:
+            if depth == 0 and whole_element(source, literal) and convertible(source, literal):
+                found.append(literal)
+            i = literal[1]
+            continue
+        depth += source.text[i] in "([" and 1 or 0
+        depth -= source.text[i] in ")]" and 1 or 0
+        i += 1
+    return found if len(found) == repeats else []
+
+
+def whole_element(source, literal):
+    """Whether the literal is a list element of its own (between , { and }), not part of an expression."""
+    text = source.text
+    before = text[:literal[0]].rstrip()
+    after = text[literal[1]:].lstrip()
+    return before[-1:] in (",", "{") and after[:1] in (",", "}")
+
+
+def conditional_literals(source, question):
+    """cond ? "a" : "b" needs both branches as QString."""
+    first = literal_after(source, question + 1)
+    if not first:
+        return []
+    rest = source.text[first[1]:].lstrip()
+    if not rest.startswith(":"):
+        return []
+    colon = source.text.index(":", first[1])
+    second = literal_after(source, colon + 1)
+    return [first, second] if second else []
 
 
 def call_types(msg):
@@ -421,12 +513,14 @@ def rewrite(source, span, is_header):
 
 def apply_edits(source):
     text = source.text
-    for start, end, replacement in reversed(without_overlaps(source.edits)):
+    edits = without_overlaps(source.edits)
+    for start, end, replacement in reversed(edits):
         text = text[:start] + replacement + text[end:]
     if not source.path.endswith(".h") and any("_s" in r and not r.startswith("QStringLiteral") and r.endswith("_s")
                                               for _, r in source.edits.values()):
         text = add_using(text)
     Path(source.path).write_text(text)
+    return len(edits)
 
 
 def without_overlaps(edits):
@@ -466,7 +560,7 @@ def add_using(text):
 
 # ---------------------------------------------------------------- the loop
 
-def convert(build_dir, jobs, only):
+def convert(build_dir, jobs, only, thorough):
     commands = load_commands(build_dir)
     files = [f for f in commands if editable(f) or "_autogen" in f]
     if only:
@@ -475,32 +569,47 @@ def convert(build_dir, jobs, only):
     while files and rounds < 12:
         rounds += 1
         print(f"round {rounds}: compiling {len(files)} files", file=sys.stderr, flush=True)
-        sources, failing, left = {}, [], []
+        sources, failing, unsure, left = {}, [], [], []
         for file, code, stderr in compile_all(commands, files, jobs):
             if code == 0:
                 continue
             failing.append(file)
-            for diagnostic in parse_errors(stderr, commands[file][0]):
-                place = where(diagnostic)
-                if place is None:
-                    if caused_by_define(diagnostic.msg) or diagnostic.context:
-                        left.append(diagnostic)
-                    continue
-                if not caused_by_define(diagnostic.msg) and place is diagnostic:
-                    continue
-                source = sources.get(place.file) or sources.setdefault(place.file, Source(place.file))
-                if not queue_edit(source, place, diagnostic):
-                    left.append(diagnostic)
-        changed = sum(len(s.edits) for s in sources.values())
-        for source in sources.values():
-            apply_edits(source)
+            if not read_errors(stderr, commands[file][0], sources, left):
+                unsure.append(file)
+        changed = sum(apply_edits(source) for source in sources.values())
         changed_total += changed
-        print(f"round {rounds}: {changed} literals rewritten, {len(failing)} files still failing", file=sys.stderr)
+        print(f"round {rounds}: {changed} literals rewritten in {len(sources)} files; "
+              f"{len(failing)} files failed, {len(unsure)} with errors not rewritten", file=sys.stderr, flush=True)
         if changed == 0:
             report_left(left, failing)
             break
-        files = failing
+        # A file whose every error was rewritten compiles now; the others are compiled again (--thorough: all).
+        files = failing if thorough else unsure
     print(f"{changed_total} literals rewritten in {rounds} rounds", file=sys.stderr)
+
+
+def read_errors(stderr, directory, sources, left):
+    """Queues an edit for every error the define caused; False when some error was left as it is."""
+    resolved = True
+    diagnostics = parse_errors(stderr, directory)
+    repeats = {}
+    for diagnostic in diagnostics:
+        key = (diagnostic.file, diagnostic.line, diagnostic.col, diagnostic.msg)
+        repeats[key] = repeats.get(key, 0) + 1
+    for diagnostic in diagnostics:
+        place = where(diagnostic)
+        if place is diagnostic:
+            place.repeats = repeats[(diagnostic.file, diagnostic.line, diagnostic.col, diagnostic.msg)]
+        if place is None or (place is diagnostic and not caused_by_define(diagnostic.msg)):
+            resolved = False
+            if place is None and (caused_by_define(diagnostic.msg) or diagnostic.context):
+                left.append(diagnostic)
+            continue
+        source = sources.get(place.file) or sources.setdefault(place.file, Source(place.file))
+        if not queue_edit(source, place, diagnostic):
+            left.append(diagnostic)
+            resolved = False
+    return resolved
 
 
 def where(diagnostic):
@@ -514,7 +623,12 @@ def where(diagnostic):
     return Diagnostic(file, line, col, diagnostic.msg, [], from_context=True)
 
 
+WRONG_TARGET = re.compile(r"cannot convert ‘(const )?QString’ to ‘(const QByteArray&|const char\*|char\*)’")
+
+
 def queue_edit(source, place, diagnostic):
+    if WRONG_TARGET.search(diagnostic.msg):
+        return undo_literal(source, place)
     literals = literals_for(source, place)
     if not literals:
         return False
@@ -525,6 +639,17 @@ def queue_edit(source, place, diagnostic):
             return False
         start, end, replacement = edit
         source.edits[start] = (end, replacement)
+    return True
+
+
+def undo_literal(source, place):
+    """Where the argument wants bytes, u"text"_s / QStringLiteral("text") turn back into "text"."""
+    pos = source.offset(place.line, place.col)
+    text = source.text
+    match = re.compile(r'u("(?:[^"\\\n]|\\.)*")_s|QStringLiteral\(("(?:[^"\\\n]|\\.)*")\)').match(text, pos)
+    if not match:
+        return False
+    source.edits[pos] = (match.end(), match[1] or match[2])
     return True
 
 
@@ -587,6 +712,8 @@ def main():
     parser.add_argument("build_dir", nargs="?", default="build")
     parser.add_argument("-j", "--jobs", type=int, default=2)
     parser.add_argument("--only", action="append", help="only sources whose path contains this (repeatable)")
+    parser.add_argument("--thorough", action="store_true",
+                        help="compile again every file that failed, not only those with errors left as they were")
     parser.add_argument("--contextless", action="store_true", help="list connects without a context object")
     options = parser.parse_args()
     build_dir = (ROOT / options.build_dir).resolve()
@@ -596,18 +723,19 @@ def main():
     if options.contextless:
         list_contextless(build_dir, options.jobs)
     else:
-        convert(build_dir, options.jobs, options.only)
+        convert(build_dir, options.jobs, options.only, options.thorough)
 
 
 def generate_moc(build_dir):
-    """The sources include their moc output, so the code generators run first (they do not compile C++)."""
-    targets = subprocess.run(["ninja", "-C", str(build_dir), "-t", "targets", "all"], capture_output=True,
-                             text=True).stdout
-    autogen = sorted({line.split(":")[0] for line in targets.splitlines() if line.split(":")[0].endswith("_autogen")})
-    if autogen:
-        subprocess.run(["cmake", "--build", str(build_dir), "--target", *autogen], check=True,
-                       stdout=subprocess.DEVNULL)
-
+    """The sources include their moc output, so moc runs first, directly: the autogen targets would build the
+    libraries they depend on, which cannot compile before the conversion."""
+    cache = (build_dir / "CMakeCache.txt").read_text()
+    config = re.search(r"^CMAKE_BUILD_TYPE:\w+=(.*)$", cache, re.M)
+    infos = sorted(build_dir.rglob("AutogenInfo.json"))
+    with ThreadPoolExecutor(max_workers=2) as pool:
+        list(pool.map(lambda info: subprocess.run(["cmake", "-E", "cmake_autogen", str(info),
+                                                   config[1] if config else ""], check=True,
+                                                  stdout=subprocess.DEVNULL), infos))
 
 if __name__ == "__main__":
     main()
