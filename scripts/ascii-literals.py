@@ -623,7 +623,7 @@ def where(diagnostic):
     return Diagnostic(file, line, col, diagnostic.msg, [], from_context=True)
 
 
-WRONG_TARGET = re.compile(r"cannot convert ‘(const )?QString’ to ‘(const QByteArray&|const char\*|char\*)’")
+WRONG_TARGET = re.compile(r"cannot convert ‘(const )?QString’ to ‘((const )?QByteArray&?|const char\*|char\*)’")
 
 
 def queue_edit(source, place, diagnostic):
@@ -646,10 +646,17 @@ def undo_literal(source, place):
     """Where the argument wants bytes, u"text"_s / QStringLiteral("text") turn back into "text"."""
     pos = source.offset(place.line, place.col)
     text = source.text
-    match = re.compile(r'u("(?:[^"\\\n]|\\.)*")_s|QStringLiteral\(("(?:[^"\\\n]|\\.)*")\)').match(text, pos)
-    if not match:
+    literal = source.literal_at(pos + 1)
+    if literal is None:
         return False
-    source.edits[pos] = (match.end(), match[1] or match[2])
+    piece = text[literal[0]:literal[1]]
+    if piece.startswith("u") and piece.endswith('"_s'):
+        source.edits[literal[0]] = (literal[1], piece[1:-2])
+    elif text[:literal[0]].rstrip().endswith("QStringLiteral(") and text[literal[1]:].lstrip().startswith(")"):
+        start = text.rindex("QStringLiteral(", 0, literal[0])
+        source.edits[start] = (text.index(")", literal[1]) + 1, piece)
+    else:
+        return False
     return True
 
 

@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app;
 using namespace orvane::app::ui;
@@ -47,7 +49,7 @@ protected:
     {
         store::Table options(store::layouts::options());
         store::RunningOptions o;
-        store::openOptions(options, dir.filePath("Options.cds"), o);
+        store::openOptions(options, dir.filePath(u"Options.cds"_s), o);
         change(o);
         ASSERT_TRUE(store::saveOptions(options, o, QDateTime::currentDateTime()));
     }
@@ -56,7 +58,7 @@ protected:
     {
         store::Table options(store::layouts::options());
         store::RunningOptions o;
-        store::openOptions(options, dir.filePath("Options.cds"), o);
+        store::openOptions(options, dir.filePath(u"Options.cds"_s), o);
         return o;
     }
 
@@ -79,7 +81,7 @@ protected:
 TEST_F(MainWindowTest, ShowsEveryControlWithItsCaptionAndHint)
 {
     auto w = start();
-    EXPECT_EQ(w->windowTitle(), "Orvane 7");
+    EXPECT_EQ(w->windowTitle(), u"Orvane 7"_s);
     const std::vector<std::pair<const char*, const char*>> buttons{
         {"Go", "Go to Website shown on right (Enter)"},
         {"Next", "Go to Next Page (Alt+Right)"},
@@ -102,14 +104,14 @@ TEST_F(MainWindowTest, ShowsEveryControlWithItsCaptionAndHint)
         ASSERT_NE(button, nullptr) << caption;
         EXPECT_EQ(button->toolTip(), hint);
     }
-    EXPECT_FALSE(findByAccessibleName(w.get(), "Send")->isEnabled());
-    ASSERT_NE(qobject_cast<QComboBox*>(findByAccessibleName(w.get(), "Address")), nullptr);
+    EXPECT_FALSE(findByAccessibleName(w.get(), u"Send"_s)->isEnabled());
+    ASSERT_NE(qobject_cast<QComboBox*>(findByAccessibleName(w.get(), u"Address"_s)), nullptr);
 
     QTabWidget* panels = w->panelTabs();
     QStringList tabs;
     for (int i = 0; i < panels->count(); ++i)
         tabs << panels->tabText(i);
-    EXPECT_EQ(tabs, (QStringList{"Favorites", "Lists", "Thumbs", "History"}));
+    EXPECT_EQ(tabs, (QStringList{u"Favorites"_s, u"Lists"_s, u"Thumbs"_s, u"History"_s}));
     EXPECT_EQ(panels->tabPosition(), QTabWidget::South);
     EXPECT_EQ(w->browserTabWidget()->tabPosition(), QTabWidget::South);
     EXPECT_EQ(w->browserTabWidget()->count(), 0);
@@ -136,10 +138,10 @@ TEST_F(MainWindowTest, StartsInItsFolderTicksTheClockAndSavesOnClose)
 
     w->resize(1200, 550);
     w->close();
-    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join("\n").toStdString();
+    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join(u"\n"_s).toStdString();
     store::Table options(store::layouts::options());
     store::RunningOptions stored;
-    ASSERT_EQ(store::openOptions(options, dir.filePath("Options.cds"), stored).outcome,
+    ASSERT_EQ(store::openOptions(options, dir.filePath(u"Options.cds"_s), stored).outcome,
               store::OpenReport::Outcome::Opened);
     EXPECT_EQ(stored.windowWidth, 1200);
     EXPECT_EQ(stored.windowHeight, 550);
@@ -164,19 +166,19 @@ TEST_F(MainWindowTest, BackgroundPictureCoversTheBrowserArea)
 TEST_F(MainWindowTest, WindowsAreCreatedOnceInOrderAndShownByTheirButtons)
 {
     const QStringList expected{
-        "Create and Maintain Lists",
-        "Add to Favorites or List",
-        "Internal BookMarks - BookMarks are easily Transferable to Other PCs and Devices running Orvane",
-        "Set Options",
-        "View Web Page Source",
-        "Run List",
-        "Passwords",
-        "Add Folder",
-        "EMail",
-        "EMail Setup",
-        "EMail Contacts",
-        "Help with Orvane",
-        "Rename or Delete Favorite",
+        u"Create and Maintain Lists"_s,
+        u"Add to Favorites or List"_s,
+        u"Internal BookMarks - BookMarks are easily Transferable to Other PCs and Devices running Orvane"_s,
+        u"Set Options"_s,
+        u"View Web Page Source"_s,
+        u"Run List"_s,
+        u"Passwords"_s,
+        u"Add Folder"_s,
+        u"EMail"_s,
+        u"EMail Setup"_s,
+        u"EMail Contacts"_s,
+        u"Help with Orvane"_s,
+        u"Rename or Delete Favorite"_s,
     };
     auto w = start();
     for (int i = 0; i < expected.size(); ++i)
@@ -191,12 +193,12 @@ TEST_F(MainWindowTest, WindowsAreCreatedOnceInOrderAndShownByTheirButtons)
         EXPECT_TRUE(windows->window(id).isVisible()) << caption;
         windows->window(id).hide();
     }
-    EXPECT_EQ(w->state().helpPage, "index.htm");
+    EXPECT_EQ(w->state().helpPage, u"index.htm"_s);
 
     // The mail window leads to the contacts.
     QDialog& mail = windows->window(WindowId::Mail);
     mail.show();
-    test::click(&mail, "Contacts");
+    test::click(&mail, u"Contacts"_s);
     EXPECT_TRUE(windows->window(WindowId::Contacts).isVisible());
     windows->window(WindowId::Contacts).hide();
 }
@@ -222,7 +224,7 @@ TEST_F(MainWindowTest, WindowPlaceSurvivesARestartAndSavingOptionsKeepsIt)
     {
         store::Table options(store::layouts::options());
         store::RunningOptions o;
-        store::openOptions(options, dir.filePath("Options.cds"), o);
+        store::openOptions(options, dir.filePath(u"Options.cds"_s), o);
         o.windowLeft = -100;
         o.windowWidth = 32767;
         o.windowHeight = 32767;
@@ -236,38 +238,38 @@ TEST_F(MainWindowTest, WindowPlaceSurvivesARestartAndSavingOptionsKeepsIt)
 
 TEST_F(MainWindowTest, StoredStyleIsAppliedOrLeftAloneWhenItsFileIsMissing)
 {
-    storeOptions([](store::RunningOptions& o) { o.styleName = "Dark.style"; });
+    storeOptions([](store::RunningOptions& o) { o.styleName = u"Dark.style"_s; });
     {
         auto w = start();
-        EXPECT_TRUE(qApp->styleSheet().contains("#23262b"));
+        EXPECT_TRUE(qApp->styleSheet().contains(u"#23262b"_s));
         w->close();
     }
     qApp->setStyleSheet(QString());
-    storeOptions([](store::RunningOptions& o) { o.styleName = "Missing.Style"; });
+    storeOptions([](store::RunningOptions& o) { o.styleName = u"Missing.Style"_s; });
     auto w = start();
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
-    EXPECT_EQ(w->state().options.styleName, "Missing.Style");
+    EXPECT_EQ(w->state().options.styleName, u"Missing.Style"_s);
     w->close();
-    EXPECT_EQ(storedOptions().styleName, "Missing.Style");
+    EXPECT_EQ(storedOptions().styleName, u"Missing.Style"_s);
     for (const char* bundled : {"Air.Style", "Dark.style", "Light.Style"})
         EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Styles/") + bundled))) << bundled;
 
     // A bundled style the user deleted stays deleted.
-    ASSERT_TRUE(QFile::remove(dir.filePath("Styles/Dark.style")));
+    ASSERT_TRUE(QFile::remove(dir.filePath(u"Styles/Dark.style"_s)));
     start()->close();
-    EXPECT_FALSE(QFile::exists(dir.filePath("Styles/Dark.style")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"Styles/Dark.style"_s)));
 }
 
 TEST_F(MainWindowTest, BackgroundPictureShowsOnlyAfterCloseWithNoTab)
 {
-    const QString picture = dir.filePath("back.png");
+    const QString picture = dir.filePath(u"back.png"_s);
     QImage(40, 30, QImage::Format_RGB32).save(picture);
     storeOptions([&](store::RunningOptions& o) { o.backgroundPicture = picture; });
     auto w = start();
     w->show();
     EXPECT_FALSE(w->background()->pixmap().isNull());
     EXPECT_TRUE(w->background()->isHidden());
-    QTest::mouseClick(findByAccessibleName(w.get(), "Close"), Qt::LeftButton);
+    QTest::mouseClick(findByAccessibleName(w.get(), u"Close"_s), Qt::LeftButton);
     EXPECT_FALSE(w->background()->isHidden());
 }
 
@@ -277,11 +279,11 @@ TEST_F(MainWindowTest, AHugeStoredNameIsShownShortAndKeptWhole)
     {
         std::vector<quick::QuickItem> none;
         store::Table thumbs(store::layouts::thumbs());
-        quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), none);
-        quick::addThumbRecord(thumbs, huge, "http://pic.com/", {}, QDateTime::currentDateTime());
+        quick::openThumbs(thumbs, dir.filePath(u"Thumbs.cds"_s), none);
+        quick::addThumbRecord(thumbs, huge, u"http://pic.com/"_s, {}, QDateTime::currentDateTime());
         store::Table links(store::layouts::toolbar());
-        quick::openLinks(links, dir.filePath("Toolbar.cds"), none);
-        quick::addLinkRecord(links, huge, "http://news.com/", QDateTime::currentDateTime());
+        quick::openLinks(links, dir.filePath(u"Toolbar.cds"_s), none);
+        quick::addLinkRecord(links, huge, u"http://news.com/"_s, QDateTime::currentDateTime());
     }
     auto w = start();
     for (quick::ui::QuickList* list : {w->thumbsList(), w->linksList()}) {
@@ -291,7 +293,7 @@ TEST_F(MainWindowTest, AHugeStoredNameIsShownShortAndKeptWhole)
     w->close();
     std::vector<quick::QuickItem> stored;
     store::Table thumbs(store::layouts::thumbs());
-    quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), stored);
+    quick::openThumbs(thumbs, dir.filePath(u"Thumbs.cds"_s), stored);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].name.size(), huge.size());
 }
@@ -300,9 +302,9 @@ TEST_F(MainWindowTest, DoubleClickEmptiesTheAddressBox)
 {
     auto w = start();
     w->show();
-    w->addressBox()->setEditText("http://news.com");
+    w->addressBox()->setEditText(u"http://news.com"_s);
     QTest::mouseDClick(w->addressBox()->lineEdit(), Qt::LeftButton);
-    EXPECT_EQ(w->addressBox()->currentText(), "");
+    EXPECT_EQ(w->addressBox()->currentText(), u""_s);
 }
 
 // Every way of selecting or moving in the address box, then typing: what is typed replaces the selection or
@@ -312,7 +314,7 @@ TEST_F(MainWindowTest, TheAddressBoxEditsWithTheKeysEveryTextBoxHas)
     auto w = start();
     w->show();
     QComboBox* box = w->addressBox();
-    const QString address = "http://127.0.0.1/alpha.html";
+    const QString address = u"http://127.0.0.1/alpha.html"_s;
     const auto keys = [box](std::initializer_list<Qt::Key> pressed) {
         for (const Qt::Key key : pressed)
             test::pressKey(box, key);
@@ -327,35 +329,35 @@ TEST_F(MainWindowTest, TheAddressBoxEditsWithTheKeysEveryTextBoxHas)
         const char* typed;
         QString expected;
     } cases[] = {
-        {"Ctrl+A", chord(box, Qt::ControlModifier, Qt::Key_A), "beta", "beta"},
-        {"Shift+Home", chord(box, Qt::ShiftModifier, Qt::Key_Home), "beta", "beta"},
+        {"Ctrl+A", chord(box, Qt::ControlModifier, Qt::Key_A), "beta", u"beta"_s},
+        {"Shift+Home", chord(box, Qt::ShiftModifier, Qt::Key_Home), "beta", u"beta"_s},
         {"Home, Shift+End",
          [&] {
              keys({Qt::Key_Home});
              test::pressChord(box, Qt::ShiftModifier, Qt::Key_End);
          },
-         "beta", "beta"},
+         "beta", u"beta"_s},
         {"Ctrl+Shift+Left", chord(box, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Left), "htm",
-         "http://127.0.0.1/alpha.htm"},
-        {"Ctrl+L", chord(w->panelTabs(), Qt::ControlModifier, Qt::Key_L), "beta", "beta"},
-        {"Alt+D", chord(w->panelTabs(), Qt::AltModifier, Qt::Key_D), "beta", "beta"},
-        {"double click", [box] { QTest::mouseDClick(box->lineEdit(), Qt::LeftButton); }, "beta", "beta"},
+         u"http://127.0.0.1/alpha.htm"_s},
+        {"Ctrl+L", chord(w->panelTabs(), Qt::ControlModifier, Qt::Key_L), "beta", u"beta"_s},
+        {"Alt+D", chord(w->panelTabs(), Qt::AltModifier, Qt::Key_D), "beta", u"beta"_s},
+        {"double click", [box] { QTest::mouseDClick(box->lineEdit(), Qt::LeftButton); }, "beta", u"beta"_s},
         {"Left x5",
          [&] {
              keys({Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left});
          },
-         "X", "http://127.0.0.1/alphaX.html"},
+         "X", u"http://127.0.0.1/alphaX.html"_s},
         {"Home, Right",
          [&] {
              keys({Qt::Key_Home, Qt::Key_Right});
          },
-         "X", "hXttp://127.0.0.1/alpha.html"},
-        {"Home", [&] { keys({Qt::Key_Home}); }, "X", "Xhttp://127.0.0.1/alpha.html"},
+         "X", u"hXttp://127.0.0.1/alpha.html"_s},
+        {"Home", [&] { keys({Qt::Key_Home}); }, "X", u"Xhttp://127.0.0.1/alpha.html"_s},
         {"Home, End",
          [&] {
              keys({Qt::Key_Home, Qt::Key_End});
          },
-         "X", "http://127.0.0.1/alpha.htmlX"},
+         "X", u"http://127.0.0.1/alpha.htmlX"_s},
     };
     for (const auto& c : cases) {
         box->setEditText(address);
@@ -376,7 +378,7 @@ TEST_F(MainWindowTest, AtTheFirstSizeEveryButtonIsInSightAndTheAddressIsWide)
     int buttons = 0;
     for (QToolBar* bar : w->findChildren<QToolBar*>()) {
         for (QToolButton* button : bar->findChildren<QToolButton*>()) {
-            if (button->objectName() == "qt_toolbar_ext_button") {
+            if (button->objectName() == u"qt_toolbar_ext_button"_s) {
                 EXPECT_FALSE(button->isVisible()) << "an overflow arrow on " << qPrintable(bar->objectName());
                 continue;
             }
@@ -402,7 +404,7 @@ bool isInput(QWidget* control)
 // arrow) are read as that control.
 bool isPartOfAControl(QWidget* control)
 {
-    if (control->objectName().startsWith("qt_"))
+    if (control->objectName().startsWith(u"qt_"_s))
         return true;
     for (QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {
         if (qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractSpinBox*>(up) ||
@@ -451,13 +453,13 @@ TEST_F(MainWindowTest, EveryInputIsNamedByItsLabelAndEveryLabelReadsItsText)
             }
             // A picture is named for what it shows.
             if (!label->pixmap().isNull() || label->hasScaledContents() ||
-                label->objectName().startsWith("qt_"))
+                label->objectName().startsWith(u"qt_"_s))
                 continue;
             const QString shown = label->text();
-            label->setText("A result to read");
+            label->setText(u"A result to read"_s);
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label);
-            EXPECT_TRUE(face->text(QAccessible::Name) == "A result to read" ||
-                        face->text(QAccessible::Description) == "A result to read")
+            EXPECT_TRUE(face->text(QAccessible::Name) == u"A result to read"_s ||
+                        face->text(QAccessible::Description) == u"A result to read"_s)
                 << where << ": the label " << qPrintable(label->objectName()) << " stays "
                 << qPrintable(face->text(QAccessible::Name));
             label->setText(shown);
@@ -482,12 +484,12 @@ TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
     {
         store::Table toolbar(store::layouts::toolbar());
         std::vector<quick::QuickItem> none;
-        quick::openLinks(toolbar, dir.filePath("Toolbar.cds"), none);
-        quick::addLinkRecord(toolbar, "News", "http://news.com/", QDateTime::currentDateTime());
-        quick::addLinkRecord(toolbar, "News too", "http://news.com/", QDateTime::currentDateTime());
+        quick::openLinks(toolbar, dir.filePath(u"Toolbar.cds"_s), none);
+        quick::addLinkRecord(toolbar, u"News"_s, u"http://news.com/"_s, QDateTime::currentDateTime());
+        quick::addLinkRecord(toolbar, u"News too"_s, u"http://news.com/"_s, QDateTime::currentDateTime());
         store::Table thumbs(store::layouts::thumbs());
-        quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), none);
-        quick::addThumbRecord(thumbs, "Pic", "http://pic.com/", {}, QDateTime::currentDateTime());
+        quick::openThumbs(thumbs, dir.filePath(u"Thumbs.cds"_s), none);
+        quick::addThumbRecord(thumbs, u"Pic"_s, u"http://pic.com/"_s, {}, QDateTime::currentDateTime());
     }
     storeOptions([](store::RunningOptions& o) { o.showLinkStrip = true; });
     {
@@ -496,11 +498,12 @@ TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
         EXPECT_TRUE(w->linkStrip()->isVisible());
         quick::ui::QuickList* strip = w->linksList();
         ASSERT_EQ(strip->count(), 2);
-        EXPECT_EQ(strip->item(1)->text(), "              News too");
+        EXPECT_EQ(strip->item(1)->text(), u"              News too"_s);
         strip->setCurrentRow(1);
         prompter.answers = {true, true};
         test::pressKey(strip, Qt::Key_Delete);
-        EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - http://news.com/ from the ToolBar ?");
+        EXPECT_EQ(prompter.questions.last(),
+                  u"Do you want to Delete - http://news.com/ from the ToolBar ?"_s);
         EXPECT_EQ(strip->count(), 1);
 
         quick::ui::QuickList* thumbs = w->thumbsList();
@@ -508,15 +511,15 @@ TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
         w->panelTabs()->setCurrentWidget(thumbs);
         thumbs->setCurrentRow(0);
         test::pressKey(thumbs, Qt::Key_Delete);
-        EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - http://pic.com/ from the List ?");
+        EXPECT_EQ(prompter.questions.last(), u"Do you want to Delete - http://pic.com/ from the List ?"_s);
         EXPECT_EQ(thumbs->count(), 0);
         w->close();
     }
     std::vector<quick::QuickItem> links, pictures;
     store::Table toolbar(store::layouts::toolbar());
-    quick::openLinks(toolbar, dir.filePath("Toolbar.cds"), links);
+    quick::openLinks(toolbar, dir.filePath(u"Toolbar.cds"_s), links);
     store::Table thumbs(store::layouts::thumbs());
-    quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), pictures);
+    quick::openThumbs(thumbs, dir.filePath(u"Thumbs.cds"_s), pictures);
     EXPECT_EQ(links.size(), 1u);
     EXPECT_TRUE(pictures.empty());
 }

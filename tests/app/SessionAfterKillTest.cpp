@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 
 namespace {
@@ -80,7 +82,7 @@ TEST(SessionAfterKillTest, TheTabsOfAKilledProgramComeBackInOrderWithTheActiveOn
     QTemporaryDir root;
     for (const char* folder : {"home", "config/Orvane", "run", "work"})
         ASSERT_TRUE(QDir(root.path()).mkpath(QString::fromLatin1(folder)));
-    const QStringList pages{server.url("/one"), server.url("/two"), server.url("/three")};
+    const QStringList pages{server.url(u"/one"_s), server.url(u"/two"_s), server.url(u"/three"_s)};
     RunningProgram program(root.path());
     program.start({pages[0]});
     ASSERT_TRUE(QTest::qWaitFor([&] { return program.session().tabs.size() == 1; }, 60000));
@@ -96,7 +98,7 @@ TEST(SessionAfterKillTest, TheTabsOfAKilledProgramComeBackInOrderWithTheActiveOn
     EXPECT_EQ(killed.active, 2);
 
     // The user chose in the options to have the last session back without a question.
-    browse::writeRestoreChoice(root.filePath("config/Orvane/Orvane.ini"), true);
+    browse::writeRestoreChoice(root.filePath(u"config/Orvane/Orvane.ini"_s), true);
     const qsizetype requestsBefore = server.requests().size();
     const QDateTime restarted = QDateTime::currentDateTime();
     program.start({});

@@ -11,14 +11,17 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 
 namespace {
 
-const browse::Session kCrashed{
-    {{"http://127.0.0.1:9/one", {}}, {"http://127.0.0.1:9/two", {}}, {"http://127.0.0.1:9/three", {}}},
-    1,
-    false};
+const browse::Session kCrashed{{{u"http://127.0.0.1:9/one"_s, {}},
+                                {u"http://127.0.0.1:9/two"_s, {}},
+                                {u"http://127.0.0.1:9/three"_s, {}}},
+                               1,
+                               false};
 
 struct Start
 {
@@ -34,7 +37,7 @@ struct Start
 // The program starting in a working folder that holds the last session's file.
 TEST(SessionRestoreTest, TheLastSessionComesBackWhenTheUserSaysSoAndADamagedFileIsKeptAside)
 {
-    const QString question = "Restore the tabs of the last session?";
+    const QString question = u"Restore the tabs of the last session?"_s;
     browse::Session clean = kCrashed;
     clean.endedCleanly = true;
     const std::vector<Start> starts{
@@ -54,7 +57,7 @@ TEST(SessionRestoreTest, TheLastSessionComesBackWhenTheUserSaysSoAndADamagedFile
         EXPECT_EQ(program.main->browserTabWidget()->currentIndex(), start.active) << start.what;
         EXPECT_EQ(program.prompter.warnings.size(), start.warned ? 1 : 0) << start.what;
         if (start.warned) {
-            EXPECT_TRUE(program.prompter.warnings.value(0).contains("could not be read")) << start.what;
+            EXPECT_TRUE(program.prompter.warnings.value(0).contains(u"could not be read"_s)) << start.what;
             EXPECT_EQ(QDir(program.dir.path()).entryList({"Session.json*"}).size(), 2) << start.what;
         }
         browse::Session now;
@@ -70,7 +73,7 @@ TEST(SessionRestoreTest, TheLastSessionComesBackWhenTheUserSaysSoAndADamagedFile
 TEST(SessionRestoreTest, TheOptionRestoresWithoutAQuestion)
 {
     test::ProgramUnderTest program;
-    program.main->state().settingsFile = program.dir.filePath("Orvane.ini");
+    program.main->state().settingsFile = program.dir.filePath(u"Orvane.ini"_s);
     browse::writeRestoreChoice(program.main->state().settingsFile, true);
     browse::Session clean = kCrashed;
     clean.endedCleanly = true;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app;
 
@@ -20,10 +22,10 @@ TEST(StartUp, CreatesTheSubFoldersAndTheMainTableFiles)
     QTemporaryDir dir;
     SharedState state;
     prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
-    EXPECT_EQ(state.separator, "/");
-    EXPECT_EQ(state.fileFilters[0], "*.URL");
+    EXPECT_EQ(state.separator, u"/"_s);
+    EXPECT_EQ(state.fileFilters[0], u"*.URL"_s);
     EXPECT_EQ(state.maxScannedFolders, 10000);
-    EXPECT_EQ(state.options.downloadFolder, dir.path() + "/Downloads");
+    EXPECT_EQ(state.options.downloadFolder, dir.path() + u"/Downloads"_s);
 
     EXPECT_TRUE(createSubFolders(state).isEmpty());
     for (const char* sub : {"Styles", "EMailAttm", "Downloads", "BookMarks", "Help"})
@@ -68,7 +70,7 @@ TEST(StartUp, AnUnreadableTableIsReportedWhenItsCollectionIsFirstAskedFor)
         c.ask(profile);
         c.ask(profile); // reported once
         ASSERT_EQ(prompter.warnings.size(), 1);
-        EXPECT_EQ(QDir(dir.path()).entryList({QString::fromLatin1(c.file) + ".unreadable-*"}).size(), 1);
+        EXPECT_EQ(QDir(dir.path()).entryList({QString::fromLatin1(c.file) + u".unreadable-*"_s}).size(), 1);
         profile.closeAll();
     }
 }
@@ -80,21 +82,22 @@ TEST(StartUp, TheHomeFoldersFavoritesIsMadeWhereverTheProgramRuns)
     QTemporaryDir work;
     SharedState state;
     prepareState(state, work.path(), PathStyle::linuxStyle(), home.path());
-    EXPECT_EQ(state.folders.favoritesFolder, home.filePath("Favorites"));
-    EXPECT_EQ(state.folders.shownFavoritesFolder, home.filePath("Favorites"));
+    EXPECT_EQ(state.folders.favoritesFolder, home.filePath(u"Favorites"_s));
+    EXPECT_EQ(state.folders.shownFavoritesFolder, home.filePath(u"Favorites"_s));
 
     EXPECT_TRUE(createSubFolders(state).isEmpty());
-    EXPECT_TRUE(QDir(home.filePath("Favorites")).exists());
+    EXPECT_TRUE(QDir(home.filePath(u"Favorites"_s)).exists());
     EXPECT_TRUE(createSubFolders(state).isEmpty()); // it is kept once made
 }
 
 TEST(StartUp, AFolderThatCannotBeCreatedIsNamed)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(orvane::test::writeFile(dir.filePath("Help"), "a file where a folder should be"));
+    ASSERT_TRUE(orvane::test::writeFile(dir.filePath(u"Help"_s), "a file where a folder should be"));
     SharedState state;
-    prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.filePath("gone"));
-    EXPECT_EQ(createSubFolders(state), (QStringList{dir.filePath("Help"), dir.filePath("gone/Favorites")}));
+    prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.filePath(u"gone"_s));
+    EXPECT_EQ(createSubFolders(state),
+              (QStringList{dir.filePath(u"Help"_s), dir.filePath(u"gone/Favorites"_s)}));
 }
 
 } // namespace

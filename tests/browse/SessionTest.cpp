@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::browse;
 
@@ -20,15 +22,15 @@ TEST(SessionTest, TheTabsComeBackAsWrittenAndAMissingFileIsNoSession)
     Session read;
     EXPECT_EQ(file.read(read).outcome, store::OpenReport::Outcome::Created);
 
-    const Session written{{{"http://one.example/", QByteArray("\0\1binary\xff", 10)},
-                           {"File:/home/ann/page.html", {}},
-                           {"https://three.example/?q=a&b=\"c\"", "h"}},
+    const Session written{{{u"http://one.example/"_s, QByteArray("\0\1binary\xff", 10)},
+                           {u"File:/home/ann/page.html"_s, {}},
+                           {u"https://three.example/?q=a&b=\"c\""_s, "h"}},
                           1,
                           false};
-    ASSERT_EQ(file.write(written), "");
+    ASSERT_EQ(file.write(written), u""_s);
     ASSERT_EQ(file.read(read).outcome, store::OpenReport::Outcome::Opened);
     EXPECT_EQ(read, written);
-    ASSERT_EQ(file.write({{}, -1, true}), "");
+    ASSERT_EQ(file.write({{}, -1, true}), u""_s);
     ASSERT_EQ(file.read(read).outcome, store::OpenReport::Outcome::Opened);
     EXPECT_EQ(read, (Session{{}, -1, true}));
 }
@@ -46,14 +48,14 @@ TEST(SessionTest, ADamagedFileIsKeptAsideAndReported)
         QTemporaryDir dir;
         const QString path = dir.filePath(SessionFile::kFileName);
         ASSERT_TRUE(test::writeFile(path, bytes));
-        Session read{{{"http://kept.example/", {}}}, 0, false};
+        Session read{{{u"http://kept.example/"_s, {}}}, 0, false};
         const store::OpenReport report = SessionFile(path).read(read);
         EXPECT_EQ(report.outcome, store::OpenReport::Outcome::KeptAside) << what;
         EXPECT_FALSE(QFile::exists(path)) << what;
         EXPECT_EQ(test::readFile(report.keptAsidePath), bytes) << what;
         EXPECT_EQ(read.tabs.size(), 1u) << what; // nothing half read
         EXPECT_TRUE(
-            sessionProblemText(report, path).startsWith("The file of the last session's tabs " + path))
+            sessionProblemText(report, path).startsWith(u"The file of the last session's tabs "_s + path))
             << what;
     }
 }

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app::ui;
 using namespace orvane::exchange;
@@ -55,7 +57,7 @@ protected:
 TEST_F(MainWindowTetheringTest, SendFollowsTheDeviceListFromTheFirstShowToAPeersEnd)
 {
     QString shownStatus;
-    QObject::connect(window.tethering(), &Tethering::statusTextChanged,
+    QObject::connect(window.tethering(), &Tethering::statusTextChanged, window.clockLabel(),
                      [&] { shownStatus = window.clockLabel()->text(); });
 
     QWidget* send = test::findByAccessibleName(&window, QStringLiteral("Send"));
@@ -70,8 +72,9 @@ TEST_F(MainWindowTetheringTest, SendFollowsTheDeviceListFromTheFirstShowToAPeers
     // A send the device does not take is said, not passed over in silence.
     peer->manager().setProfileEnabled(false);
     test::click(&window, QStringLiteral("Send"));
-    EXPECT_TRUE(waitFor([&] { return window.statusLabel()->text().startsWith("Not sent to the device: "); }))
-        << window.statusLabel()->text().toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return window.statusLabel()->text().startsWith(u"Not sent to the device: "_s);
+    })) << window.statusLabel()->text().toStdString();
 
     peer.reset();
     EXPECT_TRUE(waitFor([&] { return !send->isEnabled(); }));
@@ -83,9 +86,9 @@ TEST_F(MainWindowTetheringTest, AMergedListAndFolderAreOfferedAtOnce)
     window.show();
     ASSERT_TRUE(waitFor([&] { return peer->tethering->devices().size() == 1; }));
     test::Collections peerData;
-    peerData.addBookmark("", "Recipes", "Soup", "http://soup.example/");
-    peerData.addList("Shops", "Where to buy");
-    peerData.addSite("Shops", "http://shop.example/");
+    peerData.addBookmark(u""_s, u"Recipes"_s, u"Soup"_s, u"http://soup.example/"_s);
+    peerData.addList(u"Shops"_s, u"Where to buy"_s);
+    peerData.addSite(u"Shops"_s, u"http://shop.example/"_s);
     ASSERT_EQ(fillTranBookMrks(exchangeFilePath(peerData.state, store::layouts::tranBookMrks()),
                                peerData.bookmarks.bookmarkTable, {"\\Recipes"}),
               QString());
@@ -94,11 +97,11 @@ TEST_F(MainWindowTetheringTest, AMergedListAndFolderAreOfferedAtOnce)
               QString());
     ASSERT_TRUE(sendTranFiles(*peer->tethering, peerData.state));
     ASSERT_TRUE(waitFor([&] { return window.profile().lists().names().contains("Shops"); }))
-        << prompter.warnings.join('\n').toStdString();
+        << prompter.warnings.join(u'\n').toStdString();
     EXPECT_EQ(prompter.questions, QStringList{kMergeQuestion});
     const std::vector<BookmarkFolderRef>& folders = window.state().bookmarkFolders;
     EXPECT_TRUE(std::any_of(folders.begin(), folders.end(),
-                            [](const BookmarkFolderRef& f) { return f.text() == "\\Recipes"; }));
+                            [](const BookmarkFolderRef& f) { return f.text() == u"\\Recipes"_s; }));
 }
 
 } // namespace

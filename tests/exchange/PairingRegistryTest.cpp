@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane::exchange;
 
 namespace {
@@ -90,8 +92,8 @@ TEST(PairingRegistryTest, ProfilesKeepTheirPlaceAndGoWithTheirManager)
     QStringList texts;
     for (const ProfileInfo& profile : registry.profiles())
         texts << profile.profileText;
-    EXPECT_EQ(texts, (QStringList{"Ann 2", "Ann 3", "Bob 1"}));
-    EXPECT_EQ(registry.profileOf(bob).profileText, "Bob 1");
+    EXPECT_EQ(texts, (QStringList{u"Ann 2"_s, u"Ann 3"_s, u"Bob 1"_s}));
+    EXPECT_EQ(registry.profileOf(bob).profileText, u"Bob 1"_s);
 
     EXPECT_FALSE(registry.takeProfiles(randomId(), profileList({"Eve"}))) << "not paired";
     EXPECT_FALSE(registry.takeProfiles(bob, profileList(QStringList(PairingRegistry::kMaxProfiles + 1, "Bob"))));

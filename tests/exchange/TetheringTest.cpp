@@ -23,6 +23,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::exchange;
 using orvane::test::Copy;
@@ -68,7 +70,7 @@ TEST(OwnPasswordTest, NothingListensOrPairsUntilTheUserSetsAPasswordOfTheirOwn)
     EXPECT_EQ(ann.problem(), kNoPairingPassword);
 
     EXPECT_EQ(ann.setPairingPassword(QStringLiteral("our own word")), QString());
-    EXPECT_EQ(fresh.kept, QStringList{"our own word"});
+    EXPECT_EQ(fresh.kept, QStringList{u"our own word"_s});
     ASSERT_TRUE(waitFor([&] { return ann.devices().size() == 1; })) << ann.problem().toStdString();
     EXPECT_TRUE(ann.problem().isEmpty());
 }
@@ -84,13 +86,14 @@ TEST(OwnPasswordTest, AStoredPasswordThatCannotBeReadLeavesTheDevicesOffAndSaysW
     const std::unique_ptr<Tethering> tethering = userTethering(settingsFile, cipher, clock);
     tethering->start(QStringLiteral("Ann"));
     EXPECT_FALSE(tethering->manager().isEnabled());
-    EXPECT_TRUE(tethering->problem().contains("pairing password cannot be read")) << tethering->problem().toStdString();
-    EXPECT_TRUE(tethering->problem().contains("box beside the device list"));
+    EXPECT_TRUE(tethering->problem().contains(u"pairing password cannot be read"_s))
+        << tethering->problem().toStdString();
+    EXPECT_TRUE(tethering->problem().contains(u"box beside the device list"_s));
 
     EXPECT_EQ(tethering->setPairingPassword(QStringLiteral("our own word")), QString());
     EXPECT_TRUE(tethering->manager().isEnabled());
     EXPECT_FALSE(test::readFile(settingsFile).contains("our own word"));
-    EXPECT_EQ(readExchangeSettings(settingsFile, cipher).settings.pairingPassword, "our own word");
+    EXPECT_EQ(readExchangeSettings(settingsFile, cipher).settings.pairingPassword, u"our own word"_s);
 }
 
 TEST(OwnPasswordTest, AProposedPasswordIsStrongAndNeverTheSameTwice)
@@ -136,7 +139,8 @@ TEST(DiscoveryFloodTest, JunkDatagramsDoNotSilenceACopy)
         QCoreApplication::processEvents();
     }
     qsizetype found = -1;
-    QObject::connect(&ann.manager(), &TetheringManager::endManagersDiscovery,
+    QObject testScope; // its connections end before the locals they write to
+    QObject::connect(&ann.manager(), &TetheringManager::endManagersDiscovery, &testScope,
                      [&found](const QList<ManagerInfo>& managers) { found = managers.size(); });
     ASSERT_EQ(ann.manager().discoverManagers(), QString());
     ASSERT_TRUE(waitFor([&] { return found >= 0; }));
@@ -153,7 +157,9 @@ TEST(FoundAtOnceTest, ACopyIsPairedAsSoonAsItAnswers)
     ann.knows(bob);
     bob.knows(ann);
     bool ended = false;
-    QObject::connect(&ann.manager(), &TetheringManager::endManagersDiscovery, [&ended] { ended = true; });
+    QObject testScope; // its connections end before the locals they write to
+    QObject::connect(&ann.manager(), &TetheringManager::endManagersDiscovery, &testScope,
+                     [&ended] { ended = true; });
     ann.tethering->start(QStringLiteral("Ann"));
     bob.tethering->start(QStringLiteral("Bob"));
     ASSERT_TRUE(waitFor([&] { return ann.tethering->devices().size() == 1 && bob.tethering->devices().size() == 1; }));
@@ -190,7 +196,8 @@ TEST_F(TwoCopiesTest, StreamsArriveWholeWithTheirDescriptionOneAtATimeInOrder)
     std::vector<std::pair<QString, QByteArray>> received;
     int depth = 0;
     int deepest = 0;
-    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived,
+    QObject testScope; // its connections end before the locals they write to
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &testScope,
                      [&](const ProfileInfo& from, const QString& description, const QByteArray& bytes) {
                          EXPECT_EQ(from.managerId, ann.manager().managerId());
                          deepest = std::max(deepest, ++depth);
@@ -201,7 +208,7 @@ TEST_F(TwoCopiesTest, StreamsArriveWholeWithTheirDescriptionOneAtATimeInOrder)
                          --depth;
                      });
     int delivered = 0;
-    QObject::connect(&ann.manager(), &TetheringManager::streamSent,
+    QObject::connect(&ann.manager(), &TetheringManager::streamSent, &testScope,
                      [&](quint64, bool ok, const QString& problem) {
                          EXPECT_TRUE(ok) << problem.toStdString();
                          ++delivered;
@@ -219,7 +226,8 @@ TEST_F(TwoCopiesTest, StreamsArriveWholeWithTheirDescriptionOneAtATimeInOrder)
 TEST_F(TwoCopiesTest, APeersShutdownEmptiesTheListAndDisablesSending)
 {
     std::vector<bool> sendStates;
-    QObject::connect(ann.tethering.get(), &Tethering::sendEnabledChanged,
+    QObject testScope; // its connections end before the locals they write to
+    QObject::connect(ann.tethering.get(), &Tethering::sendEnabledChanged, &testScope,
                      [&](bool enabled) { sendStates.push_back(enabled); });
     bob.tethering.reset();
     ASSERT_TRUE(waitFor([&] { return ann.tethering->devices().isEmpty(); }));
@@ -239,7 +247,9 @@ TEST_F(TwoCopiesTest, ConnectEmptiesTheListAtOnceAndFillsItAgain)
     EXPECT_TRUE(ann.tethering->sendEnabled());
     // After the new pairing both still reach each other.
     bool delivered = false;
-    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, [&] { delivered = true; });
+    QObject testScope; // its connections end before the locals they write to
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &testScope,
+                     [&] { delivered = true; });
     ann.manager().sendStream(*ann.tethering->selectedDevice(), QStringLiteral("TextURL"), "x");
     EXPECT_TRUE(waitFor([&] { return delivered; }));
 }
@@ -254,9 +264,11 @@ TEST_F(TwoCopiesTest, AnUnpairedCopyCanNeitherListNorSend)
         << eve.tethering->problem().toStdString();
     EXPECT_TRUE(eve.manager().remoteProfiles().isEmpty());
     bool received = false;
-    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, [&] { received = true; });
     QString problem;
-    QObject::connect(&eve.manager(), &TetheringManager::streamSent,
+    QObject testScope; // its connections end before the locals they write to
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &testScope,
+                     [&] { received = true; });
+    QObject::connect(&eve.manager(), &TetheringManager::streamSent, &testScope,
                      [&](quint64, bool, const QString& why) { problem = why; });
     eve.manager().sendStream(ProfileInfo{bob.manager().managerId(), QStringLiteral("main"), {}},
                              QStringLiteral("TextURL"), "x");
@@ -271,11 +283,13 @@ TEST_F(TwoCopiesTest, AnUnpairedCopyCanNeitherListNorSend)
 TEST_F(TwoCopiesTest, AnImpostorWithoutTheKeyIsRefused)
 {
     bool received = false;
-    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, [&] { received = true; });
+    bool failed = false;
+    QObject testScope; // its connections end before the locals they write to
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &testScope,
+                     [&] { received = true; });
     QSslSocket impostor;
     orvane::test::offerKey(impostor, QByteArray(2 * kIdSize, 'a'), QByteArray(32, 'k'));
-    bool failed = false;
-    QObject::connect(&impostor, &QSslSocket::errorOccurred, [&] { failed = true; });
+    QObject::connect(&impostor, &QSslSocket::errorOccurred, &testScope, [&] { failed = true; });
     impostor.connectToHostEncrypted(QStringLiteral("127.0.0.1"), bob.manager().connectionPort());
     ASSERT_TRUE(waitFor([&] { return failed; }));
     EXPECT_FALSE(impostor.isEncrypted());
@@ -310,7 +324,9 @@ TEST_F(TwoCopiesTest, OversizeAndMalformedConnectionsAreDropped)
     }
     // Bob is unharmed.
     bool delivered = false;
-    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, [&] { delivered = true; });
+    QObject testScope; // its connections end before the locals they write to
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &testScope,
+                     [&] { delivered = true; });
     ann.manager().sendStream(*ann.tethering->selectedDevice(), QStringLiteral("TextURL"), "x");
     EXPECT_TRUE(waitFor([&] { return delivered; }));
 }
@@ -322,13 +338,14 @@ TEST_F(TwoCopiesTest, APeerThatNeverAnswersThePairingIsGivenUpWhileTheOthersGoOn
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     QString failure;
-    QObject::connect(&ann.manager(), &TetheringManager::pairingFailed,
+    QObject testScope; // its connections end before the locals they write to
+    QObject::connect(&ann.manager(), &TetheringManager::pairingFailed, &testScope,
                      [&failure](const ManagerInfo&, const QString& reason) { failure = reason; });
     ann.manager().pairManager(ManagerInfo{QByteArray(kIdSize, 's'), kManagerText, QHostAddress::LocalHost, 1,
                                           silent.serverPort(), {}});
 
     QStringList received;
-    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived,
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &testScope,
                      [&received](const ProfileInfo&, const QString& description, const QByteArray&) {
                          received << description;
                      });
@@ -338,7 +355,7 @@ TEST_F(TwoCopiesTest, APeerThatNeverAnswersThePairingIsGivenUpWhileTheOthersGoOn
     EXPECT_TRUE(failure.isEmpty()) << "still waiting for the silent peer";
 
     ASSERT_TRUE(waitFor([&] { return !failure.isEmpty(); }, 15'000));
-    EXPECT_EQ(failure, "The device did not answer in time.");
+    EXPECT_EQ(failure, u"The device did not answer in time."_s);
     EXPECT_EQ(ann.tethering->devices().size(), 1);
 }
 
@@ -390,8 +407,9 @@ void guessFromFourAddresses(const Copy& ann)
 QString pairingOf(Copy& bob, const Copy& ann)
 {
     QString failure;
-    const auto noted = QObject::connect(&bob.manager(), &TetheringManager::pairingFailed,
-                                        [&failure](const ManagerInfo&, const QString& reason) { failure = reason; });
+    const auto noted =
+        QObject::connect(&bob.manager(), &TetheringManager::pairingFailed, &bob.manager(),
+                         [&failure](const ManagerInfo&, const QString& reason) { failure = reason; });
     bob.manager().pairManager(ManagerInfo{ann.manager().managerId(), kManagerText, QHostAddress::LocalHost,
                                           ann.manager().discoveryPort(), ann.manager().connectionPort(), {}});
     waitFor([&] { return !failure.isEmpty() || !bob.manager().pairedManagers().isEmpty(); }, 5000);
@@ -408,13 +426,13 @@ TEST(HostilePeerTest, GuessesFromManyAddressesAreBoundedInAllForLongerEachRound)
     Copy ann;
     Copy bob;
     guessFromFourAddresses(ann);
-    EXPECT_TRUE(pairingOf(bob, ann).contains("too many pairings"));
+    EXPECT_TRUE(pairingOf(bob, ann).contains(u"too many pairings"_s));
     ann.clock.shift += 5 * kMinute;
     EXPECT_EQ(pairingOf(bob, ann), QString()) << "the first pause is five minutes";
 
     guessFromFourAddresses(ann);
     ann.clock.shift += 5 * kMinute;
-    EXPECT_TRUE(pairingOf(bob, ann).contains("too many pairings")) << "the second pause is longer";
+    EXPECT_TRUE(pairingOf(bob, ann).contains(u"too many pairings"_s)) << "the second pause is longer";
     ann.clock.shift += 5 * kMinute;
     EXPECT_EQ(pairingOf(bob, ann), QString());
 }
@@ -426,7 +444,8 @@ TEST(HostilePeerTest, UnansweredPairingsCountAsFailures)
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     QStringList failures;
-    QObject::connect(&ann.manager(), &TetheringManager::pairingFailed,
+    QObject testScope; // its connections end before the locals they write to
+    QObject::connect(&ann.manager(), &TetheringManager::pairingFailed, &testScope,
                      [&failures](const ManagerInfo&, const QString& reason) { failures << reason; });
     const ManagerInfo holder{QByteArray(kIdSize, 's'), kManagerText, QHostAddress::LocalHost, 1,
                              silent.serverPort(), {}};
@@ -436,7 +455,7 @@ TEST(HostilePeerTest, UnansweredPairingsCountAsFailures)
     EXPECT_EQ(failures, QStringList(3, "The device did not answer in time."));
     ann.manager().pairManager(holder);
     ASSERT_TRUE(waitFor([&] { return failures.size() == 4; }, 1000));
-    EXPECT_EQ(failures.last(), "Pairing failed too often; it is tried again later.");
+    EXPECT_EQ(failures.last(), u"Pairing failed too often; it is tried again later."_s);
 }
 
 // Discovery that no longer hears a paired copy (a flood, a network that drops multicast) ends no pairing:
@@ -464,7 +483,9 @@ TEST(QuietDiscoveryTest, APairedCopyNoLongerHeardStaysPairedWhileItsLinkHolds)
         ASSERT_TRUE(waitFor([&] { return ann.manager().pairedManagers().value(0).managerText.isEmpty(); }))
             << "discovery has forgotten Bob";
         bool delivered = false;
-        QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, [&] { delivered = true; });
+        QObject testScope; // its connections end before the locals they write to
+        QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &testScope,
+                         [&] { delivered = true; });
         ann.manager().sendStream(*ann.tethering->selectedDevice(), QStringLiteral("TextURL"), "x");
         EXPECT_TRUE(waitFor([&] { return delivered; }));
         EXPECT_EQ(ann.manager().pairedManagers().size(), 1);
@@ -505,7 +526,8 @@ TEST(QuietDiscoveryTest, APairingEndsWhenItsLinkFails)
 TEST_F(TwoCopiesTest, StreamsBeyondTheBoundsAreNotSent)
 {
     std::vector<QString> problems;
-    QObject::connect(&ann.manager(), &TetheringManager::streamSent,
+    QObject testScope; // its connections end before the locals they write to
+    QObject::connect(&ann.manager(), &TetheringManager::streamSent, &testScope,
                      [&](quint64, bool ok, const QString& problem) {
                          EXPECT_FALSE(ok);
                          problems.push_back(problem);

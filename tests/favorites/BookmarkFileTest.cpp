@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::favorites;
 
@@ -98,7 +100,7 @@ std::vector<FileShape> fileShapes()
              longAddress + "\">Long</A></DL><p></DL><p>",
          {"(no name)/", "(no name)/:  = https://empty.example/",
           "(no name)/: Two lines = https://bare.example/",
-          "(no name)/: Long = " + QString::fromLatin1(longAddress)},
+          u"(no name)/: Long = "_s + QString::fromLatin1(longAddress)},
          {}},
         {"no </DL> at the end, no character set: UTF-8",
          QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>Reise</H3>\n<DL><p>\n"
@@ -137,7 +139,7 @@ TEST(BookmarkFileTest, TheWriterEscapesTitlesAndAddresses)
 {
     BookmarkNode root;
     root.folders.push_back(
-        {"<Folder> & \"more\"", {}, {{"It's <b>", "https://x.example/?a=1&b=\"2\"", {}}}, {}});
+        {u"<Folder> & \"more\""_s, {}, {{u"It's <b>"_s, u"https://x.example/?a=1&b=\"2\""_s, {}}}, {}});
     const QByteArray bytes = writeBookmarkFile(root);
     EXPECT_TRUE(bytes.startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>"));
     EXPECT_TRUE(bytes.contains("<H3>&lt;Folder&gt; &amp; &quot;more&quot;</H3>")) << bytes.constData();
@@ -166,11 +168,12 @@ TEST_F(BookmarkTransferTest, ExportThenImportLosesNothingAndASecondImportDoubles
 {
     const QDateTime added = QDateTime::fromSecsSinceEpoch(1500000000);
     BookmarkNode original;
-    original.bookmarks.push_back({"Top & \"quoted\"", "https://top.example/?a=1&b=2", added});
-    original.folders.push_back({"News", added, {{"Daily <news>", "https://news.example/", added}}, {}});
+    original.bookmarks.push_back({u"Top & \"quoted\""_s, u"https://top.example/?a=1&b=2"_s, added});
+    original.folders.push_back(
+        {u"News"_s, added, {{u"Daily <news>"_s, u"https://news.example/"_s, added}}, {}});
     original.folders[0].folders.push_back(
-        {"Sport's", added, {{"Scores \u263A", "http://scores.example/", added}}, {}});
-    original.folders.push_back({"Empty", added, {}, {}});
+        {u"Sport's"_s, added, {{u"Scores \u263A"_s, u"http://scores.example/"_s, added}}, {}});
+    original.folders.push_back({u"Empty"_s, added, {}, {}});
     BookmarkFileRead file = readBookmarkFile(writeBookmarkFile(original));
     importBookmarkFile(marks, file, {}, {}, clock.now(), {}); // into the top level, as the program's own
 
@@ -183,12 +186,14 @@ TEST_F(BookmarkTransferTest, ExportThenImportLosesNothingAndASecondImportDoubles
     other.openBookmarkFolders();
     other.openBookmarks();
     const BookmarkFileRead read = readBookmarkFile(exported);
-    const BookmarkImport first = importBookmarkFile(other, read, {}, "Imported 2026-12-13", clock.now(), {});
-    EXPECT_EQ(importReportText(first), "3 bookmarks in 3 folders imported");
-    EXPECT_EQ(bookmarksInFolders(1, 1), "1 bookmark in 1 folder");
-    const BookmarkImport again = importBookmarkFile(other, read, {}, "Imported 2026-12-13", clock.now(), {});
-    EXPECT_EQ(importReportText(again), "0 bookmarks in 3 folders imported, 3 already there");
-    const BookmarkNode imported = bookmarkTree(other, {{{}, "Imported 2026-12-13"}});
+    const BookmarkImport first =
+        importBookmarkFile(other, read, {}, u"Imported 2026-12-13"_s, clock.now(), {});
+    EXPECT_EQ(importReportText(first), u"3 bookmarks in 3 folders imported"_s);
+    EXPECT_EQ(bookmarksInFolders(1, 1), u"1 bookmark in 1 folder"_s);
+    const BookmarkImport again =
+        importBookmarkFile(other, read, {}, u"Imported 2026-12-13"_s, clock.now(), {});
+    EXPECT_EQ(importReportText(again), u"0 bookmarks in 3 folders imported, 3 already there"_s);
+    const BookmarkNode imported = bookmarkTree(other, {{{}, u"Imported 2026-12-13"_s}});
     ASSERT_EQ(imported.folders.size(), 1u);
     EXPECT_EQ(writeBookmarkFile({{}, {}, imported.folders[0].bookmarks, imported.folders[0].folders}),
               exported);
@@ -200,14 +205,14 @@ TEST_F(BookmarkTransferTest, TheReportCountsWhatWasLeftOutAndChosenFoldersExport
         "<DL><DT><H3>A</H3><DL><DT><H3>A</H3><DL><DT><A HREF=\"http://inner/\">in</A></DL></DL>"
         "<DT><H3>B</H3><DL><DT><A HREF=\"javascript:void(0)\">js</A><DT><A HREF=\"about:blank\">x</A>"
         "<DT><A HREF=\"http://b/\">b</A></DL></DL>");
-    const BookmarkImport import = importBookmarkFile(marks, read, {}, "Mine", clock.now(), {});
+    const BookmarkImport import = importBookmarkFile(marks, read, {}, u"Mine"_s, clock.now(), {});
     EXPECT_EQ(importReportText(import),
-              "2 bookmarks in 3 folders imported, 2 left out: javascript:void(0), about:blank");
+              u"2 bookmarks in 3 folders imported, 2 left out: javascript:void(0), about:blank"_s);
 
     // A folder named as the one it lies in holds itself; the file still ends.
-    EXPECT_EQ(flat(bookmarkTree(marks, {{"Mine", "B"}, {"A", "A"}})),
-              (QStringList{"B/", "B/: b = http://b/", "A/", "A/: in = http://inner/", "A/A/",
-                           "A/A/: in = http://inner/"}));
+    EXPECT_EQ(flat(bookmarkTree(marks, {{u"Mine"_s, u"B"_s}, {u"A"_s, u"A"_s}})),
+              (QStringList{u"B/"_s, u"B/: b = http://b/"_s, u"A/"_s, u"A/: in = http://inner/"_s, u"A/A/"_s,
+                           u"A/A/: in = http://inner/"_s}));
 }
 
 } // namespace

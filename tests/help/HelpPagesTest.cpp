@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 
 namespace {
@@ -52,7 +54,7 @@ TEST(HelpPagesTest, EveryPageLoadsWithItsPictures)
         ASSERT_TRUE(loaded.wait(20000)) << name.toStdString();
         EXPECT_TRUE(loaded.front().front().toBool()) << name.toStdString();
         EXPECT_FALSE(window.browser()->title().isEmpty()) << name.toStdString();
-        EXPECT_EQ(brokenPictures(*window.browser()), "") << name.toStdString();
+        EXPECT_EQ(brokenPictures(*window.browser()), u""_s) << name.toStdString();
     }
 }
 

@@ -17,6 +17,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app::ui;
 
@@ -57,7 +59,7 @@ int main(int argc, char* argv[])
     main.setWindows(&windows);
     main.show();
     main.resize(1175, 646);
-    main.openAddress(server.url("/news.htm"));
+    main.openAddress(server.url(u"/news.htm"_s));
     bool saved = save(main, folder, "main_window.png");
 
     const std::pair<WindowId, const char*> pictures[] = {

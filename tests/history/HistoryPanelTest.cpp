@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::history;
 
@@ -79,7 +81,7 @@ protected:
                                                [this](const QString& address) { opened << address; });
         panel->resize(350, 500);
         panel->show();
-        panel->loadTree("D");
+        panel->loadTree(u"D"_s);
     }
 
     QModelIndex visit(int group, int row) const
@@ -105,7 +107,8 @@ protected:
 TEST_F(HistoryPanelTest, SortButtonsReorderWriteAndRebuild)
 {
     QTreeView* tree = panel->treeView();
-    EXPECT_EQ(topLevelTexts(tree), (QStringList{"      01/05/2026", "      01/06/2026", "      01/07/2026"}));
+    EXPECT_EQ(topLevelTexts(tree),
+              (QStringList{u"      01/05/2026"_s, u"      01/06/2026"_s, u"      01/07/2026"_s}));
     EXPECT_TRUE(tree->isExpanded(tree->model()->index(0, 0)));
 
     history.append(); // a visit not yet written: sorting closes the table, which writes it
@@ -113,16 +116,17 @@ TEST_F(HistoryPanelTest, SortButtonsReorderWriteAndRebuild)
     history.setField(DateCreated, "20260108000000");
     history.post();
     click("Name");
-    EXPECT_EQ(history.indexFieldNames(), "URLName");
+    EXPECT_EQ(history.indexFieldNames(), u"URLName"_s);
     EXPECT_EQ(recordsOnDisk(state), 5);
-    EXPECT_EQ(topLevelTexts(tree), (QStringList{"      Art", "      News", "      Sports", "      Weather"}));
+    EXPECT_EQ(topLevelTexts(tree),
+              (QStringList{u"      Art"_s, u"      News"_s, u"      Sports"_s, u"      Weather"_s}));
 
     click("All");
     EXPECT_EQ(topLevelTexts(tree).size(), 5);
     click("Url");
-    EXPECT_EQ(history.indexFieldNames(), "SrchUrl");
+    EXPECT_EQ(history.indexFieldNames(), u"SrchUrl"_s);
     click("Date");
-    EXPECT_EQ(history.indexFieldNames(), "DateCreated");
+    EXPECT_EQ(history.indexFieldNames(), u"DateCreated"_s);
 }
 
 TEST_F(HistoryPanelTest, DeleteKeyRemovesSelectedVisitsAndReturnsToTheDayView)
@@ -137,11 +141,11 @@ TEST_F(HistoryPanelTest, DeleteKeyRemovesSelectedVisitsAndReturnsToTheDayView)
 
     EXPECT_EQ(
         prompter.questions,
-        QStringList{"Do you want to Delete - https://www.news.com/ from History and others Selected ?"});
+        QStringList{u"Do you want to Delete - https://www.news.com/ from History and others Selected ?"_s});
     EXPECT_EQ(recordsOnDisk(state), 2); // written at once
-    EXPECT_EQ(history.indexFieldNames(), "URLName");
+    EXPECT_EQ(history.indexFieldNames(), u"URLName"_s);
     // The day view over name order: Sports (01/06), then Weather (01/05).
-    EXPECT_EQ(topLevelTexts(tree), (QStringList{"      01/06/2026", "      01/05/2026"}));
+    EXPECT_EQ(topLevelTexts(tree), (QStringList{u"      01/06/2026"_s, u"      01/05/2026"_s}));
 
     tree->setCurrentIndex(tree->model()->index(0, 0)); // a group alone: the key does nothing
     test::pressKey(tree, Qt::Key_Delete);
@@ -154,7 +158,7 @@ TEST_F(HistoryPanelTest, DeleteAllEmptiesTheTreeAndTheFileFollowsAtTheNextWrite)
     click("Delete All");
     EXPECT_EQ(history.recordCount(), 4);
     click("Delete All");
-    EXPECT_EQ(prompter.questions.last(), "Do you want to Delete All History ?");
+    EXPECT_EQ(prompter.questions.last(), u"Do you want to Delete All History ?"_s);
     EXPECT_EQ(history.recordCount(), 0);
     EXPECT_EQ(panel->treeView()->model()->rowCount(), 0);
     EXPECT_EQ(recordsOnDisk(state), 4);
@@ -173,8 +177,8 @@ TEST_F(HistoryPanelTest, DoubleClickOnAVisitOpensItWithItsPageName)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                       cell.center()); // a double click starts with a click
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(opened, QStringList{"https://www.news.com/"});
-    EXPECT_EQ(state.currentPage.name, "News");
+    EXPECT_EQ(opened, QStringList{u"https://www.news.com/"_s});
+    EXPECT_EQ(state.currentPage.name, u"News"_s);
 }
 
 TEST(HistoryInMainWindow, TypeAheadAndPanelSelection)
@@ -190,32 +194,33 @@ TEST(HistoryInMainWindow, TypeAheadAndPanelSelection)
     w.show();
 
     QComboBox* box = w.addressBox();
-    test::typeText(box, "ne");
-    EXPECT_EQ(box->currentText(), "https://www.news.com/");
+    test::typeText(box, u"ne"_s);
+    EXPECT_EQ(box->currentText(), u"https://www.news.com/"_s);
     // A capital: the Shift key's own press and release leave the proposal alone.
     test::pressChord(box, Qt::ShiftModifier, Qt::Key_W);
-    EXPECT_EQ(w.state().typedText, "neW");
-    EXPECT_EQ(box->currentText(), "https://www.news.com/");
-    test::typeText(box, "z");
-    EXPECT_EQ(box->currentText(), "neWz");
+    EXPECT_EQ(w.state().typedText, u"neW"_s);
+    EXPECT_EQ(box->currentText(), u"https://www.news.com/"_s);
+    test::typeText(box, u"z"_s);
+    EXPECT_EQ(box->currentText(), u"neWz"_s);
     // Typing over a selection starts the typed text afresh.
     test::pressChord(box, Qt::ControlModifier, Qt::Key_A);
-    test::typeText(box, "spo");
-    EXPECT_EQ(w.state().typedText, "spo");
-    EXPECT_EQ(box->currentText(), "http://sports.org/");
-    box->setEditText("sp");
+    test::typeText(box, u"spo"_s);
+    EXPECT_EQ(w.state().typedText, u"spo"_s);
+    EXPECT_EQ(box->currentText(), u"http://sports.org/"_s);
+    box->setEditText(u"sp"_s);
     test::pressKey(box, Qt::Key_Backspace);
-    EXPECT_EQ(w.state().typedText, "s");
-    test::typeText(box, "p");
-    EXPECT_EQ(box->currentText(), "http://sports.org/");
+    EXPECT_EQ(w.state().typedText, u"s"_s);
+    test::typeText(box, u"p"_s);
+    EXPECT_EQ(box->currentText(), u"http://sports.org/"_s);
 
     // Sorting by name, then coming back to the panel: the day view over name order.
     w.panelTabs()->setCurrentWidget(w.historyPanel());
-    QTest::mouseClick(test::findByAccessibleName(w.historyPanel(), "Name"), Qt::LeftButton);
+    QTest::mouseClick(test::findByAccessibleName(w.historyPanel(), u"Name"_s), Qt::LeftButton);
     w.panelTabs()->setCurrentIndex(0);
     w.panelTabs()->setCurrentWidget(w.historyPanel());
     EXPECT_EQ(topLevelTexts(w.historyPanel()->treeView()),
-              (QStringList{"      01/05/2026", "      01/07/2026", "      01/06/2026", "      01/05/2026"}));
+              (QStringList{u"      01/05/2026"_s, u"      01/07/2026"_s, u"      01/06/2026"_s,
+                           u"      01/05/2026"_s}));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::history;
 
@@ -14,9 +16,9 @@ namespace {
 
 TEST(History, FlopDateWritesEveryUnitWithTwoDigits)
 {
-    EXPECT_EQ(timeStamp(QDateTime(QDate(2018, 12, 2), QTime(9, 30, 5, 999))), "20181202093005");
-    EXPECT_EQ(timeStamp(QDateTime(QDate(2026, 1, 5), QTime(7, 4, 3))), "20260105070403");
-    EXPECT_EQ(timeStamp(QDateTime(QDate(2026, 11, 30), QTime(23, 59, 59))), "20261130235959");
+    EXPECT_EQ(timeStamp(QDateTime(QDate(2018, 12, 2), QTime(9, 30, 5, 999))), u"20181202093005"_s);
+    EXPECT_EQ(timeStamp(QDateTime(QDate(2026, 1, 5), QTime(7, 4, 3))), u"20260105070403"_s);
+    EXPECT_EQ(timeStamp(QDateTime(QDate(2026, 11, 30), QTime(23, 59, 59))), u"20261130235959"_s);
 }
 
 class HistoryTest : public ::testing::Test
@@ -61,12 +63,12 @@ TEST(History, SearchForm)
         QString expected;
     };
     const std::vector<Case> cases{
-        {"https://www.news.com/today", "", ".news.com/today"},
-        {"http://news.com/", "", "news.com/"},
-        {"http://www.news.com", "", ".news.com"},
-        {"HTTP://NEWS.COM", "earlier.com", "earlier.com"}, // capitals keep the previous form
-        {"ftp://files.org", "", ""},
-        {"https:// \t//x.org", "", "//x.org"}, // blanks and controls are trimmed after each step
+        {u"https://www.news.com/today"_s, u""_s, u".news.com/today"_s},
+        {u"http://news.com/"_s, u""_s, u"news.com/"_s},
+        {u"http://www.news.com"_s, u""_s, u".news.com"_s},
+        {u"HTTP://NEWS.COM"_s, u"earlier.com"_s, u"earlier.com"_s}, // capitals keep the previous form
+        {u"ftp://files.org"_s, u""_s, u""_s},
+        {u"https:// \t//x.org"_s, u""_s, u"//x.org"_s}, // blanks and controls are trimmed after each step
     };
     for (const Case& c : cases)
         EXPECT_EQ(searchUrlOf(c.url, c.previous), c.expected) << c.url.toStdString();
@@ -75,17 +77,17 @@ TEST(History, SearchForm)
 TEST_F(HistoryTest, EachVisitIsInTheFileAtOnce)
 {
     const QDateTime when(QDate(2026, 12, 2), QTime(9, 30, 5));
-    record("News", "https://www.news.com/today", when);
-    record("News", "https://www.news.com/today", when.addSecs(60)); // the same page twice: two records
+    record(u"News"_s, u"https://www.news.com/today"_s, when);
+    record(u"News"_s, u"https://www.news.com/today"_s, when.addSecs(60)); // the same page twice: two records
 
     store::Table onDisk(store::layouts::history());
     ASSERT_EQ(openHistory(onDisk, state).outcome, store::OpenReport::Outcome::Opened);
     ASSERT_EQ(onDisk.recordCount(), 2);
-    EXPECT_EQ(onDisk.field(URLName).toString(), "News");
-    EXPECT_EQ(onDisk.field(URL).toString(), "https://www.news.com/today");
-    EXPECT_EQ(onDisk.field(SrchUrl).toString(), ".news.com/today");
-    EXPECT_EQ(onDisk.field(DateCreated).toString(), "20261202093005");
-    EXPECT_EQ(searchUrl, ".news.com/today");
+    EXPECT_EQ(onDisk.field(URLName).toString(), u"News"_s);
+    EXPECT_EQ(onDisk.field(URL).toString(), u"https://www.news.com/today"_s);
+    EXPECT_EQ(onDisk.field(SrchUrl).toString(), u".news.com/today"_s);
+    EXPECT_EQ(onDisk.field(DateCreated).toString(), u"20261202093005"_s);
+    EXPECT_EQ(searchUrl, u".news.com/today"_s);
 }
 
 TEST_F(HistoryTest, TrimAsksOnlyAboveTwoThousandAndDeletesFromTheFrontOfTheCurrentOrder)
@@ -100,10 +102,10 @@ TEST_F(HistoryTest, TrimAsksOnlyAboveTwoThousandAndDeletesFromTheFrontOfTheCurre
         QString firstLeft;
     };
     const std::vector<Case> cases{
-        {2000, "DateCreated", true, false, 2000, "name 02000"},
-        {2001, "DateCreated", true, true, 1001, "name 01001"},
-        {2001, "DateCreated", false, true, 2001, "name 02001"},
-        {2500, "URLName", true, true, 1500, "name 01001"},
+        {2000, u"DateCreated"_s, true, false, 2000, u"name 02000"_s},
+        {2001, u"DateCreated"_s, true, true, 1001, u"name 01001"_s},
+        {2001, u"DateCreated"_s, false, true, 2001, u"name 02001"_s},
+        {2500, u"URLName"_s, true, true, 1500, u"name 01001"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.records);
@@ -119,8 +121,8 @@ TEST_F(HistoryTest, TrimAsksOnlyAboveTwoThousandAndDeletesFromTheFrontOfTheCurre
         EXPECT_EQ(history.field(URLName).toString(), c.firstLeft);
     }
     EXPECT_EQ(prompter.questions.last(),
-              "The History File is getting Full. Do You want to Delete the ealiest 1000 "
-              "Records from the History File?");
+              u"The History File is getting Full. Do You want to Delete the ealiest 1000 "
+              "Records from the History File?"_s);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::history;
 
@@ -116,28 +118,28 @@ TEST_F(HistoryTreeTest, ViewsGroupNeighboursInTheTablesCurrentOrder)
 
 TEST_F(HistoryTreeTest, ItemsCarryAddressNumberPageNameAndIcon)
 {
-    const HistoryTree days = tree("DateCreated", "D");
+    const HistoryTree days = tree(u"DateCreated"_s, u"D"_s);
     const HistoryItem& day = days.topLevel[0];
-    EXPECT_EQ(day.address, "20260105");
+    EXPECT_EQ(day.address, u"20260105"_s);
     EXPECT_EQ(day.icon, CalendarIcon);
     const HistoryItem& visit = day.children[1];
-    EXPECT_EQ(visit.address, "https://www.news.com/");
+    EXPECT_EQ(visit.address, u"https://www.news.com/"_s);
     EXPECT_EQ(visit.number, 2);
     EXPECT_EQ(visit.pageName(), u"News");
     EXPECT_EQ(visit.icon, PageIcon);
 
-    const HistoryTree all = tree("ID", "A");
-    EXPECT_EQ(all.topLevel[2].address, "sports.org/");
+    const HistoryTree all = tree(u"ID"_s, u"A"_s);
+    EXPECT_EQ(all.topLevel[2].address, u"sports.org/"_s);
     EXPECT_EQ(all.topLevel[2].number, 3);
     EXPECT_EQ(all.topLevel[2].icon, AddressIcon);
-    EXPECT_EQ(tree("SrchUrl", "U").topLevel[0].icon, SiteIcon);
-    EXPECT_EQ(displayDay("20190105"), "01/05/2019");
+    EXPECT_EQ(tree(u"SrchUrl"_s, u"U"_s).topLevel[0].icon, SiteIcon);
+    EXPECT_EQ(displayDay(u"20190105"_s), u"01/05/2019"_s);
 
     HistoryTreeModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setTree(days);
     const QModelIndex second = model.index(1, 0, model.index(0, 0));
-    EXPECT_EQ(second.data().toString(), "       News - https://www.news.com/");
+    EXPECT_EQ(second.data().toString(), u"       News - https://www.news.com/"_s);
     EXPECT_EQ(second.data(HistoryTreeModel::LevelRole).toInt(), 2);
     EXPECT_EQ(second.data(HistoryTreeModel::NumberRole).toInt(), 2);
     EXPECT_EQ(model.index(0, 0).data(HistoryTreeModel::LevelRole).toInt(), 1);
@@ -145,15 +147,16 @@ TEST_F(HistoryTreeTest, ItemsCarryAddressNumberPageNameAndIcon)
 
 TEST_F(HistoryTreeTest, MatchTakesTheFirstInEachGroupAndTheLastGroupWins)
 {
-    const HistoryTree days = tree("DateCreated", "D");
-    EXPECT_EQ(matchHistoryName(days, "SPO"), "http://sports.org/");
-    EXPECT_EQ(matchHistoryName(days, "w"), "http://weather.com/");
+    const HistoryTree days = tree(u"DateCreated"_s, u"D"_s);
+    EXPECT_EQ(matchHistoryName(days, u"SPO"_s), u"http://sports.org/"_s);
+    EXPECT_EQ(matchHistoryName(days, u"w"_s), u"http://weather.com/"_s);
     // An empty typed text matches the first visit of every group; a visit without a name matches nothing
     // else.
-    EXPECT_EQ(matchHistoryName(days, ""), "https://www.news.com/");
-    EXPECT_EQ(matchHistoryName(days, " "), "");
-    EXPECT_EQ(matchHistoryName(days, "x"), "");
-    EXPECT_EQ(matchHistoryName(tree("ID", "A"), "n"), ""); // the All view has no visits under groups
+    EXPECT_EQ(matchHistoryName(days, u""_s), u"https://www.news.com/"_s);
+    EXPECT_EQ(matchHistoryName(days, u" "_s), u""_s);
+    EXPECT_EQ(matchHistoryName(days, u"x"_s), u""_s);
+    EXPECT_EQ(matchHistoryName(tree(u"ID"_s, u"A"_s), u"n"_s),
+              u""_s); // the All view has no visits under groups
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app::ui;
 
@@ -35,7 +37,7 @@ protected:
         main->setWindows(windows.get());
         main->show();
         lists::Lists& lists = windows->profile().lists();
-        ASSERT_TRUE(lists.saveList("Tour", "Three pages", ""));
+        ASSERT_TRUE(lists.saveList(u"Tour"_s, u"Three pages"_s, u""_s));
         for (const char* page : {"/a.htm", "/b.htm", "/c.htm"}) {
             lists.siteTable.append();
             lists.siteTable.setField(lists::SiteListName, "Tour");
@@ -44,7 +46,7 @@ protected:
         }
         main->listsPanel()->rebuildTree();
         run().show();
-        run().listBox()->setEditText("Tour");
+        run().listBox()->setEditText(u"Tour"_s);
     }
 
     lists::ui::RunListWindow& run() { return windows->runListWindow(); }
@@ -69,7 +71,7 @@ protected:
 TEST_F(RunListTest, ShowsEverySiteInOneTabOnceOrOverAndOver)
 {
     run().runOrStop();
-    EXPECT_EQ(run().runButton()->text(), "Stop");
+    EXPECT_EQ(run().runButton()->text(), u"Stop"_s);
     EXPECT_TRUE(main->state().listRunning);
     EXPECT_EQ(run().timer().interval(), 15000);
     EXPECT_TRUE(shows("/a.htm"));
@@ -78,7 +80,7 @@ TEST_F(RunListTest, ShowsEverySiteInOneTabOnceOrOverAndOver)
     run().showTime(); // 30 s
     EXPECT_TRUE(shows("/c.htm"));
     run().showTime(); // 45 s: the end
-    EXPECT_EQ(run().runButton()->text(), "Run");
+    EXPECT_EQ(run().runButton()->text(), u"Run"_s);
     EXPECT_FALSE(main->state().listRunning);
     EXPECT_EQ(main->browserTabWidget()->count(), 1);
 
@@ -95,7 +97,7 @@ TEST_F(RunListTest, ShowsEverySiteInOneTabOnceOrOverAndOver)
     EXPECT_EQ(main->browserTabWidget()->count(), 2);
 
     run().runOrStop(); // Stop
-    EXPECT_EQ(run().runButton()->text(), "Run");
+    EXPECT_EQ(run().runButton()->text(), u"Run"_s);
     EXPECT_EQ(run().timeBox()->currentIndex(), 0);
     EXPECT_EQ(run().timer().interval(), 15000);
 }
@@ -104,27 +106,27 @@ TEST_F(RunListTest, ClosingTheRunsTabEndsTheRun)
 {
     run().runOrStop();
     EXPECT_TRUE(shows("/a.htm"));
-    QTest::mouseClick(main->findChild<QWidget*>("DeleteBtn"), Qt::LeftButton);
+    QTest::mouseClick(main->findChild<QWidget*>(u"DeleteBtn"_s), Qt::LeftButton);
     QCoreApplication::processEvents();
     run().showTime();
-    EXPECT_EQ(run().runButton()->text(), "Run");
-    EXPECT_EQ(main->statusLabel()->text(), "Run List ended: its tab was closed.");
+    EXPECT_EQ(run().runButton()->text(), u"Run"_s);
+    EXPECT_EQ(main->statusLabel()->text(), u"Run List ended: its tab was closed."_s);
     EXPECT_EQ(main->browserTabWidget()->count(), 0);
 }
 
 TEST_F(RunListTest, ANameAndSitesAreNeeded)
 {
-    run().listBox()->setEditText("  ");
+    run().listBox()->setEditText(u"  "_s);
     run().runOrStop();
     EXPECT_EQ(prompter.warnings.last(),
-              "You must Select a List to Run or Display Web Pages for the time interval .");
-    EXPECT_EQ(run().runButton()->text(), "Run");
+              u"You must Select a List to Run or Display Web Pages for the time interval ."_s);
+    EXPECT_EQ(run().runButton()->text(), u"Run"_s);
 
     // "List 1" holds no sites: there is nothing to show, and no tab opens.
-    run().listBox()->setEditText("List 1");
+    run().listBox()->setEditText(u"List 1"_s);
     run().runOrStop();
-    EXPECT_EQ(prompter.warnings.last(), "The list List 1 holds no sites to show.");
-    EXPECT_EQ(run().runButton()->text(), "Run");
+    EXPECT_EQ(prompter.warnings.last(), u"The list List 1 holds no sites to show."_s);
+    EXPECT_EQ(run().runButton()->text(), u"Run"_s);
     EXPECT_EQ(main->browserTabWidget()->count(), 0);
 }
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QProcess>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane::test {
 
 namespace {
@@ -31,11 +33,11 @@ bool signServer(const QString& folder, const QString& name, const QString& altNa
     ext.write("subjectAltName=" + altNames.toLatin1() + "\nbasicConstraints=CA:FALSE\n");
     ext.close();
     return openssl({"req", "-new", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", request, "-subj",
-                    "/CN=" + name},
+                    u"/CN="_s + name},
                    error) &&
-           openssl({"x509", "-req", "-in", request, "-CA", folder + "/ca.pem", "-CAkey", folder + "/ca.key",
-                    "-CAcreateserial", "-days", "2", "-sha256", "-extfile", extensions, "-out",
-                    folder + u'/' + name + QStringLiteral(".pem")},
+           openssl({"x509", "-req", "-in", request, "-CA", folder + u"/ca.pem"_s, "-CAkey",
+                    folder + u"/ca.key"_s, "-CAcreateserial", "-days", "2", "-sha256", "-extfile", extensions,
+                    "-out", folder + u'/' + name + QStringLiteral(".pem")},
                    error);
 }
 
@@ -45,8 +47,8 @@ TestCertificates makeTestCertificates(const QString& folder)
 {
     TestCertificates made;
     QDir().mkpath(folder);
-    if (!openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", folder + "/ca.key", "-out",
-                  folder + "/ca.pem", "-days", "2", "-subj", "/CN=Orvane Test Authority"},
+    if (!openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", folder + u"/ca.key"_s, "-out",
+                  folder + u"/ca.pem"_s, "-days", "2", "-subj", "/CN=Orvane Test Authority"},
                  made.error) ||
         !signServer(folder, QStringLiteral("localhost"), QStringLiteral("DNS:localhost,IP:127.0.0.1"),
                     made.error) ||

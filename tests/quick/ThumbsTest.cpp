@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app::ui;
 
@@ -62,7 +64,7 @@ protected:
     void openPage(MainWindow& w)
     {
         QSignalSpy recorded(&w.browserTabs(), &browse::ui::BrowserTabs::pageLoaded);
-        w.openAddress(server.url("/red.htm"));
+        w.openAddress(server.url(u"/red.htm"_s));
         ASSERT_TRUE(recorded.wait(20000));
         // Loaded is not yet painted: wait until the page shows its colour.
         QWebEngineView* browser = w.browserTabs().activeTab()->browser;
@@ -74,7 +76,7 @@ protected:
     {
         store::Table thumbs(store::layouts::thumbs());
         std::vector<quick::QuickItem> items;
-        quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), items);
+        quick::openThumbs(thumbs, dir.filePath(u"Thumbs.cds"_s), items);
         return items;
     }
 
@@ -98,7 +100,8 @@ TEST_F(ThumbsTest, ThumbStoresAPictureOfThePageOncePerAddress)
         w->makeThumbnail();                       // the same address again: a second item, no second record
         EXPECT_EQ(w->thumbsList()->count(), 2);
         EXPECT_EQ(w->panelTabs()->currentWidget(), w->thumbsList());
-        EXPECT_EQ(w->thumbsList()->item(0)->text(), server.url("/red.htm") + " - " + server.url("/red.htm"));
+        EXPECT_EQ(w->thumbsList()->item(0)->text(),
+                  server.url(u"/red.htm"_s) + u" - "_s + server.url(u"/red.htm"_s));
         w->close();
     }
     const auto stored = storedThumbs();
@@ -121,7 +124,7 @@ TEST_F(ThumbsTest, TheCameraRunsOnlyWhileItsPictureIsAskedFor)
         w->makeThumbnail();
         EXPECT_FALSE(cameraRunning);
         w->makeCameraThumbnail();
-        EXPECT_EQ(prompter.warnings, QStringList{" Click OK to Continue."});
+        EXPECT_EQ(prompter.warnings, QStringList{u" Click OK to Continue."_s});
         EXPECT_FALSE(cameraRunning);
         w->close();
     }
@@ -135,12 +138,12 @@ TEST_F(ThumbsTest, ACameraPictureIsStoredAndWithoutACameraThePagePictureIs)
     prompter.whileShown = [] { QCoreApplication::processEvents(); };
     for (const bool present : {true, false}) {
         SCOPED_TRACE(present ? "camera" : "no camera");
-        QFile::remove(dir.filePath("Thumbs.cds"));
+        QFile::remove(dir.filePath(u"Thumbs.cds"_s));
         {
             auto w = start(present);
             openPage(*w);
             w->makeCameraThumbnail();
-            EXPECT_EQ(w->windowTitle() == "Video capture devices not available.", !present);
+            EXPECT_EQ(w->windowTitle() == u"Video capture devices not available."_s, !present);
             w->close();
         }
         const auto stored = storedThumbs();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane::store;
 
 namespace {
@@ -57,12 +59,12 @@ TEST(ReceivedTableTest, ASoundFileIsReadWhileOneNeedingMoreWorkThanAllowedIsNot)
     const ReadResult read = tablefile::readReceived(path, layouts::tranBookMrks());
     ASSERT_TRUE(read.ok) << read.error.toStdString();
     ASSERT_EQ(read.content.records.size(), 2000u);
-    EXPECT_EQ(read.content.records[1]->values.value(3).toString(), "Radio");
+    EXPECT_EQ(read.content.records[1]->values.value(3).toString(), u"Radio"_s);
     EXPECT_EQ(read.content.nextKey, 2001);
 
     const ReadResult bounded = tablefile::readReceived(path, layouts::tranBookMrks(), 1);
     EXPECT_FALSE(bounded.ok);
-    EXPECT_EQ(bounded.error, "reading it takes too much work");
+    EXPECT_EQ(bounded.error, u"reading it takes too much work"_s);
     EXPECT_FALSE(tablefile::readReceived(path, layouts::tranLists()).ok);
 }
 

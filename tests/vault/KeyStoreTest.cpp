@@ -22,6 +22,8 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane::vault;
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::vault;
 
@@ -31,7 +33,7 @@ protected:
         }
         return passwords;
     }
-    QString neverFile() const { return dir.filePath("NeverSavePasswords.txt"); }
+    QString neverFile() const { return dir.filePath(u"NeverSavePasswords.txt"_s); }
 
     QTemporaryDir dir;
     SharedState state;
@@ -44,7 +46,7 @@ protected:
 
 TEST(LoginOriginTest, OnlyTheSameSchemeHostAndPortIsTheSameSite)
 {
-    const QString site = loginOrigin(QUrl("https://bank.test/login?next=1"));
+    const QString site = loginOrigin(QUrl(u"https://bank.test/login?next=1"_s));
     struct Case
     {
         const char* address;
@@ -68,49 +70,49 @@ TEST(LoginOriginTest, OnlyTheSameSchemeHostAndPortIsTheSameSite)
 TEST_F(SavedLoginsTest, StoredLoginIsOfferedOnlyWhenNewOrChangedAndKeptEncrypted)
 {
     SavedLogins logins = make();
-    const QUrl page("http://127.0.0.1:8080/signin?token=secret");
-    EXPECT_EQ(logins.offerFor(page, "ann", "first pass"), LoginOffer::Save);
-    ASSERT_EQ(logins.store("Sign in", page, "ann", "first pass"), "");
-    EXPECT_EQ(logins.offerFor(page, "ann", "first pass"), LoginOffer::None);
-    EXPECT_EQ(logins.offerFor(page, "ann", "second pass"), LoginOffer::Update);
-    EXPECT_EQ(logins.offerFor(page, "bob", "first pass"), LoginOffer::Save);
-    EXPECT_EQ(logins.offerFor(page, "ann", ""), LoginOffer::None);
-    EXPECT_EQ(logins.offerFor(QUrl("file:///tmp/signin.html"), "ann", "x"), LoginOffer::None);
+    const QUrl page(u"http://127.0.0.1:8080/signin?token=secret"_s);
+    EXPECT_EQ(logins.offerFor(page, u"ann"_s, u"first pass"_s), LoginOffer::Save);
+    ASSERT_EQ(logins.store(u"Sign in"_s, page, u"ann"_s, u"first pass"_s), u""_s);
+    EXPECT_EQ(logins.offerFor(page, u"ann"_s, u"first pass"_s), LoginOffer::None);
+    EXPECT_EQ(logins.offerFor(page, u"ann"_s, u"second pass"_s), LoginOffer::Update);
+    EXPECT_EQ(logins.offerFor(page, u"bob"_s, u"first pass"_s), LoginOffer::Save);
+    EXPECT_EQ(logins.offerFor(page, u"ann"_s, u""_s), LoginOffer::None);
+    EXPECT_EQ(logins.offerFor(QUrl(u"file:///tmp/signin.html"_s), u"ann"_s, u"x"_s), LoginOffer::None);
 
-    ASSERT_EQ(logins.store("Another title", page, "ann", "second pass"), "");
-    const std::vector<SavedLogin> stored = logins.loginsFor(QUrl("http://127.0.0.1:8080/elsewhere"));
+    ASSERT_EQ(logins.store(u"Another title"_s, page, u"ann"_s, u"second pass"_s), u""_s);
+    const std::vector<SavedLogin> stored = logins.loginsFor(QUrl(u"http://127.0.0.1:8080/elsewhere"_s));
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].userId, "ann");
-    EXPECT_EQ(logins.password(stored[0]).password, "second pass");
-    EXPECT_TRUE(logins.loginsFor(QUrl("http://127.0.0.1:8081/signin")).empty());
-    EXPECT_TRUE(logins.loginsFor(QUrl("http://localhost:8080/signin")).empty());
+    EXPECT_EQ(stored[0].userId, u"ann"_s);
+    EXPECT_EQ(logins.password(stored[0]).password, u"second pass"_s);
+    EXPECT_TRUE(logins.loginsFor(QUrl(u"http://127.0.0.1:8081/signin"_s)).empty());
+    EXPECT_TRUE(logins.loginsFor(QUrl(u"http://localhost:8080/signin"_s)).empty());
 
     // As the Passwords window shows it: the name it was first saved with, the address without its query.
-    EXPECT_EQ(passwords.current(PasswordSiteName), "Sign in");
-    EXPECT_EQ(passwords.current(PasswordSiteUrl), "http://127.0.0.1:8080/signin");
+    EXPECT_EQ(passwords.current(PasswordSiteName), u"Sign in"_s);
+    EXPECT_EQ(passwords.current(PasswordSiteUrl), u"http://127.0.0.1:8080/signin"_s);
     EXPECT_TRUE(isEncryptedPassword(passwords.current(PasswordStored)));
-    EXPECT_FALSE(test::readFile(dir.filePath("Passwords.cds")).contains("second pass"));
+    EXPECT_FALSE(test::readFile(dir.filePath(u"Passwords.cds"_s)).contains("second pass"));
 
     // A login the user is starting in the Passwords window neither hides the stored ones nor is lost.
     passwords.addRow();
     passwords.table.setField(PasswordSiteName, "being typed");
     EXPECT_EQ(logins.loginsFor(page).size(), 1u);
-    EXPECT_EQ(logins.offerFor(page, "ann", "second pass"), LoginOffer::None);
+    EXPECT_EQ(logins.offerFor(page, u"ann"_s, u"second pass"_s), LoginOffer::None);
     EXPECT_TRUE(passwords.isNewRow());
-    EXPECT_EQ(passwords.current(PasswordSiteName), "being typed");
+    EXPECT_EQ(passwords.current(PasswordSiteName), u"being typed"_s);
 }
 
 TEST_F(SavedLoginsTest, NeverIsRememberedPerSiteAcrossRuns)
 {
     {
         SavedLogins logins = make();
-        EXPECT_FALSE(logins.neverAsks(QUrl("https://shop.test/a")));
-        EXPECT_EQ(logins.neverAsk(QUrl("https://shop.test/a")), "");
+        EXPECT_FALSE(logins.neverAsks(QUrl(u"https://shop.test/a"_s)));
+        EXPECT_EQ(logins.neverAsk(QUrl(u"https://shop.test/a"_s)), u""_s);
     }
     SavedLogins later = make();
-    EXPECT_TRUE(later.neverAsks(QUrl("https://shop.test/b")));
-    EXPECT_FALSE(later.neverAsks(QUrl("https://shop.test:8443/b")));
-    EXPECT_FALSE(later.neverAsks(QUrl("https://other.test/")));
+    EXPECT_TRUE(later.neverAsks(QUrl(u"https://shop.test/b"_s)));
+    EXPECT_FALSE(later.neverAsks(QUrl(u"https://shop.test:8443/b"_s)));
+    EXPECT_FALSE(later.neverAsks(QUrl(u"https://other.test/"_s)));
 }
 
 } // namespace
