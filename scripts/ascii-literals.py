@@ -623,7 +623,8 @@ def where(diagnostic):
     return Diagnostic(file, line, col, diagnostic.msg, [], from_context=True)
 
 
-WRONG_TARGET = re.compile(r"cannot convert ‘(const )?QString’ to ‘((const )?QByteArray&?|const char\*|char\*)’")
+WRONG_TARGET = re.compile(r"cannot convert ‘(const )?QString’ to ‘((const )?QByteArray&?|const char\*|char\*)’"
+                          r"|reference of type ‘const QByteArray&’ from expression of type ‘QString’")
 
 
 def queue_edit(source, place, diagnostic):

@@ -24,11 +24,11 @@ TEST(QuickLinks, OneThumbnailPerAddressWithItsPictureKept)
         EXPECT_EQ(
             addThumbRecord(thumbs, u"http://b.com/"_s, u"http://b.com/"_s, png, QDateTime::currentDateTime()),
             1);
-        EXPECT_EQ(addThumbRecord(thumbs, u"http://a.com/"_s, u"http://a.com/"_s, u"x"_s,
+        EXPECT_EQ(addThumbRecord(thumbs, u"http://a.com/"_s, u"http://a.com/"_s, "x",
                                  QDateTime::currentDateTime()),
                   2);
         EXPECT_EQ(
-            addThumbRecord(thumbs, u"again"_s, u"http://b.com/"_s, u"y"_s, QDateTime::currentDateTime()), 0);
+            addThumbRecord(thumbs, u"again"_s, u"http://b.com/"_s, "y", QDateTime::currentDateTime()), 0);
         EXPECT_EQ(thumbs.recordCount(), 2);
         EXPECT_TRUE(deleteByAddress(thumbs, u"http://a.com/"_s));
         EXPECT_FALSE(deleteByAddress(thumbs, u"http://a.com/"_s));
