@@ -186,7 +186,7 @@ TEST_F(BrowsingTest, TheFirstPageStartsBeforeThePanelsAreFilled)
 TEST_F(BrowsingTest, ATermSignalDuringStartUpSavesAndLeavesTheRestUndone)
 {
     server.setStalledAnswer(u"/slow.htm"_s,
-                            u"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html><title>Slow"_s);
+                            "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html><title>Slow");
     const QString shortcut = dir.filePath(u"Slow.url"_s);
     ASSERT_TRUE(test::writeFile(shortcut,
                                 "[InternetShortcut]\r\nURL=" + server.url(u"/slow.htm"_s).toUtf8() + "\r\n"));
