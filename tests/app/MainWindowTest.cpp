@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app;
 using namespace orvane::app::ui;
@@ -52,7 +54,7 @@ protected:
     {
         store::Table options(store::layouts::options());
         store::RunningOptions o;
-        EXPECT_TRUE(store::openOptions(options, dir.filePath("Options.cds"), o));
+        EXPECT_TRUE(store::openOptions(options, dir.filePath(u"Options.cds"_s), o));
         change(o);
         ASSERT_TRUE(store::saveOptions(options, o, QDateTime::currentDateTime()));
     }
@@ -61,7 +63,7 @@ protected:
     {
         store::Table options(store::layouts::options());
         store::RunningOptions o;
-        EXPECT_TRUE(store::openOptions(options, dir.filePath("Options.cds"), o));
+        EXPECT_TRUE(store::openOptions(options, dir.filePath(u"Options.cds"_s), o));
         return o;
     }
 
@@ -83,37 +85,37 @@ protected:
 TEST_F(MainWindowTest, ShowsEveryControlWithItsCaptionAndHint)
 {
     auto w = start();
-    EXPECT_EQ(w->windowTitle(), "Orvane 7");
-    const std::vector<std::pair<const char*, const char*>> buttons{
-        {"Go", "Go to Website shown on right (Enter)"},
-        {"Next", "Go to Next Page (Alt+Right)"},
-        {"Prior", "Go to Previous Page (Alt+Left)"},
-        {"Open", "Open file on computer to view"},
-        {"Lists", "Create Lists of websites to display on timer"},
-        {"Thumb", "Create ThumbNail of Website for quick access"},
-        {"Add", "Add current website to Favorites, Lists or ThumbNails"},
-        {"Source", "View HTML Source code for web site"},
-        {"Close", "Close current Web Page (Ctrl+W)"},
-        {"Passwords", "Save Passwords for Web Sites"},
-        {"BookMarks", "Create BookMark Folders and add to Bookmark"},
-        {"Send", "Send web Page to another user on the Local Area Network"},
-        {"EMail", "Send and Receive EMail"},
-        {"Options", "Set Options for app"},
-        {"Help", ""},
+    EXPECT_EQ(w->windowTitle(), u"Orvane 7"_s);
+    const std::vector<std::pair<QString, QString>> buttons{
+        {u"Go"_s, u"Go to Website shown on right (Enter)"_s},
+        {u"Next"_s, u"Go to Next Page (Alt+Right)"_s},
+        {u"Prior"_s, u"Go to Previous Page (Alt+Left)"_s},
+        {u"Open"_s, u"Open file on computer to view"_s},
+        {u"Lists"_s, u"Create Lists of websites to display on timer"_s},
+        {u"Thumb"_s, u"Create ThumbNail of Website for quick access"_s},
+        {u"Add"_s, u"Add current website to Favorites, Lists or ThumbNails"_s},
+        {u"Source"_s, u"View HTML Source code for web site"_s},
+        {u"Close"_s, u"Close current Web Page (Ctrl+W)"_s},
+        {u"Passwords"_s, u"Save Passwords for Web Sites"_s},
+        {u"BookMarks"_s, u"Create BookMark Folders and add to Bookmark"_s},
+        {u"Send"_s, u"Send web Page to another user on the Local Area Network"_s},
+        {u"EMail"_s, u"Send and Receive EMail"_s},
+        {u"Options"_s, u"Set Options for app"_s},
+        {u"Help"_s, u""_s},
     };
     for (const auto& [caption, hint] : buttons) {
         auto* button = qobject_cast<QToolButton*>(findByAccessibleName(w.get(), caption));
-        ASSERT_NE(button, nullptr) << caption;
+        ASSERT_NE(button, nullptr) << caption.toStdString();
         EXPECT_EQ(button->toolTip(), hint);
     }
-    EXPECT_FALSE(findByAccessibleName(w.get(), "Send")->isEnabled());
-    ASSERT_NE(qobject_cast<QComboBox*>(findByAccessibleName(w.get(), "Address")), nullptr);
+    EXPECT_FALSE(findByAccessibleName(w.get(), u"Send"_s)->isEnabled());
+    ASSERT_NE(qobject_cast<QComboBox*>(findByAccessibleName(w.get(), u"Address"_s)), nullptr);
 
     QTabWidget* panels = &w->panels();
     QStringList tabs;
     for (int i = 0; i < panels->count(); ++i)
         tabs << panels->tabText(i);
-    EXPECT_EQ(tabs, (QStringList{"Favorites", "Lists", "Thumbs", "History"}));
+    EXPECT_EQ(tabs, (QStringList{u"Favorites"_s, u"Lists"_s, u"Thumbs"_s, u"History"_s}));
     EXPECT_EQ(panels->tabPosition(), QTabWidget::South);
     EXPECT_EQ(w->browserTabWidget().tabPosition(), QTabWidget::South);
     EXPECT_EQ(w->browserTabWidget().count(), 0);
@@ -124,8 +126,8 @@ TEST_F(MainWindowTest, ShowsEveryControlWithItsCaptionAndHint)
 TEST_F(MainWindowTest, StartsInItsFolderTicksTheClockAndSavesOnClose)
 {
     auto w = start();
-    for (const char* sub : {"Styles", "EMailAttm", "Downloads", "BookMarks", "Help"})
-        EXPECT_TRUE(QDir(dir.filePath(sub)).exists()) << sub;
+    for (const QString& sub : {u"Styles"_s, u"EMailAttm"_s, u"Downloads"_s, u"BookMarks"_s, u"Help"_s})
+        EXPECT_TRUE(QDir(dir.filePath(sub)).exists()) << sub.toStdString();
     EXPECT_EQ(w->status().clockTimer().interval(), 1000);
     EXPECT_TRUE(w->status().clockTimer().isActive());
 
@@ -140,15 +142,15 @@ TEST_F(MainWindowTest, StartsInItsFolderTicksTheClockAndSavesOnClose)
 
     w->resize(1200, 550);
     w->close();
-    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join("\n").toStdString();
+    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join(u"\n"_s).toStdString();
     store::Table options(store::layouts::options());
     store::RunningOptions stored;
-    ASSERT_EQ(store::openOptions(options, dir.filePath("Options.cds"), stored)->outcome,
+    ASSERT_EQ(store::openOptions(options, dir.filePath(u"Options.cds"_s), stored)->outcome,
               store::Opening::Outcome::Opened);
     EXPECT_EQ(stored.windowWidth, 1200);
     EXPECT_EQ(stored.windowHeight, 550);
-    for (const char* file : {"Thumbs.cds", "History.cds", "Toolbar.cds"})
-        EXPECT_TRUE(QFile::exists(dir.filePath(file))) << file;
+    for (const QString& file : {u"Thumbs.cds"_s, u"History.cds"_s, u"Toolbar.cds"_s})
+        EXPECT_TRUE(QFile::exists(dir.filePath(file))) << file.toStdString();
 }
 
 TEST_F(MainWindowTest, BackgroundPictureCoversTheBrowserArea)
@@ -168,39 +170,40 @@ TEST_F(MainWindowTest, BackgroundPictureCoversTheBrowserArea)
 TEST_F(MainWindowTest, WindowsAreCreatedOnceInOrderAndShownByTheirButtons)
 {
     const QStringList expected{
-        "Create and Maintain Lists",
-        "Add to Favorites or List",
-        "Internal BookMarks - BookMarks are easily Transferable to Other PCs and Devices running Orvane",
-        "Set Options",
-        "View Web Page Source",
-        "Run List",
-        "Passwords",
-        "Add Folder",
-        "EMail",
-        "EMail Setup",
-        "EMail Contacts",
-        "Help with Orvane",
-        "Rename or Delete Favorite",
+        u"Create and Maintain Lists"_s,
+        u"Add to Favorites or List"_s,
+        u"Internal BookMarks - BookMarks are easily Transferable to Other PCs and Devices running Orvane"_s,
+        u"Set Options"_s,
+        u"View Web Page Source"_s,
+        u"Run List"_s,
+        u"Passwords"_s,
+        u"Add Folder"_s,
+        u"EMail"_s,
+        u"EMail Setup"_s,
+        u"EMail Contacts"_s,
+        u"Help with Orvane"_s,
+        u"Rename or Delete Favorite"_s,
     };
     auto w = start();
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(windows->window(WindowId(i)).windowTitle(), expected[i]);
 
-    const std::vector<std::pair<const char*, WindowId>> shows{
-        {"Lists", WindowId::ListEditor}, {"Add", WindowId::AddPage},     {"Passwords", WindowId::Passwords},
-        {"EMail", WindowId::Mail},       {"Options", WindowId::Options}, {"Help", WindowId::Help},
+    const std::vector<std::pair<QString, WindowId>> shows{
+        {u"Lists"_s, WindowId::ListEditor},    {u"Add"_s, WindowId::AddPage},
+        {u"Passwords"_s, WindowId::Passwords}, {u"EMail"_s, WindowId::Mail},
+        {u"Options"_s, WindowId::Options},     {u"Help"_s, WindowId::Help},
     };
     for (const auto& [caption, id] : shows) {
         QTest::mouseClick(findByAccessibleName(w.get(), caption), Qt::LeftButton);
-        EXPECT_TRUE(windows->window(id).isVisible()) << caption;
+        EXPECT_TRUE(windows->window(id).isVisible()) << caption.toStdString();
         windows->window(id).hide();
     }
-    EXPECT_EQ(static_cast<help::ui::HelpWindow&>(windows->window(WindowId::Help)).page(), "index.htm");
+    EXPECT_EQ(static_cast<help::ui::HelpWindow&>(windows->window(WindowId::Help)).page(), u"index.htm"_s);
 
     // The mail window leads to the contacts.
     QDialog& mail = windows->window(WindowId::Mail);
     mail.show();
-    test::click(&mail, "Contacts");
+    test::click(&mail, u"Contacts"_s);
     EXPECT_TRUE(windows->window(WindowId::Contacts).isVisible());
     windows->window(WindowId::Contacts).hide();
 }
@@ -226,7 +229,7 @@ TEST_F(MainWindowTest, WindowPlaceSurvivesARestartAndSavingOptionsKeepsIt)
     {
         store::Table options(store::layouts::options());
         store::RunningOptions o;
-        EXPECT_TRUE(store::openOptions(options, dir.filePath("Options.cds"), o));
+        EXPECT_TRUE(store::openOptions(options, dir.filePath(u"Options.cds"_s), o));
         o.windowLeft = -100;
         o.windowWidth = 32767;
         o.windowHeight = 32767;
@@ -240,38 +243,39 @@ TEST_F(MainWindowTest, WindowPlaceSurvivesARestartAndSavingOptionsKeepsIt)
 
 TEST_F(MainWindowTest, StoredStyleIsAppliedOrLeftAloneWhenItsFileIsMissing)
 {
-    storeOptions([](store::RunningOptions& o) { o.styleName = "Dark.style"; });
+    storeOptions([](store::RunningOptions& o) { o.styleName = u"Dark.style"_s; });
     {
         auto w = start();
-        EXPECT_TRUE(qApp->styleSheet().contains("#23262b"));
+        EXPECT_TRUE(qApp->styleSheet().contains(u"#23262b"_s));
         w->close();
     }
     qApp->setStyleSheet(QString());
-    storeOptions([](store::RunningOptions& o) { o.styleName = "Missing.Style"; });
+    storeOptions([](store::RunningOptions& o) { o.styleName = u"Missing.Style"_s; });
     auto w = start();
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
-    EXPECT_EQ(w->state().options.styleName, "Missing.Style");
+    EXPECT_EQ(w->state().options.styleName, u"Missing.Style"_s);
     w->close();
-    EXPECT_EQ(storedOptions().styleName, "Missing.Style");
-    for (const char* bundled : {"Air.Style", "Dark.style", "Light.Style"})
-        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Styles/") + bundled))) << bundled;
+    EXPECT_EQ(storedOptions().styleName, u"Missing.Style"_s);
+    for (const QString& bundled : {u"Air.Style"_s, u"Dark.style"_s, u"Light.Style"_s})
+        EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Styles/") + bundled)))
+            << bundled.toStdString();
 
     // A bundled style the user deleted stays deleted.
-    ASSERT_TRUE(QFile::remove(dir.filePath("Styles/Dark.style")));
+    ASSERT_TRUE(QFile::remove(dir.filePath(u"Styles/Dark.style"_s)));
     start()->close();
-    EXPECT_FALSE(QFile::exists(dir.filePath("Styles/Dark.style")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"Styles/Dark.style"_s)));
 }
 
 TEST_F(MainWindowTest, BackgroundPictureShowsOnlyAfterCloseWithNoTab)
 {
-    const QString picture = dir.filePath("back.png");
+    const QString picture = dir.filePath(u"back.png"_s);
     QImage(40, 30, QImage::Format_RGB32).save(picture);
     storeOptions([&](store::RunningOptions& o) { o.backgroundPicture = picture; });
     auto w = start();
     w->show();
     EXPECT_FALSE(w->background().pixmap().isNull());
     EXPECT_TRUE(w->background().isHidden());
-    QTest::mouseClick(findByAccessibleName(w.get(), "Close"), Qt::LeftButton);
+    QTest::mouseClick(findByAccessibleName(w.get(), u"Close"_s), Qt::LeftButton);
     EXPECT_FALSE(w->background().isHidden());
 }
 
@@ -281,11 +285,11 @@ TEST_F(MainWindowTest, AHugeStoredNameIsShownShortAndKeptWhole)
     {
         std::vector<quick::QuickItem> none;
         store::Table thumbs(store::layouts::thumbs());
-        EXPECT_TRUE(quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), none));
-        quick::addThumbRecord(thumbs, huge, "http://pic.com/", {}, QDateTime::currentDateTime());
+        EXPECT_TRUE(quick::openThumbs(thumbs, dir.filePath(u"Thumbs.cds"_s), none));
+        quick::addThumbRecord(thumbs, huge, u"http://pic.com/"_s, {}, QDateTime::currentDateTime());
         store::Table links(store::layouts::toolbar());
-        EXPECT_TRUE(quick::openLinks(links, dir.filePath("Toolbar.cds"), none));
-        ASSERT_TRUE(quick::addLinkRecord(links, huge, "http://news.com/", QDateTime::currentDateTime()));
+        EXPECT_TRUE(quick::openLinks(links, dir.filePath(u"Toolbar.cds"_s), none));
+        ASSERT_TRUE(quick::addLinkRecord(links, huge, u"http://news.com/"_s, QDateTime::currentDateTime()));
     }
     auto w = start();
     for (quick::ui::QuickList* list : {&w->panels().thumbs(), &w->linkStrip().links()}) {
@@ -295,7 +299,7 @@ TEST_F(MainWindowTest, AHugeStoredNameIsShownShortAndKeptWhole)
     w->close();
     std::vector<quick::QuickItem> stored;
     store::Table thumbs(store::layouts::thumbs());
-    EXPECT_TRUE(quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), stored));
+    EXPECT_TRUE(quick::openThumbs(thumbs, dir.filePath(u"Thumbs.cds"_s), stored));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].name.size(), huge.size());
 }
@@ -304,9 +308,9 @@ TEST_F(MainWindowTest, DoubleClickEmptiesTheAddressBox)
 {
     auto w = start();
     w->show();
-    w->navigation().addressBox().setEditText("http://news.com");
+    w->navigation().addressBox().setEditText(u"http://news.com"_s);
     QTest::mouseDClick(w->navigation().addressBox().lineEdit(), Qt::LeftButton);
-    EXPECT_EQ(w->navigation().addressBox().currentText(), "");
+    EXPECT_EQ(w->navigation().addressBox().currentText(), u""_s);
 }
 
 // Every way of selecting or moving in the address box, then typing: what is typed replaces the selection or
@@ -316,7 +320,7 @@ TEST_F(MainWindowTest, TheAddressBoxEditsWithTheKeysEveryTextBoxHas)
     auto w = start();
     w->show();
     QComboBox* box = &w->navigation().addressBox();
-    const QString address = "http://127.0.0.1/alpha.html";
+    const QString address = u"http://127.0.0.1/alpha.html"_s;
     const auto keys = [box](std::initializer_list<Qt::Key> pressed) {
         for (const Qt::Key key : pressed)
             test::pressKey(box, key);
@@ -331,35 +335,35 @@ TEST_F(MainWindowTest, TheAddressBoxEditsWithTheKeysEveryTextBoxHas)
         const char* typed;
         QString expected;
     } cases[] = {
-        {"Ctrl+A", chord(box, Qt::ControlModifier, Qt::Key_A), "beta", "beta"},
-        {"Shift+Home", chord(box, Qt::ShiftModifier, Qt::Key_Home), "beta", "beta"},
+        {"Ctrl+A", chord(box, Qt::ControlModifier, Qt::Key_A), "beta", u"beta"_s},
+        {"Shift+Home", chord(box, Qt::ShiftModifier, Qt::Key_Home), "beta", u"beta"_s},
         {"Home, Shift+End",
          [&] {
              keys({Qt::Key_Home});
              test::pressChord(box, Qt::ShiftModifier, Qt::Key_End);
          },
-         "beta", "beta"},
+         "beta", u"beta"_s},
         {"Ctrl+Shift+Left", chord(box, Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Left), "htm",
-         "http://127.0.0.1/alpha.htm"},
-        {"Ctrl+L", chord(&w->panels(), Qt::ControlModifier, Qt::Key_L), "beta", "beta"},
-        {"Alt+D", chord(&w->panels(), Qt::AltModifier, Qt::Key_D), "beta", "beta"},
-        {"double click", [box] { QTest::mouseDClick(box->lineEdit(), Qt::LeftButton); }, "beta", "beta"},
+         u"http://127.0.0.1/alpha.htm"_s},
+        {"Ctrl+L", chord(&w->panels(), Qt::ControlModifier, Qt::Key_L), "beta", u"beta"_s},
+        {"Alt+D", chord(&w->panels(), Qt::AltModifier, Qt::Key_D), "beta", u"beta"_s},
+        {"double click", [box] { QTest::mouseDClick(box->lineEdit(), Qt::LeftButton); }, "beta", u"beta"_s},
         {"Left x5",
          [&] {
              keys({Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left});
          },
-         "X", "http://127.0.0.1/alphaX.html"},
+         "X", u"http://127.0.0.1/alphaX.html"_s},
         {"Home, Right",
          [&] {
              keys({Qt::Key_Home, Qt::Key_Right});
          },
-         "X", "hXttp://127.0.0.1/alpha.html"},
-        {"Home", [&] { keys({Qt::Key_Home}); }, "X", "Xhttp://127.0.0.1/alpha.html"},
+         "X", u"hXttp://127.0.0.1/alpha.html"_s},
+        {"Home", [&] { keys({Qt::Key_Home}); }, "X", u"Xhttp://127.0.0.1/alpha.html"_s},
         {"Home, End",
          [&] {
              keys({Qt::Key_Home, Qt::Key_End});
          },
-         "X", "http://127.0.0.1/alpha.htmlX"},
+         "X", u"http://127.0.0.1/alpha.htmlX"_s},
     };
     for (const auto& c : cases) {
         box->setEditText(address);
@@ -380,7 +384,7 @@ TEST_F(MainWindowTest, AtTheFirstSizeEveryButtonIsInSightAndTheAddressIsWide)
     int buttons = 0;
     for (QToolBar* bar : w->findChildren<QToolBar*>()) {
         for (QToolButton* button : bar->findChildren<QToolButton*>()) {
-            if (button->objectName() == "qt_toolbar_ext_button") {
+            if (button->objectName() == u"qt_toolbar_ext_button"_s) {
                 EXPECT_FALSE(button->isVisible()) << "an overflow arrow on " << qPrintable(bar->objectName());
                 continue;
             }
@@ -406,7 +410,7 @@ bool isInput(QWidget* control)
 // arrow) are read as that control.
 bool isPartOfAControl(QWidget* control)
 {
-    if (control->objectName().startsWith("qt_"))
+    if (control->objectName().startsWith(u"qt_"_s))
         return true;
     for (QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {
         if (qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractSpinBox*>(up) ||
@@ -455,13 +459,13 @@ TEST_F(MainWindowTest, EveryInputIsNamedByItsLabelAndEveryLabelReadsItsText)
             }
             // A picture is named for what it shows.
             if (!label->pixmap().isNull() || label->hasScaledContents() ||
-                label->objectName().startsWith("qt_"))
+                label->objectName().startsWith(u"qt_"_s))
                 continue;
             const QString shown = label->text();
-            label->setText("A result to read");
+            label->setText(u"A result to read"_s);
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label);
-            EXPECT_TRUE(face->text(QAccessible::Name) == "A result to read" ||
-                        face->text(QAccessible::Description) == "A result to read")
+            EXPECT_TRUE(face->text(QAccessible::Name) == u"A result to read"_s ||
+                        face->text(QAccessible::Description) == u"A result to read"_s)
                 << where << ": the label " << qPrintable(label->objectName()) << " stays "
                 << qPrintable(face->text(QAccessible::Name));
             label->setText(shown);
@@ -486,13 +490,14 @@ TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
     {
         store::Table toolbar(store::layouts::toolbar());
         std::vector<quick::QuickItem> none;
-        EXPECT_TRUE(quick::openLinks(toolbar, dir.filePath("Toolbar.cds"), none));
-        ASSERT_TRUE(quick::addLinkRecord(toolbar, "News", "http://news.com/", QDateTime::currentDateTime()));
+        EXPECT_TRUE(quick::openLinks(toolbar, dir.filePath(u"Toolbar.cds"_s), none));
         ASSERT_TRUE(
-            quick::addLinkRecord(toolbar, "News too", "http://news.com/", QDateTime::currentDateTime()));
+            quick::addLinkRecord(toolbar, u"News"_s, u"http://news.com/"_s, QDateTime::currentDateTime()));
+        ASSERT_TRUE(quick::addLinkRecord(toolbar, u"News too"_s, u"http://news.com/"_s,
+                                         QDateTime::currentDateTime()));
         store::Table thumbs(store::layouts::thumbs());
-        EXPECT_TRUE(quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), none));
-        quick::addThumbRecord(thumbs, "Pic", "http://pic.com/", {}, QDateTime::currentDateTime());
+        EXPECT_TRUE(quick::openThumbs(thumbs, dir.filePath(u"Thumbs.cds"_s), none));
+        quick::addThumbRecord(thumbs, u"Pic"_s, u"http://pic.com/"_s, {}, QDateTime::currentDateTime());
     }
     storeOptions([](store::RunningOptions& o) { o.showLinkStrip = true; });
     {
@@ -501,11 +506,12 @@ TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
         EXPECT_TRUE(w->linkStrip().isVisible());
         quick::ui::QuickList* strip = &w->linkStrip().links();
         ASSERT_EQ(strip->count(), 2);
-        EXPECT_EQ(strip->item(1)->text(), "              News too");
+        EXPECT_EQ(strip->item(1)->text(), u"              News too"_s);
         strip->setCurrentRow(1);
         prompter.answers = {true, true};
         test::pressKey(strip, Qt::Key_Delete);
-        EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - http://news.com/ from the ToolBar ?");
+        EXPECT_EQ(prompter.questions.last(),
+                  u"Do you want to Delete - http://news.com/ from the ToolBar ?"_s);
         EXPECT_EQ(strip->count(), 1);
 
         quick::ui::QuickList* thumbs = &w->panels().thumbs();
@@ -513,15 +519,15 @@ TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
         w->panels().setCurrentWidget(thumbs);
         thumbs->setCurrentRow(0);
         test::pressKey(thumbs, Qt::Key_Delete);
-        EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - http://pic.com/ from the List ?");
+        EXPECT_EQ(prompter.questions.last(), u"Do you want to Delete - http://pic.com/ from the List ?"_s);
         EXPECT_EQ(thumbs->count(), 0);
         w->close();
     }
     std::vector<quick::QuickItem> links, pictures;
     store::Table toolbar(store::layouts::toolbar());
-    EXPECT_TRUE(quick::openLinks(toolbar, dir.filePath("Toolbar.cds"), links));
+    EXPECT_TRUE(quick::openLinks(toolbar, dir.filePath(u"Toolbar.cds"_s), links));
     store::Table thumbs(store::layouts::thumbs());
-    EXPECT_TRUE(quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), pictures));
+    EXPECT_TRUE(quick::openThumbs(thumbs, dir.filePath(u"Thumbs.cds"_s), pictures));
     EXPECT_EQ(links.size(), 1u);
     EXPECT_TRUE(pictures.empty());
 }

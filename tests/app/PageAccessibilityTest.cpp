@@ -10,6 +10,8 @@
 #include <atomic>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 using orvane::app::ui::desktopAccessibilityOn;
 
 namespace {
@@ -32,7 +34,7 @@ class PageAccessibilityTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        daemon.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--print-address"});
+        daemon.start(QStringLiteral("dbus-daemon"), {u"--session"_s, u"--nofork"_s, u"--print-address"_s});
         ASSERT_TRUE(daemon.waitForReadyRead(5000)) << "dbus-daemon did not start";
         address = QString::fromUtf8(daemon.readLine()).trimmed();
     }

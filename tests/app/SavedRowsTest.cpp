@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app::ui;
 using orvane::app::StartContext;
@@ -106,44 +108,44 @@ struct SavingWindow
 std::vector<SavingWindow> savingWindows()
 {
     return {
-        {"a mail account", WindowId::MailSetup, "EMailCfg.cds", "Home",
+        {"a mail account", WindowId::MailSetup, "EMailCfg.cds", u"Home"_s,
          // The mail window holds the accounts table open first, as a person opens SetUp from it.
          [](Program& p) { p.windows().show(WindowId::Mail); },
          [](QDialog& w) {
              auto& setup = static_cast<mail::ui::MailSetupWindow&>(w);
-             test::typeText(setup.accountNameBox(), "Home");
-             test::typeText(setup.emailBox(), "ann@example.com");
-             test::typeText(setup.popServerBox(), "pop.example.com");
-             test::typeText(setup.popAccountBox(), "ann");
-             test::typeText(setup.popPasswordBox(), "pop-secret");
+             test::typeText(setup.accountNameBox(), u"Home"_s);
+             test::typeText(setup.emailBox(), u"ann@example.com"_s);
+             test::typeText(setup.popServerBox(), u"pop.example.com"_s);
+             test::typeText(setup.popAccountBox(), u"ann"_s);
+             test::typeText(setup.popPasswordBox(), u"pop-secret"_s);
              test::clickTab(setup.pages(), 1);
-             test::typeText(setup.smtpAccountBox(), "ann");
-             test::typeText(setup.smtpPasswordBox(), "smtp-secret");
+             test::typeText(setup.smtpAccountBox(), u"ann"_s);
+             test::typeText(setup.smtpPasswordBox(), u"smtp-secret"_s);
              test::click(&setup, QStringLiteral("Save"));
          },
          [](QDialog& w) { return static_cast<mail::ui::MailSetupWindow&>(w).accountNameBox()->text(); }},
         {"a contact",
          WindowId::Contacts,
          "EMailAddr.cds",
-         "Carol",
+         u"Carol"_s,
          {},
          [](QDialog& w) {
              auto& contacts = static_cast<mail::ui::ContactsWindow&>(w);
              test::click(&contacts, QStringLiteral("New"));
-             test::typeText(contacts.nameBox(), "Carol");
-             test::typeText(contacts.addressBox(), "carol@example.org");
+             test::typeText(contacts.nameBox(), u"Carol"_s);
+             test::typeText(contacts.addressBox(), u"carol@example.org"_s);
              test::click(&contacts, QStringLiteral("Save"));
          },
          [](QDialog& w) { return static_cast<mail::ui::ContactsWindow&>(w).nameBox()->text(); }},
         {"a site password",
          WindowId::Passwords,
          "Passwords.cds",
-         "ann",
+         u"ann"_s,
          {},
          [](QDialog& w) {
              auto& passwords = static_cast<vault::ui::PasswordsWindow&>(w);
-             test::typeText(passwords.userIdBox(), "ann");
-             test::typeText(passwords.passwordBox(), "site-secret");
+             test::typeText(passwords.userIdBox(), u"ann"_s);
+             test::typeText(passwords.passwordBox(), u"site-secret"_s);
              test::click(&passwords, QStringLiteral("Save Password"));
          },
          [](QDialog& w) { return static_cast<vault::ui::PasswordsWindow&>(w).userIdBox()->text(); }},
@@ -185,7 +187,7 @@ TEST(SavedRowsTest, ARowSavedThroughItsWindowIsThereAfterTheProgramStartsAgain)
                     closeWindow(window, close);
                     first.end(end);
                     EXPECT_TRUE(first.prompter.warnings.isEmpty())
-                        << where << ": " << first.prompter.warnings.join('\n').toStdString();
+                        << where << ": " << first.prompter.warnings.join(u'\n').toStdString();
                 }
                 const QString path = folder.filePath(QString::fromLatin1(saving.fileName));
                 EXPECT_TRUE(fileHolds(path, QString::fromLatin1(saving.fileName), saving.savedText)) << where;

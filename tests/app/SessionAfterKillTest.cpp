@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 
 namespace {
@@ -50,7 +52,10 @@ public:
     }
 
     QProcess& process() { return process_; }
-    QString sessionPath() const { return root_ + QStringLiteral("/work/") + browse::SessionFile::kFileName; }
+    QString sessionPath() const
+    {
+        return root_ + QStringLiteral("/work/") + QLatin1String(browse::SessionFile::kFileName);
+    }
 
     browse::Session session() const
     {
@@ -74,13 +79,13 @@ QStringList addresses(const browse::Session& session)
 
 TEST(SessionAfterKillTest, TheTabsOfAKilledProgramComeBackInOrderWithTheActiveOne)
 {
-    test::HttpTestServer server({{"/one", "<title>One</title>1"},
-                                 {"/two", "<title>Two</title>2"},
-                                 {"/three", "<title>Three</title>3"}});
+    test::HttpTestServer server({{u"/one"_s, "<title>One</title>1"},
+                                 {u"/two"_s, "<title>Two</title>2"},
+                                 {u"/three"_s, "<title>Three</title>3"}});
     QTemporaryDir root;
     for (const char* folder : {"home", "config/Orvane", "run", "work"})
         ASSERT_TRUE(QDir(root.path()).mkpath(QString::fromLatin1(folder)));
-    const QStringList pages{server.url("/one"), server.url("/two"), server.url("/three")};
+    const QStringList pages{server.url(u"/one"_s), server.url(u"/two"_s), server.url(u"/three"_s)};
     RunningProgram program(root.path());
     program.start({pages[0]});
     ASSERT_TRUE(QTest::qWaitFor([&] { return program.session().tabs.size() == 1; }, 60000));
@@ -96,7 +101,7 @@ TEST(SessionAfterKillTest, TheTabsOfAKilledProgramComeBackInOrderWithTheActiveOn
     EXPECT_EQ(killed.active, 2);
 
     // The user chose in the options to have the last session back without a question.
-    browse::writeRestoreChoice(root.filePath("config/Orvane/Orvane.ini"), true);
+    browse::writeRestoreChoice(root.filePath(u"config/Orvane/Orvane.ini"_s), true);
     const qsizetype requestsBefore = server.requests().size();
     const QDateTime restarted = QDateTime::currentDateTime();
     program.start({});

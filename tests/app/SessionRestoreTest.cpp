@@ -11,14 +11,17 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 
 namespace {
 
-const browse::Session kCrashed{
-    {{"http://127.0.0.1:9/one", {}}, {"http://127.0.0.1:9/two", {}}, {"http://127.0.0.1:9/three", {}}},
-    1,
-    false};
+const browse::Session kCrashed{{{u"http://127.0.0.1:9/one"_s, {}},
+                                {u"http://127.0.0.1:9/two"_s, {}},
+                                {u"http://127.0.0.1:9/three"_s, {}}},
+                               1,
+                               false};
 
 struct Start
 {
@@ -34,7 +37,7 @@ struct Start
 // The program starting in a working folder that holds the last session's file.
 TEST(SessionRestoreTest, TheLastSessionComesBackWhenTheUserSaysSoAndADamagedFileIsKeptAside)
 {
-    const QString question = "Restore the tabs of the last session?";
+    const QString question = u"Restore the tabs of the last session?"_s;
     browse::Session clean = kCrashed;
     clean.endedCleanly = true;
     const std::vector<Start> starts{
@@ -45,7 +48,7 @@ TEST(SessionRestoreTest, TheLastSessionComesBackWhenTheUserSaysSoAndADamagedFile
     };
     for (const Start& start : starts) {
         test::ProgramUnderTest program;
-        const QString path = program.dir.filePath(browse::SessionFile::kFileName);
+        const QString path = program.dir.filePath(QLatin1String(browse::SessionFile::kFileName));
         ASSERT_TRUE(test::writeFile(path, start.sessionFile));
         program.prompter.answers = start.answers;
         program.main->show();
@@ -54,8 +57,8 @@ TEST(SessionRestoreTest, TheLastSessionComesBackWhenTheUserSaysSoAndADamagedFile
         EXPECT_EQ(program.main->browserTabWidget().currentIndex(), start.active) << start.what;
         EXPECT_EQ(program.prompter.warnings.size(), start.warned ? 1 : 0) << start.what;
         if (start.warned) {
-            EXPECT_TRUE(program.prompter.warnings.value(0).contains("could not be read")) << start.what;
-            EXPECT_EQ(QDir(program.dir.path()).entryList({"Session.json*"}).size(), 2) << start.what;
+            EXPECT_TRUE(program.prompter.warnings.value(0).contains(u"could not be read"_s)) << start.what;
+            EXPECT_EQ(QDir(program.dir.path()).entryList({u"Session.json*"_s}).size(), 2) << start.what;
         }
         browse::Session now;
         ASSERT_TRUE(browse::sessionFromBytes(test::readFile(path), now)) << start.what;
@@ -70,12 +73,12 @@ TEST(SessionRestoreTest, TheLastSessionComesBackWhenTheUserSaysSoAndADamagedFile
 TEST(SessionRestoreTest, TheOptionRestoresWithoutAQuestion)
 {
     test::ProgramUnderTest program;
-    program.main->state().settingsFile = program.dir.filePath("Orvane.ini");
+    program.main->state().settingsFile = program.dir.filePath(u"Orvane.ini"_s);
     browse::writeRestoreChoice(program.main->state().settingsFile, true);
     browse::Session clean = kCrashed;
     clean.endedCleanly = true;
-    ASSERT_TRUE(
-        test::writeFile(program.dir.filePath(browse::SessionFile::kFileName), browse::sessionBytes(clean)));
+    ASSERT_TRUE(test::writeFile(program.dir.filePath(QLatin1String(browse::SessionFile::kFileName)),
+                                browse::sessionBytes(clean)));
     program.main->show();
     EXPECT_TRUE(program.prompter.questions.isEmpty());
     EXPECT_EQ(program.main->browserTabWidget().count(), 3);

@@ -14,6 +14,8 @@
 
 #include <future>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app;
 
@@ -44,13 +46,13 @@ TEST(SingleCopyTest, ALaterStartHandsItsParametersToTheRunningCopyOfItsFolder)
     const QString& lock = folder.lock;
     ASSERT_TRUE(test::writeFile(name, "left by a copy that ended without closing"));
     SingleCopy running(name, lock);
-    ASSERT_TRUE(running.claim({"News.url"})) << "nobody runs: this start runs itself";
+    ASSERT_TRUE(running.claim({u"News.url"_s})) << "nobody runs: this start runs itself";
     ASSERT_TRUE(running.listen());
     auto handOver = [&](const QStringList& arguments) { return laterStart(name, lock, arguments); };
     QSignalSpy arrived(&running, &SingleCopy::argumentsArrived);
-    std::future<bool> handed = handOver({"--option", "Sport news.url"});
+    std::future<bool> handed = handOver({u"--option"_s, u"Sport news.url"_s});
     ASSERT_TRUE(arrived.wait(5000));
-    EXPECT_EQ(arrived.first().first().toStringList(), (QStringList{"--option", "Sport news.url"}));
+    EXPECT_EQ(arrived.first().first().toStringList(), (QStringList{u"--option"_s, u"Sport news.url"_s}));
     EXPECT_FALSE(handed.get()) << "the later start ends";
 
     handed = handOver({});
@@ -71,12 +73,12 @@ TEST(SingleCopyTest, ACopyBusyForSecondsKeepsItsFolderAndItsSocket)
     ASSERT_TRUE(running.listen());
     QSignalSpy arrived(&running, &SingleCopy::argumentsArrived);
 
-    std::future<bool> later = laterStart(name, lock, {"News.url"});
+    std::future<bool> later = laterStart(name, lock, {u"News.url"_s});
     // No event is handled here meanwhile, as in a copy busy with a long step.
     EXPECT_EQ(later.wait_for(std::chrono::seconds(4)), std::future_status::timeout);
     EXPECT_TRUE(QFileInfo::exists(name));
     ASSERT_TRUE(arrived.wait(5000));
-    EXPECT_EQ(arrived.first().first().toStringList(), QStringList{"News.url"});
+    EXPECT_EQ(arrived.first().first().toStringList(), QStringList{u"News.url"_s});
     EXPECT_FALSE(later.get());
 
     // A socket that answers is never taken over; once the copy has ended, the folder is free again.
@@ -102,11 +104,12 @@ TEST(SingleCopyTest, TheFolderIsFreeOnceItsCopyHasEnded)
 TEST(SingleCopyTest, EachWorkingFolderHasANameOfItsOwnInTheUsersRuntimeFolder)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkpath("a/b"));
-    const QString a = SingleCopy::socketName(dir.filePath("a"));
-    EXPECT_EQ(a, SingleCopy::socketName(dir.filePath("a/b/..")));
-    EXPECT_NE(a, SingleCopy::socketName(dir.filePath("a/b")));
-    EXPECT_TRUE(a.startsWith(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + "/orvane-"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"a/b"_s));
+    const QString a = SingleCopy::socketName(dir.filePath(u"a"_s));
+    EXPECT_EQ(a, SingleCopy::socketName(dir.filePath(u"a/b/.."_s)));
+    EXPECT_NE(a, SingleCopy::socketName(dir.filePath(u"a/b"_s)));
+    EXPECT_TRUE(
+        a.startsWith(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + u"/orvane-"_s));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app;
 
@@ -20,12 +22,12 @@ TEST(StartUp, CreatesTheSubFoldersAndTheMainTableFiles)
     QTemporaryDir dir;
     SharedState state;
     prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
-    EXPECT_EQ(state.separator, "/");
-    EXPECT_EQ(state.options.downloadFolder, dir.path() + "/Downloads");
+    EXPECT_EQ(state.separator, u"/"_s);
+    EXPECT_EQ(state.options.downloadFolder, dir.path() + u"/Downloads"_s);
 
     EXPECT_TRUE(createSubFolders(state).isEmpty());
-    for (const char* sub : {"Styles", "EMailAttm", "Downloads", "BookMarks", "Help"})
-        EXPECT_TRUE(QDir(dir.filePath(sub)).exists()) << sub;
+    for (const QString& sub : {u"Styles"_s, u"EMailAttm"_s, u"Downloads"_s, u"BookMarks"_s, u"Help"_s})
+        EXPECT_TRUE(QDir(dir.filePath(sub)).exists()) << sub.toStdString();
 
     orvane::test::ScriptedPrompter prompter;
     orvane::test::FakeClock clock;
@@ -34,8 +36,8 @@ TEST(StartUp, CreatesTheSubFoldersAndTheMainTableFiles)
     profile.history();
     EXPECT_TRUE(prompter.warnings.isEmpty());
     EXPECT_TRUE(profile.closeAll().isEmpty());
-    for (const char* file : {"Options.cds", "Thumbs.cds", "History.cds", "Toolbar.cds"})
-        EXPECT_TRUE(QFile::exists(dir.filePath(file))) << file;
+    for (const QString& file : {u"Options.cds"_s, u"Thumbs.cds"_s, u"History.cds"_s, u"Toolbar.cds"_s})
+        EXPECT_TRUE(QFile::exists(dir.filePath(file))) << file.toStdString();
 }
 
 // Each collection is read when first asked for, and a file it cannot read is reported then and kept aside.
@@ -43,17 +45,17 @@ TEST(StartUp, AnUnreadableTableIsReportedWhenItsCollectionIsFirstAskedFor)
 {
     const struct
     {
-        const char* file;
+        QString file;
         std::function<void(Profile&)> ask;
     } cases[] = {
-        {"History.cds", [](Profile& p) { p.history(); }},
-        {"ListDefs.cds", [](Profile& p) { p.lists(); }},
-        {"FavFolders.cds", [](Profile& p) { p.bookmarks(); }},
-        {"Passwords.cds", [](Profile& p) { p.passwords(); }},
-        {"EMailAddr.cds", [](Profile& p) { p.contacts(); }},
+        {u"History.cds"_s, [](Profile& p) { p.history(); }},
+        {u"ListDefs.cds"_s, [](Profile& p) { p.lists(); }},
+        {u"FavFolders.cds"_s, [](Profile& p) { p.bookmarks(); }},
+        {u"Passwords.cds"_s, [](Profile& p) { p.passwords(); }},
+        {u"EMailAddr.cds"_s, [](Profile& p) { p.contacts(); }},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.file.toStdString());
         QTemporaryDir dir;
         ASSERT_TRUE(
             orvane::test::writeFile(dir.filePath(c.file), "years of work, in a file that cannot be read"));
@@ -67,7 +69,7 @@ TEST(StartUp, AnUnreadableTableIsReportedWhenItsCollectionIsFirstAskedFor)
         c.ask(profile);
         c.ask(profile); // reported once
         ASSERT_EQ(prompter.warnings.size(), 1);
-        EXPECT_EQ(QDir(dir.path()).entryList({QString::fromLatin1(c.file) + ".unreadable-*"}).size(), 1);
+        EXPECT_EQ(QDir(dir.path()).entryList({c.file + u".unreadable-*"_s}).size(), 1);
         profile.closeAll();
     }
 }
@@ -79,21 +81,22 @@ TEST(StartUp, TheHomeFoldersFavoritesIsMadeWhereverTheProgramRuns)
     QTemporaryDir work;
     SharedState state;
     prepareState(state, work.path(), PathStyle::linuxStyle(), home.path());
-    EXPECT_EQ(state.folders.favoritesFolder, home.filePath("Favorites"));
-    EXPECT_EQ(state.folders.shownFavoritesFolder, home.filePath("Favorites"));
+    EXPECT_EQ(state.folders.favoritesFolder, home.filePath(u"Favorites"_s));
+    EXPECT_EQ(state.folders.shownFavoritesFolder, home.filePath(u"Favorites"_s));
 
     EXPECT_TRUE(createSubFolders(state).isEmpty());
-    EXPECT_TRUE(QDir(home.filePath("Favorites")).exists());
+    EXPECT_TRUE(QDir(home.filePath(u"Favorites"_s)).exists());
     EXPECT_TRUE(createSubFolders(state).isEmpty()); // it is kept once made
 }
 
 TEST(StartUp, AFolderThatCannotBeCreatedIsNamed)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(orvane::test::writeFile(dir.filePath("Help"), "a file where a folder should be"));
+    ASSERT_TRUE(orvane::test::writeFile(dir.filePath(u"Help"_s), "a file where a folder should be"));
     SharedState state;
-    prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.filePath("gone"));
-    EXPECT_EQ(createSubFolders(state), (QStringList{dir.filePath("Help"), dir.filePath("gone/Favorites")}));
+    prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.filePath(u"gone"_s));
+    EXPECT_EQ(createSubFolders(state),
+              (QStringList{dir.filePath(u"Help"_s), dir.filePath(u"gone/Favorites"_s)}));
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 
 namespace {
@@ -30,14 +32,14 @@ TEST(DeviceChoiceTest, NothingIsChosenUntilTheUserPicksADeviceByItsName)
     const int picked = choose([](QWidget* dialog) {
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->findChild<QLabel*>()->textFormat(), Qt::PlainText);
-        auto* list = qobject_cast<QListWidget*>(test::findByAccessibleName(dialog, "Devices"));
+        auto* list = qobject_cast<QListWidget*>(test::findByAccessibleName(dialog, u"Devices"_s));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->count(), 2);
         QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
         EXPECT_TRUE(dialog->isVisible()) << "Enter with no device chosen sends nothing";
         QTest::keyClick(dialog->windowHandle(), Qt::Key_Down);
         ASSERT_EQ(list->selectedItems().size(), 1);
-        EXPECT_EQ(list->selectedItems().first()->text(), "OrvaneApp1:Carl 9");
+        EXPECT_EQ(list->selectedItems().first()->text(), u"OrvaneApp1:Carl 9"_s);
         QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
     });
     EXPECT_EQ(picked, 1);

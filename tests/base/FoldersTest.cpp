@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 
 namespace {
@@ -58,11 +60,11 @@ TEST(Folders, UserProfileAndNetworkShareRules)
 
 TEST(Folders, FixedFoldersHangOffTheWorkingFolder)
 {
-    const Folders f = deriveFolders(R"(C:\Users\ann\Apps\X)", PathStyle::windowsStyle(), {});
-    EXPECT_EQ(f.stylesFolder, R"(C:\Users\ann\Apps\X\Styles)");
-    EXPECT_EQ(f.helpFolder, R"(C:\Users\ann\Apps\X\Help\)");
-    EXPECT_EQ(f.attachmentsFolder, R"(C:\Users\ann\Apps\X\EMailAttm)");
-    EXPECT_EQ(f.bookmarksFolder, R"(C:\Users\ann\Apps\X\BookMarks)");
+    const Folders f = deriveFolders(uR"(C:\Users\ann\Apps\X)"_s, PathStyle::windowsStyle(), {});
+    EXPECT_EQ(f.stylesFolder, uR"(C:\Users\ann\Apps\X\Styles)"_s);
+    EXPECT_EQ(f.helpFolder, uR"(C:\Users\ann\Apps\X\Help\)"_s);
+    EXPECT_EQ(f.attachmentsFolder, uR"(C:\Users\ann\Apps\X\EMailAttm)"_s);
+    EXPECT_EQ(f.bookmarksFolder, uR"(C:\Users\ann\Apps\X\BookMarks)"_s);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane::browse;
 
 namespace {
@@ -9,15 +11,15 @@ namespace {
 TEST(AddressRules, SchemeAndDomainRules)
 {
     const std::vector<std::pair<QString, QString>> cases{
-        {"news", "http://news.com"},
-        {"news.org", "http://news.org"},
-        {"http://news.org/a", "http://news.org/a"},
-        {"HTTPNEWS", "HTTPNEWS.com"}, // no scheme in front, but still no dot
-        {"Https://x.org", "Https://x.org"},
-        {"file:///tmp/a.htm", "http://file:///tmp/a.htm"},
-        {"File:/tmp/page", "File:/tmp/page"}, // opened unchanged
-        {"", "http://.com"},
-        {"localhost:8080", "http://localhost:8080.com"},
+        {u"news"_s, u"http://news.com"_s},
+        {u"news.org"_s, u"http://news.org"_s},
+        {u"http://news.org/a"_s, u"http://news.org/a"_s},
+        {u"HTTPNEWS"_s, u"HTTPNEWS.com"_s}, // no scheme in front, but still no dot
+        {u"Https://x.org"_s, u"Https://x.org"_s},
+        {u"file:///tmp/a.htm"_s, u"http://file:///tmp/a.htm"_s},
+        {u"File:/tmp/page"_s, u"File:/tmp/page"_s}, // opened unchanged
+        {u""_s, u"http://.com"_s},
+        {u"localhost:8080"_s, u"http://localhost:8080.com"_s},
     };
     for (const auto& [box, expected] : cases)
         EXPECT_EQ(applyAddressRules(box), expected) << box.toStdString();
@@ -26,28 +28,28 @@ TEST(AddressRules, SchemeAndDomainRules)
 TEST(AddressRules, CaptionCore)
 {
     const std::vector<std::pair<QString, QString>> cases{
-        {"http://h/a/b.htm", "h/a"},
-        {"http://host", "http://host"},
-        {"https://host", ""},
-        {"https://host/path", "/host"},
-        {"http://www.news.com/today/x", "news.com/today"},
-        {"http://www.news.com", "http://www.news.com"},
+        {u"http://h/a/b.htm"_s, u"h/a"_s},
+        {u"http://host"_s, u"http://host"_s},
+        {u"https://host"_s, u""_s},
+        {u"https://host/path"_s, u"/host"_s},
+        {u"http://www.news.com/today/x"_s, u"news.com/today"_s},
+        {u"http://www.news.com"_s, u"http://www.news.com"_s},
     };
     for (const auto& [address, core] : cases)
         EXPECT_EQ(captionCore(address), core) << address.toStdString();
-    EXPECT_EQ(tabCaption("http://h/a/b.htm"), "  h/a  ");
+    EXPECT_EQ(tabCaption(u"http://h/a/b.htm"_s), u"  h/a  "_s);
 }
 
 TEST(AddressRules, InStrRevAndEngineAddresses)
 {
-    EXPECT_EQ(lastPositionOf("a/b/c", u'/'), 4);
-    EXPECT_EQ(lastPositionOf("abc", u'/'), -1);
-    EXPECT_EQ(lastPositionOf("", u'/'), -1);
+    EXPECT_EQ(lastPositionOf(u"a/b/c"_s, u'/'), 4);
+    EXPECT_EQ(lastPositionOf(u"abc"_s, u'/'), -1);
+    EXPECT_EQ(lastPositionOf(u""_s, u'/'), -1);
 
-    EXPECT_EQ(engineUrl("File:/tmp/my page.htm"), QUrl::fromLocalFile("/tmp/my page.htm"));
-    EXPECT_EQ(engineUrl("  http://news.com/a  "), QUrl("http://news.com/a"));
-    EXPECT_TRUE(isFileAddress("File:/x"));
-    EXPECT_FALSE(isFileAddress("file:/x"));
+    EXPECT_EQ(engineUrl(u"File:/tmp/my page.htm"_s), QUrl::fromLocalFile(u"/tmp/my page.htm"_s));
+    EXPECT_EQ(engineUrl(u"  http://news.com/a  "_s), QUrl(u"http://news.com/a"_s));
+    EXPECT_TRUE(isFileAddress(u"File:/x"_s));
+    EXPECT_FALSE(isFileAddress(u"file:/x"_s));
 }
 
 } // namespace

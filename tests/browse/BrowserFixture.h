@@ -85,7 +85,7 @@ protected:
         app::prepareState(state, dir.path(), PathStyle::linuxStyle());
         store::Table t(store::layouts::history());
         EXPECT_TRUE(history::openHistory(t, state));
-        t.setIndexFieldNames("ID");
+        t.setIndexFieldNames(QStringLiteral("ID"));
         std::vector<QStringList> rows;
         for (t.first(); !t.eof(); t.next())
             rows.push_back(

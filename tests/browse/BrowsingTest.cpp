@@ -29,6 +29,8 @@
 
 #include <csignal>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app::ui;
 using test::page;
@@ -47,7 +49,7 @@ protected:
     {
         store::Table options(store::layouts::options());
         store::RunningOptions o;
-        EXPECT_TRUE(store::openOptions(options, dir.filePath("Options.cds"), o));
+        EXPECT_TRUE(store::openOptions(options, dir.filePath(u"Options.cds"_s), o));
         o.showStartPages = true;
         o.startPages = pages;
         ASSERT_TRUE(store::saveOptions(options, o, QDateTime::currentDateTime()));
@@ -55,22 +57,22 @@ protected:
 
     test::HttpTestServer server{{
         // The link fills the top of the page, so a click there follows it.
-        {"/news.htm", page("News", "<a href='/sports.htm' style='display:block;height:300px'>Sports</a>")},
-        {"/sports.htm", page("Sports")},
-        {"/weather.htm", page("Weather")},
+        {u"/news.htm"_s, page("News", "<a href='/sports.htm' style='display:block;height:300px'>Sports</a>")},
+        {u"/sports.htm"_s, page("Sports")},
+        {u"/weather.htm"_s, page("Weather")},
     }};
 };
 
 TEST_F(BrowsingTest, ATypedAddressOpensInATabAndIsRecordedInHistory)
 {
     auto w = start();
-    const QString news = server.url("/news.htm");
+    const QString news = server.url(u"/news.htm"_s);
     typeAndEnter(*w, news);
     ASSERT_TRUE(waitForVisits(1));
 
     ASSERT_EQ(w->browserTabWidget().count(), 1);
     EXPECT_EQ(w->browserTabWidget().tabText(0), browse::tabCaption(news));
-    EXPECT_EQ(w->browserTabWidget().widget(0)->objectName(), "TabItem1");
+    EXPECT_EQ(w->browserTabWidget().widget(0)->objectName(), u"TabItem1"_s);
     EXPECT_EQ(w->status().statusLabel().text(), news);
     EXPECT_EQ(w->state().currentPage.url, news);
     EXPECT_EQ(w->navigation().addressBox().itemText(0), news);
@@ -88,7 +90,7 @@ TEST_F(BrowsingTest, ATypedAddressOpensInATabAndIsRecordedInHistory)
     auto* browser = w->browserTabs().browserNumbered(1);
     ASSERT_TRUE(clickInPageUntil(browser, [&] { return browser->url().toString() != news; }));
     ASSERT_TRUE(waitForVisits(2));
-    const QString sports = server.url("/sports.htm");
+    const QString sports = server.url(u"/sports.htm"_s);
     EXPECT_EQ(browser->url().toString(), sports);
     EXPECT_EQ(w->status().statusLabel().text(), sports);
     click(*w, "Prior");
@@ -107,7 +109,7 @@ TEST_F(BrowsingTest, ATypedAddressOpensInATabAndIsRecordedInHistory)
 TEST_F(BrowsingTest, ClosingTheThirdOfThreeTabsLeavesTheSecondActive)
 {
     auto w = start();
-    for (const char* path : {"/news.htm", "/sports.htm", "/weather.htm"})
+    for (const QString& path : {u"/news.htm"_s, u"/sports.htm"_s, u"/weather.htm"_s})
         typeAndEnter(*w, server.url(path));
     ASSERT_TRUE(waitForVisits(3));
     ASSERT_EQ(w->browserTabWidget().count(), 3);
@@ -115,7 +117,7 @@ TEST_F(BrowsingTest, ClosingTheThirdOfThreeTabsLeavesTheSecondActive)
     for (const QStringList& row : historyRows())
         EXPECT_EQ(row[0], row[1]) << "a typed page is named by its address";
     // Enter on an address that is open brings its tab to the front, without a second tab.
-    typeAndEnter(*w, server.url("/news.htm"));
+    typeAndEnter(*w, server.url(u"/news.htm"_s));
     EXPECT_EQ(w->browserTabWidget().count(), 3);
     EXPECT_EQ(w->browserTabWidget().currentIndex(), 0);
     w->browserTabWidget().setCurrentIndex(2);
@@ -123,8 +125,8 @@ TEST_F(BrowsingTest, ClosingTheThirdOfThreeTabsLeavesTheSecondActive)
     click(*w, "Close");
     EXPECT_EQ(w->browserTabWidget().count(), 2);
     EXPECT_EQ(w->browserTabWidget().currentIndex(), 1);
-    EXPECT_EQ(w->navigation().addressBox().currentText(), server.url("/sports.htm"));
-    EXPECT_EQ(w->status().statusLabel().text(), server.url("/sports.htm"));
+    EXPECT_EQ(w->navigation().addressBox().currentText(), server.url(u"/sports.htm"_s));
+    EXPECT_EQ(w->status().statusLabel().text(), server.url(u"/sports.htm"_s));
     EXPECT_TRUE(w->background().isHidden());
 
     click(*w, "Close");
@@ -135,74 +137,74 @@ TEST_F(BrowsingTest, ClosingTheThirdOfThreeTabsLeavesTheSecondActive)
 
 TEST_F(BrowsingTest, StartPagesOpenInOrderAndALocalFileOpensThroughOpen)
 {
-    setStartPages({server.url("/news.htm"), "", server.url("/weather.htm"), "", ""});
-    auto w = start({"/no/such/file.url"}); // a parameter that names nothing is ignored
+    setStartPages({server.url(u"/news.htm"_s), u""_s, server.url(u"/weather.htm"_s), u""_s, u""_s});
+    auto w = start({u"/no/such/file.url"_s}); // a parameter that names nothing is ignored
     ASSERT_TRUE(waitForVisits(2));
     ASSERT_EQ(w->browserTabWidget().count(), 2);
-    EXPECT_EQ(w->browserTabWidget().tabText(0), browse::tabCaption(server.url("/news.htm")));
-    EXPECT_EQ(w->browserTabWidget().tabText(1), browse::tabCaption(server.url("/weather.htm")));
+    EXPECT_EQ(w->browserTabWidget().tabText(0), browse::tabCaption(server.url(u"/news.htm"_s)));
+    EXPECT_EQ(w->browserTabWidget().tabText(1), browse::tabCaption(server.url(u"/weather.htm"_s)));
 
-    const QString file = dir.filePath("local page.htm");
+    const QString file = dir.filePath(u"local page.htm"_s);
     ASSERT_TRUE(test::writeFile(file, page("Local")));
     w->chooseFile = [&] { return file; };
     click(*w, "Open");
     ASSERT_TRUE(waitForVisits(3));
     ASSERT_EQ(w->browserTabWidget().count(), 3);
     EXPECT_EQ(w->browserTabs().browserNumbered(3)->url(), QUrl::fromLocalFile(file));
-    EXPECT_EQ(w->navigation().addressBox().currentText(), "File:" + file);
+    EXPECT_EQ(w->navigation().addressBox().currentText(), u"File:"_s + file);
     click(*w, "Open"); // a file opens in a new tab even when one holds it
     EXPECT_EQ(w->browserTabWidget().count(), 4);
 }
 
 TEST_F(BrowsingTest, AShortcutNamedOnTheCommandLineOpensInsteadOfTheStartPages)
 {
-    setStartPages({server.url("/weather.htm"), "", "", "", ""});
-    const QString shortcut = dir.filePath("News.url");
-    ASSERT_TRUE(
-        test::writeFile(shortcut, "[InternetShortcut]\r\nURL=" + server.url("/news.htm").toUtf8() + "\r\n"));
-    auto w = start({"--some-option", shortcut});
+    setStartPages({server.url(u"/weather.htm"_s), u""_s, u""_s, u""_s, u""_s});
+    const QString shortcut = dir.filePath(u"News.url"_s);
+    ASSERT_TRUE(test::writeFile(shortcut,
+                                "[InternetShortcut]\r\nURL=" + server.url(u"/news.htm"_s).toUtf8() + "\r\n"));
+    auto w = start({u"--some-option"_s, shortcut});
     ASSERT_TRUE(waitForVisits(1));
     ASSERT_EQ(w->browserTabWidget().count(), 1);
-    EXPECT_EQ(w->status().statusLabel().text(), server.url("/news.htm"));
+    EXPECT_EQ(w->status().statusLabel().text(), server.url(u"/news.htm"_s));
     EXPECT_NE(QApplication::focusWidget(), w->navigation().addressBox().lineEdit());
 }
 
 // The Favorites panel and its folder scan wait for the first page, then follow its load at once.
 TEST_F(BrowsingTest, TheFirstPageStartsBeforeThePanelsAreFilled)
 {
-    const QString shortcut = dir.filePath("News.url");
-    ASSERT_TRUE(
-        test::writeFile(shortcut, "[InternetShortcut]\r\nURL=" + server.url("/news.htm").toUtf8() + "\r\n"));
+    const QString shortcut = dir.filePath(u"News.url"_s);
+    ASSERT_TRUE(test::writeFile(shortcut,
+                                "[InternetShortcut]\r\nURL=" + server.url(u"/news.htm"_s).toUtf8() + "\r\n"));
     auto w = start({shortcut});
     ASSERT_EQ(w->browserTabWidget().count(), 1);
     EXPECT_TRUE(w->state().favoriteFolders.isEmpty());
     ASSERT_TRUE(waitForVisits(1));
-    EXPECT_EQ(w->state().favoriteFolders.value(0), "/");
-    EXPECT_EQ(w->findChild<QLabel*>("FolderLabel")->text(), dir.filePath("Favorites"));
+    EXPECT_EQ(w->state().favoriteFolders.value(0), u"/"_s);
+    EXPECT_EQ(w->findChild<QLabel*>(u"FolderLabel"_s)->text(), dir.filePath(u"Favorites"_s));
 }
 
 // SIGTERM while the first page is still loading: the window place is saved, no question is asked, and what
 // waited for the page is never started.
 TEST_F(BrowsingTest, ATermSignalDuringStartUpSavesAndLeavesTheRestUndone)
 {
-    server.setStalledAnswer("/slow.htm",
+    server.setStalledAnswer(u"/slow.htm"_s,
                             "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html><title>Slow");
-    const QString shortcut = dir.filePath("Slow.url");
-    ASSERT_TRUE(
-        test::writeFile(shortcut, "[InternetShortcut]\r\nURL=" + server.url("/slow.htm").toUtf8() + "\r\n"));
+    const QString shortcut = dir.filePath(u"Slow.url"_s);
+    ASSERT_TRUE(test::writeFile(shortcut,
+                                "[InternetShortcut]\r\nURL=" + server.url(u"/slow.htm"_s).toUtf8() + "\r\n"));
     auto w = start({shortcut});
     w->resize(900, 600);
     app::ui::closeOnTermSignals(w.get());
     ASSERT_EQ(::raise(SIGTERM), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 5000));
     EXPECT_TRUE(prompter.questions.isEmpty());
-    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join("\n").toStdString();
+    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join(u"\n"_s).toStdString();
     QTest::qWait(2500); // past the time the panels would wait for the first page
     EXPECT_TRUE(w->state().favoriteFolders.isEmpty());
 
     store::Table options(store::layouts::options());
     store::RunningOptions stored;
-    EXPECT_TRUE(store::openOptions(options, dir.filePath("Options.cds"), stored));
+    EXPECT_TRUE(store::openOptions(options, dir.filePath(u"Options.cds"_s), stored));
     EXPECT_EQ(QSize(stored.windowWidth, stored.windowHeight), QSize(900, 600));
 }
 

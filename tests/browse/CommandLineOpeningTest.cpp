@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::browse;
 
@@ -16,8 +18,8 @@ namespace {
 TEST(CommandLineOpeningTest, ShortcutsWebAddressesAndLocalPagesOpen)
 {
     QTemporaryDir dir;
-    const QString shortcut = QDir(dir.path()).filePath("News.URL");
-    const QString page = QDir(dir.path()).filePath("page.htm");
+    const QString shortcut = QDir(dir.path()).filePath(u"News.URL"_s);
+    const QString page = QDir(dir.path()).filePath(u"page.htm"_s);
     ASSERT_TRUE(test::writeFile(shortcut, "[InternetShortcut]\r\nURL=http://example.org/\r\n"));
     ASSERT_TRUE(test::writeFile(page, "<html></html>"));
     using K = CommandLineOpening::Kind;
@@ -27,17 +29,17 @@ TEST(CommandLineOpeningTest, ShortcutsWebAddressesAndLocalPagesOpen)
         K kind;
         QString text;
     } cases[] = {
-        {"", K::Nothing, ""},
-        {"/no/such/file.url", K::Nothing, ""},
-        {dir.path(), K::Nothing, ""}, // a folder is no page
+        {u""_s, K::Nothing, u""_s},
+        {u"/no/such/file.url"_s, K::Nothing, u""_s},
+        {dir.path(), K::Nothing, u""_s}, // a folder is no page
         {shortcut, K::Shortcut, shortcut},
         {QUrl::fromLocalFile(shortcut).toString(), K::Shortcut, shortcut},
-        {page, K::Address, "File:" + page},
-        {"https://example.org/a?b=c", K::Address, "https://example.org/a?b=c"},
-        {"HTTP://example.org", K::Address, "HTTP://example.org"},
-        {"http://", K::Nothing, ""},
-        {"javascript:alert(1)", K::Nothing, ""},
-        {"--some-option", K::Nothing, ""},
+        {page, K::Address, u"File:"_s + page},
+        {u"https://example.org/a?b=c"_s, K::Address, u"https://example.org/a?b=c"_s},
+        {u"HTTP://example.org"_s, K::Address, u"HTTP://example.org"_s},
+        {u"http://"_s, K::Nothing, u""_s},
+        {u"javascript:alert(1)"_s, K::Nothing, u""_s},
+        {u"--some-option"_s, K::Nothing, u""_s},
     };
     for (const auto& c : cases) {
         const CommandLineOpening opening = commandLineOpening(c.parameter);

@@ -24,6 +24,8 @@
 #include <QWebEngineView>
 #include <QWheelEvent>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app::ui;
 using browse::ui::BrowserTab;
@@ -99,30 +101,31 @@ protected:
     }
 
     test::HttpTestServer server{{
-        {"/news.htm", page("News", "<a href='/sports.htm' style='display:block;height:300px'>Sports</a>")},
-        {"/sports.htm", page("Sports")},
-        {"/weather.htm", page("Weather")},
+        {u"/news.htm"_s, page("News", "<a href='/sports.htm' style='display:block;height:300px'>Sports</a>")},
+        {u"/sports.htm"_s, page("Sports")},
+        {u"/weather.htm"_s, page("Weather")},
         // The link fills the top of the page, so a click there follows it; the script's window is one no
         // click asked for.
-        {"/links.htm",
+        {u"/links.htm"_s,
          page("Links", "<a href='/closing.htm' target='_blank' style='display:block;height:300px'>"
                        "Closing</a><script>window.open('/weather.htm');</script>")},
-        {"/closing.htm", page("Closing", "<div style='height:300px' onclick='window.close()'>Close</div>")},
-        {"/fruit.htm", page("Fruit", "apple Apple apple pear")},
-        {"/files.htm", page("Files", "<a href='/big' style='display:block;height:300px'>Big file</a>")},
-        {"/private.htm", page("Private", "Welcome, ann")},
-        {"/video.htm",
+        {u"/closing.htm"_s,
+         page("Closing", "<div style='height:300px' onclick='window.close()'>Close</div>")},
+        {u"/fruit.htm"_s, page("Fruit", "apple Apple apple pear")},
+        {u"/files.htm"_s, page("Files", "<a href='/big' style='display:block;height:300px'>Big file</a>")},
+        {u"/private.htm"_s, page("Private", "Welcome, ann")},
+        {u"/video.htm"_s,
          page("Video", "<div style='height:300px' onclick='document.body.requestFullscreen()'>Play</div>")},
-        {"/asking.htm", page("Asking", "<script>Notification.requestPermission().then("
-                                       "function (answer) { document.title = answer; });</script>")},
+        {u"/asking.htm"_s, page("Asking", "<script>Notification.requestPermission().then("
+                                          "function (answer) { document.title = answer; });</script>")},
     }};
 };
 
 TEST_F(PageCommandsTest, ALinkForANewWindowOpensATabThatIsRecordedAndMayCloseItself)
 {
     auto w = start();
-    const QString links = server.url("/links.htm");
-    const QString closing = server.url("/closing.htm");
+    const QString links = server.url(u"/links.htm"_s);
+    const QString closing = server.url(u"/closing.htm"_s);
     typeAndEnter(*w, links);
     ASSERT_TRUE(waitForVisits(1));
     EXPECT_EQ(w->browserTabWidget().count(), 1) << "a pop-up that no click asked for opened";
@@ -132,7 +135,7 @@ TEST_F(PageCommandsTest, ALinkForANewWindowOpensATabThatIsRecordedAndMayCloseIts
     ASSERT_TRUE(waitForVisits(2));
     ASSERT_EQ(w->browserTabWidget().count(), 2);
     EXPECT_EQ(w->browserTabWidget().currentIndex(), 1);
-    EXPECT_EQ(w->browserTabWidget().widget(1)->objectName(), "TabItem2");
+    EXPECT_EQ(w->browserTabWidget().widget(1)->objectName(), u"TabItem2"_s);
     EXPECT_EQ(w->browserTabWidget().tabText(1), browse::tabCaption(closing));
     EXPECT_EQ(w->navigation().addressBox().currentText(), closing);
     const auto rows = historyRows();
@@ -149,25 +152,25 @@ TEST_F(PageCommandsTest, ALinkForANewWindowOpensATabThatIsRecordedAndMayCloseIts
 TEST_F(PageCommandsTest, DownloadsArriveWholeInsideTheDownloadFolderUnderNumberedNames)
 {
     const QByteArray big = patternBytes(20 * 1024 * 1024);
-    server.setAnswer("/big", attachment("../../escape.bin", big));
+    server.setAnswer(u"/big"_s, attachment("../../escape.bin", big));
     auto w = startActive();
     browse::ui::DownloadStatus& status = w->browserCommands().downloadStatus();
     QSignalSpy ended(&status, &browse::ui::DownloadStatus::downloadEnded);
     const QDir downloads(w->state().options.downloadFolder);
-    ASSERT_EQ(downloads.path(), dir.filePath("Downloads"));
-    typeAndEnter(*w, server.url("/files.htm"));
+    ASSERT_EQ(downloads.path(), dir.filePath(u"Downloads"_s));
+    typeAndEnter(*w, server.url(u"/files.htm"_s));
     ASSERT_TRUE(waitForVisits(1));
 
     ASSERT_TRUE(clickInPageUntil(activeTab(*w)->browser, [&] { return !status.text().isEmpty(); }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, 60000));
     const QStringList first = downloads.entryList(QDir::Files | QDir::Hidden);
-    ASSERT_EQ(first.size(), 1) << first.join(", ").toStdString();
-    EXPECT_TRUE(first[0].endsWith("escape.bin")) << first[0].toStdString();
+    ASSERT_EQ(first.size(), 1) << first.join(u", "_s).toStdString();
+    EXPECT_TRUE(first[0].endsWith(u"escape.bin"_s)) << first[0].toStdString();
     EXPECT_TRUE(test::readFile(downloads.filePath(first[0])) == big)
         << "the download differs from what was sent";
     EXPECT_EQ(status.text(), browse::savedText(downloads.filePath(first[0])));
     for (const QString& outside : {dir.path(), QFileInfo(dir.path()).path()})
-        EXPECT_FALSE(QFile::exists(QDir(outside).filePath("escape.bin"))) << outside.toStdString();
+        EXPECT_FALSE(QFile::exists(QDir(outside).filePath(u"escape.bin"_s))) << outside.toStdString();
 
     clickInPage(activeTab(*w)->browser);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 2; }, 60000));
@@ -183,7 +186,7 @@ TEST_F(PageCommandsTest, DownloadsArriveWholeInsideTheDownloadFolderUnderNumbere
 
     // Printing makes a PDF file of the page, named by its title, in the same folder.
     press(*w, Qt::Key_P, Qt::ControlModifier);
-    const QString printed = downloads.filePath("Files.pdf");
+    const QString printed = downloads.filePath(u"Files.pdf"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return status.text() == browse::savedText(printed); }, kWait))
         << status.text().toStdString();
     EXPECT_TRUE(test::readFile(printed).startsWith("%PDF"));
@@ -192,32 +195,32 @@ TEST_F(PageCommandsTest, DownloadsArriveWholeInsideTheDownloadFolderUnderNumbere
 TEST_F(PageCommandsTest, ADownloadUnderWayShowsItsProgressAndCancelLeavesNothing)
 {
     const QByteArray whole = attachment("stalled.bin", patternBytes(10'000'000));
-    server.setStalledAnswer("/big", whole.left(whole.indexOf("\r\n\r\n") + 4 + 1'000'000));
+    server.setStalledAnswer(u"/big"_s, whole.left(whole.indexOf("\r\n\r\n") + 4 + 1'000'000));
     auto w = start();
     browse::ui::DownloadStatus& status = w->browserCommands().downloadStatus();
     QSignalSpy ended(&status, &browse::ui::DownloadStatus::downloadEnded);
-    typeAndEnter(*w, server.url("/files.htm"));
+    typeAndEnter(*w, server.url(u"/files.htm"_s));
     ASSERT_TRUE(waitForVisits(1));
 
     ASSERT_TRUE(clickInPageUntil(activeTab(*w)->browser, [&] { return !status.text().isEmpty(); }));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return status.text().startsWith("Downloading stalled.bin: 10% of 10.0 MB, "); }, kWait))
+        [&] { return status.text().startsWith(u"Downloading stalled.bin: 10% of 10.0 MB, "_s); }, kWait))
         << status.text().toStdString();
     ASSERT_TRUE(status.cancelButton()->isVisible());
-    test::click(w.get(), "Cancel Download");
+    test::click(w.get(), u"Cancel Download"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, kWait));
-    EXPECT_EQ(status.text(), "Download of stalled.bin cancelled");
+    EXPECT_EQ(status.text(), u"Download of stalled.bin cancelled"_s);
     EXPECT_FALSE(status.cancelButton()->isVisible());
     const QDir downloads(w->state().options.downloadFolder);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return downloads.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }, kWait))
-        << downloads.entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
+        << downloads.entryList(QDir::Files | QDir::Hidden).join(u", "_s).toStdString();
 }
 
 TEST_F(PageCommandsTest, FindCountsMatchesAndZoomIsKeptPerTab)
 {
     auto w = startActive();
-    typeAndEnter(*w, server.url("/fruit.htm"));
+    typeAndEnter(*w, server.url(u"/fruit.htm"_s));
     ASSERT_TRUE(waitForVisits(1));
     QWebEngineView* fruit = activeTab(*w)->browser;
     browse::ui::FindBar& bar = w->browserCommands().findBar();
@@ -228,12 +231,12 @@ TEST_F(PageCommandsTest, FindCountsMatchesAndZoomIsKeptPerTab)
     test::pressKey(fruit, Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(bar.isVisible());
     EXPECT_EQ(QApplication::focusWidget(), bar.textBox());
-    type(*w, "apple");
+    type(*w, u"apple"_s);
     EXPECT_TRUE(matches("1 of 3")) << bar.matchesLabel()->text().toStdString();
     press(*w, Qt::Key_Return);
     EXPECT_TRUE(matches("2 of 3"));
     // A search in the letter case goes on from the match shown, the second "apple" of two.
-    test::click(&bar, "Match case");
+    test::click(&bar, u"Match case"_s);
     EXPECT_TRUE(matches("2 of 2")) << bar.matchesLabel()->text().toStdString();
     press(*w, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_TRUE(matches("1 of 2"));
@@ -243,31 +246,31 @@ TEST_F(PageCommandsTest, FindCountsMatchesAndZoomIsKeptPerTab)
 
     QLabel& zoom = w->browserCommands().zoomLabel();
     test::pressKey(fruit, Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_EQ(zoom.text(), "110%");
+    EXPECT_EQ(zoom.text(), u"110%"_s);
     EXPECT_NEAR(fruit->zoomFactor(), 1.1, 0.01);
-    typeAndEnter(*w, server.url("/weather.htm"));
+    typeAndEnter(*w, server.url(u"/weather.htm"_s));
     ASSERT_TRUE(waitForVisits(2));
-    EXPECT_EQ(zoom.text(), "100%");
+    EXPECT_EQ(zoom.text(), u"100%"_s);
     press(*w, Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_EQ(zoom.text(), "90%");
+    EXPECT_EQ(zoom.text(), u"90%"_s);
     press(*w, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(activeTab(*w)->browser, fruit);
-    EXPECT_EQ(zoom.text(), "110%");
+    EXPECT_EQ(zoom.text(), u"110%"_s);
     press(*w, Qt::Key_0, Qt::ControlModifier);
-    EXPECT_EQ(zoom.text(), "100%");
+    EXPECT_EQ(zoom.text(), u"100%"_s);
     EXPECT_NEAR(fruit->zoomFactor(), 1.0, 0.01);
 
     // Ctrl and the wheel, where the page is drawn.
     QWheelEvent wheel(QPointF(40, 40), fruit->mapToGlobal(QPointF(40, 40)), QPoint(), QPoint(0, 120),
                       Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(fruit->focusProxy(), &wheel);
-    EXPECT_EQ(zoom.text(), "110%");
+    EXPECT_EQ(zoom.text(), u"110%"_s);
 }
 
 TEST_F(PageCommandsTest, APageFillsTheScreenUntilEscOrF11)
 {
     auto w = startActive();
-    typeAndEnter(*w, server.url("/video.htm"));
+    typeAndEnter(*w, server.url(u"/video.htm"_s));
     ASSERT_TRUE(waitForVisits(1));
     BrowserTab* tab = activeTab(*w);
     for (const Qt::Key leave : {Qt::Key_Escape, Qt::Key_F11}) {
@@ -288,7 +291,7 @@ TEST_F(PageCommandsTest, APageFillsTheScreenUntilEscOrF11)
 TEST_F(PageCommandsTest, TheUsualKeysOpenPagesMoveThroughTabsAndGoBack)
 {
     auto w = startActive();
-    const QString news = server.url("/news.htm");
+    const QString news = server.url(u"/news.htm"_s);
     test::pressKey(&w->panels(), Qt::Key_L, Qt::ControlModifier);
     EXPECT_TRUE(w->navigation().addressBox().hasFocus());
     type(*w, news);
@@ -303,12 +306,12 @@ TEST_F(PageCommandsTest, TheUsualKeysOpenPagesMoveThroughTabsAndGoBack)
     EXPECT_EQ(browser->url().toString(), news);
     press(*w, Qt::Key_Right, Qt::AltModifier);
     ASSERT_TRUE(waitForVisits(4));
-    EXPECT_EQ(browser->url().toString(), server.url("/sports.htm"));
+    EXPECT_EQ(browser->url().toString(), server.url(u"/sports.htm"_s));
 
     press(*w, Qt::Key_D, Qt::AltModifier);
     EXPECT_TRUE(w->navigation().addressBox().hasFocus());
     EXPECT_EQ(w->navigation().addressBox().lineEdit()->selectedText(), news); // typing replaces it
-    type(*w, server.url("/weather.htm"));
+    type(*w, server.url(u"/weather.htm"_s));
     press(*w, Qt::Key_Return);
     ASSERT_TRUE(waitForVisits(5));
     ASSERT_EQ(w->browserTabWidget().count(), 2);
@@ -328,52 +331,54 @@ TEST_F(PageCommandsTest, TheUsualKeysOpenPagesMoveThroughTabsAndGoBack)
     ASSERT_TRUE(waitForVisits(6));
     press(*w, Qt::Key_W, Qt::ControlModifier);
     ASSERT_EQ(w->browserTabWidget().count(), 1);
-    EXPECT_EQ(w->navigation().addressBox().currentText(), server.url("/weather.htm"));
+    EXPECT_EQ(w->navigation().addressBox().currentText(), server.url(u"/weather.htm"_s));
 
-    EXPECT_EQ(test::findByAccessibleName(w.get(), "Go")->toolTip(), "Go to Website shown on right (Enter)");
-    EXPECT_EQ(test::findByAccessibleName(w.get(), "Prior")->toolTip(), "Go to Previous Page (Alt+Left)");
+    EXPECT_EQ(test::findByAccessibleName(w.get(), u"Go"_s)->toolTip(),
+              u"Go to Website shown on right (Enter)"_s);
+    EXPECT_EQ(test::findByAccessibleName(w.get(), u"Prior"_s)->toolTip(),
+              u"Go to Previous Page (Alt+Left)"_s);
 }
 
 TEST_F(PageCommandsTest, SignInAsksForANameAndPasswordAndCancelShowsTheSitesOwnAnswer)
 {
-    server.requireSignIn("/private.htm", "ann:secret");
+    server.requireSignIn(u"/private.htm"_s, "ann:secret");
     auto w = startActive();
     const QString site = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
     QString title;
     test::whenDialogOpens([&](QDialog& dialog) {
         title = dialog.windowTitle();
-        test::click(&dialog, "Cancel");
+        test::click(&dialog, u"Cancel"_s);
     });
-    typeAndEnter(*w, server.url("/private.htm"));
+    typeAndEnter(*w, server.url(u"/private.htm"_s));
     ASSERT_TRUE(waitForVisits(1));
-    EXPECT_EQ(title, "Sign in to " + site);
-    EXPECT_TRUE(pageText(activeTab(*w)->browser).contains("Sign-in refused"));
+    EXPECT_EQ(title, u"Sign in to "_s + site);
+    EXPECT_TRUE(pageText(activeTab(*w)->browser).contains(u"Sign-in refused"_s));
 
     test::whenDialogOpens([](QDialog& dialog) {
-        test::typeText(test::findByAccessibleName(&dialog, "User name"), "ann");
-        test::typeText(test::findByAccessibleName(&dialog, "Password"), "secret");
-        test::click(&dialog, "Sign in");
+        test::typeText(test::findByAccessibleName(&dialog, u"User name"_s), u"ann"_s);
+        test::typeText(test::findByAccessibleName(&dialog, u"Password"_s), u"secret"_s);
+        test::click(&dialog, u"Sign in"_s);
     });
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     press(*w, Qt::Key_F5);
     ASSERT_TRUE(waitForVisits(2));
-    EXPECT_TRUE(pageText(activeTab(*w)->browser).contains("Welcome, ann"));
+    EXPECT_TRUE(pageText(activeTab(*w)->browser).contains(u"Welcome, ann"_s));
 }
 
 TEST_F(PageCommandsTest, PermissionsAreRefusedUnlessTheUserAllowsAndTheAnswerHoldsForTheSite)
 {
     test::HttpTestServer other{
-        {{"/asking.htm", page("Asking", "<script>Notification.requestPermission().then("
-                                        "function (answer) { document.title = answer; });"
-                                        "</script>")}}};
+        {{u"/asking.htm"_s, page("Asking", "<script>Notification.requestPermission().then("
+                                           "function (answer) { document.title = answer; });"
+                                           "</script>")}}};
     prompter.answers = {false, true};
     auto w = startActive();
     const auto title = [&](const char* expected) {
         return QTest::qWaitFor([&] { return activeTab(*w)->browser->title() == QLatin1String(expected); },
                                kWait);
     };
-    typeAndEnter(*w, server.url("/asking.htm"));
+    typeAndEnter(*w, server.url(u"/asking.htm"_s));
     EXPECT_TRUE(title("denied"));
     press(*w, Qt::Key_F5);
     ASSERT_TRUE(waitForVisits(2));
@@ -382,7 +387,7 @@ TEST_F(PageCommandsTest, PermissionsAreRefusedUnlessTheUserAllowsAndTheAnswerHol
         prompter.questions,
         QStringList{QStringLiteral("Allow 127.0.0.1:%1 to show notifications?").arg(server.serverPort())});
 
-    typeAndEnter(*w, other.url("/asking.htm"));
+    typeAndEnter(*w, other.url(u"/asking.htm"_s));
     EXPECT_TRUE(title("granted"));
     EXPECT_EQ(prompter.questions.size(), 2);
 }
@@ -392,28 +397,28 @@ TEST_F(PageCommandsTest, PermissionsAreRefusedUnlessTheUserAllowsAndTheAnswerHol
 // page or to a saved attachment's.
 TEST_F(PageCommandsTest, TheMessagePageFetchesNothingAndStaysPut)
 {
-    test::HttpTestServer sender{{{"/tracked.htm", page("Tracked")}}};
-    const QString site = sender.url("/");
-    ASSERT_TRUE(test::writeFile(dir.filePath("saved.htm"), page("Saved")));
-    for (const QString& refresh : {site + "tracked.htm", QStringLiteral("saved.htm")}) {
-        const QString message = dir.filePath("a.htm");
+    test::HttpTestServer sender{{{u"/tracked.htm"_s, page("Tracked")}}};
+    const QString site = sender.url(u"/"_s);
+    ASSERT_TRUE(test::writeFile(dir.filePath(u"saved.htm"_s), page("Saved")));
+    for (const QString& refresh : {site + u"tracked.htm"_s, QStringLiteral("saved.htm")}) {
+        const QString message = dir.filePath(u"a.htm"_s);
         ASSERT_TRUE(mail::writeMessagePage(
-            "<html><head><title>Message</title><meta http-equiv='refresh' content='0; url=" + refresh +
-                "'><link rel='stylesheet' href='" + site +
-                "style.css'></head>\n<body style=\"background: url('" + site + "back.png')\"><img src='" +
-                site + "pixel.png'>\n<form action='" + site +
-                "form' method='get'><input name='q' value='x'></form>\n"
-                "<script>document.forms[0].submit(); fetch('" +
-                site + "script')</script></body></html>",
+            u"<html><head><title>Message</title><meta http-equiv='refresh' content='0; url="_s + refresh +
+                u"'><link rel='stylesheet' href='"_s + site +
+                u"style.css'></head>\n<body style=\"background: url('"_s + site +
+                u"back.png')\"><img src='"_s + site + u"pixel.png'>\n<form action='"_s + site +
+                u"form' method='get'><input name='q' value='x'></form>\n"
+                "<script>document.forms[0].submit(); fetch('"_s +
+                site + u"script')</script></body></html>"_s,
             message));
         auto w = start({message});
         QWebEngineView* browser = activeTab(*w)->browser;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return browser->title() == "Message"; }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return browser->title() == u"Message"_s; }, kWait));
         // The refresh asks at once; a request that comes, comes within this time.
         EXPECT_FALSE(QTest::qWaitFor([&] { return !sender.requests().isEmpty(); }, 2000))
             << sender.requests().join("\n").toStdString();
         EXPECT_EQ(browser->url().toString(), QUrl::fromLocalFile(message).toString());
-        EXPECT_EQ(browser->title(), "Message");
+        EXPECT_EQ(browser->title(), u"Message"_s);
     }
 }
 
@@ -430,51 +435,51 @@ QStringList askedPaths(const test::HttpTestServer& server)
 // style sheet, refresh and form stay refused, and the next message viewed is as strict as the first.
 TEST_F(PageCommandsTest, RemotePicturesOfAMessageComeOnlyWhenTheReaderAsks)
 {
-    test::HttpTestServer sender{{{"/pixel.png", QByteArray::fromBase64("R0lGODlhAQABAAAAACw=")}}};
-    const QString site = sender.url("/");
+    test::HttpTestServer sender{{{u"/pixel.png"_s, QByteArray::fromBase64("R0lGODlhAQABAAAAACw=")}}};
+    const QString site = sender.url(u"/"_s);
     const QString message =
-        "<html><head><title>Message</title><meta http-equiv='refresh' content='1; url=" + site +
-        "refresh.htm'><link rel='stylesheet' href='" + site + "style.css'></head>\n<body><img src='" + site +
-        "pixel.png'>\n<form action='" + site +
-        "form' method='get'><input name='q' value='x'></form>\n"
-        "<script>document.forms[0].submit()</script></body></html>";
+        u"<html><head><title>Message</title><meta http-equiv='refresh' content='1; url="_s + site +
+        u"refresh.htm'><link rel='stylesheet' href='"_s + site + u"style.css'></head>\n<body><img src='"_s +
+        site + u"pixel.png'>\n<form action='"_s + site +
+        u"form' method='get'><input name='q' value='x'></form>\n"
+        "<script>document.forms[0].submit()</script></body></html>"_s;
     test::ProgramUnderTest program;
     program.main->show();
     auto& mailWindow = static_cast<mail::ui::MailWindow&>(program.windows->window(WindowId::Mail));
     const auto view = [&] {
         mailWindow.forwardText(message);
-        test::click(&mailWindow, "View");
+        test::click(&mailWindow, u"View"_s);
         BrowserTab* tab = activeTab(*program.main);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return tab->browser->title() == "Message"; }, kWait));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tab->browser->title() == u"Message"_s; }, kWait));
         return tab;
     };
     BrowserTab* first = view();
     EXPECT_FALSE(QTest::qWaitFor([&] { return !sender.requests().isEmpty(); }, 2000))
-        << askedPaths(sender).join(' ').toStdString();
-    EXPECT_NE(test::findByAccessibleName(first, "Remote pictures in this message were blocked."), nullptr);
+        << askedPaths(sender).join(u' ').toStdString();
+    EXPECT_NE(test::findByAccessibleName(first, u"Remote pictures in this message were blocked."_s), nullptr);
 
-    test::click(first, "Show remote pictures");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return askedPaths(sender).contains("/pixel.png"); }, kWait));
+    test::click(first, u"Show remote pictures"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return askedPaths(sender).contains(u"/pixel.png"_s); }, kWait));
     // The refresh is due a second after the page; whatever else it would ask comes within this time.
     EXPECT_FALSE(QTest::qWaitFor([&] { return askedPaths(sender).size() > 1; }, 2500))
-        << askedPaths(sender).join(' ').toStdString();
-    EXPECT_EQ(first->browser->title(), "Message");
+        << askedPaths(sender).join(u' ').toStdString();
+    EXPECT_EQ(first->browser->title(), u"Message"_s);
     EXPECT_TRUE(first->browser->url().isLocalFile());
-    EXPECT_FALSE(test::findByAccessibleName(first, "Show remote pictures")->isVisible());
+    EXPECT_FALSE(test::findByAccessibleName(first, u"Show remote pictures"_s)->isVisible());
 
     BrowserTab* next = view();
     ASSERT_NE(next, first);
     EXPECT_FALSE(QTest::qWaitFor([&] { return askedPaths(sender).size() > 1; }, 2000))
-        << askedPaths(sender).join(' ').toStdString();
+        << askedPaths(sender).join(u' ').toStdString();
 }
 
 // Local pages read no local file and nothing remote: a page saved from mail, opened in the program, would
 // otherwise read the working folder's tables and send them out.
 TEST_F(PageCommandsTest, ALocalPageCanReadNoLocalFileAndNothingRemote)
 {
-    test::HttpTestServer elsewhere{{{"/data.txt", "REMOTE"}}};
-    ASSERT_TRUE(test::writeFile(dir.filePath("marker.txt"), "MARKER"));
-    const QString local = dir.filePath("downloaded.htm");
+    test::HttpTestServer elsewhere{{{u"/data.txt"_s, "REMOTE"}}};
+    ASSERT_TRUE(test::writeFile(dir.filePath(u"marker.txt"_s), "MARKER"));
+    const QString local = dir.filePath(u"downloaded.htm"_s);
     ASSERT_TRUE(test::writeFile(
         local,
         "<html><head><title>waiting</title></head><body><script>"
@@ -483,36 +488,36 @@ TEST_F(PageCommandsTest, ALocalPageCanReadNoLocalFileAndNothingRemote)
         " x.onerror = () => done(what + ':blocked');"
         " try { x.open('GET', address); x.send(); } catch (e) { done(what + ':blocked'); } }); }"
         "Promise.all([attempt('file', '" +
-            QUrl::fromLocalFile(dir.filePath("marker.txt")).toEncoded() + "'), attempt('remote', '" +
-            elsewhere.url("/data.txt").toUtf8() +
+            QUrl::fromLocalFile(dir.filePath(u"marker.txt"_s)).toEncoded() + "'), attempt('remote', '" +
+            elsewhere.url(u"/data.txt"_s).toUtf8() +
             "')]).then(r => { document.title = r.join(' '); });"
             "</script></body></html>"));
     auto w = start({local});
     QWebEngineView* browser = activeTab(*w)->browser;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return browser->title() != "waiting" && !browser->title().isEmpty() &&
-                   !browser->title().endsWith(".htm");
+            return browser->title() != u"waiting"_s && !browser->title().isEmpty() &&
+                   !browser->title().endsWith(u".htm"_s);
         },
         kWait))
         << browser->title().toStdString();
-    EXPECT_EQ(browser->title(), "file:blocked remote:blocked");
+    EXPECT_EQ(browser->title(), u"file:blocked remote:blocked"_s);
     EXPECT_TRUE(elsewhere.requests().isEmpty());
 }
 
 TEST_F(PageCommandsTest, ASiteWithAnUntrustedCertificateIsRefusedWithAPageNamingTheProblem)
 {
-    const test::TestCertificates certificates = test::makeTestCertificates(dir.filePath("certificates"));
-    ASSERT_EQ(certificates.error, "");
-    test::HttpTestServer secure{{{"/secret.htm", page("Secret", "secret content")}}};
+    const test::TestCertificates certificates = test::makeTestCertificates(dir.filePath(u"certificates"_s));
+    ASSERT_EQ(certificates.error, u""_s);
+    test::HttpTestServer secure{{{u"/secret.htm"_s, page("Secret", "secret content")}}};
     secure.useTls(certificates.serverCert, certificates.serverKey);
     auto w = start();
-    typeAndEnter(*w, secure.url("/secret.htm"));
+    typeAndEnter(*w, secure.url(u"/secret.htm"_s));
     ASSERT_TRUE(waitForVisits(1));
     QLabel* problem = activeTab(*w)->problemPage();
     ASSERT_TRUE(QTest::qWaitFor([&] { return problem->isVisible(); }, kWait));
     EXPECT_TRUE(problem->text().contains(QStringLiteral("127.0.0.1:%1").arg(secure.serverPort())));
-    EXPECT_TRUE(problem->text().contains("not safe"));
+    EXPECT_TRUE(problem->text().contains(u"not safe"_s));
     EXPECT_TRUE(secure.requests().isEmpty()) << "something was loaded from the site";
 }
 

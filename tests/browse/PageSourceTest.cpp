@@ -18,6 +18,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::browse;
 
@@ -153,8 +155,8 @@ private:
 TEST_F(PageSourceFetchTest, APageArrivesAsItsTextWithTheAcceptHeaderAndUserAgent)
 {
     const QByteArray page = "<html><body>\r\n<p>Hello</p>\r\n</body></html>";
-    test::HttpTestServer server({{"/page.htm", page}});
-    const Outcome outcome = fetch(server.url("/page.htm"));
+    test::HttpTestServer server({{u"/page.htm"_s, page}});
+    const Outcome outcome = fetch(server.url(u"/page.htm"_s));
     ASSERT_TRUE(outcome.fetched) << outcome.text.toStdString();
     EXPECT_EQ(outcome.text, QString::fromUtf8(page));
     ASSERT_EQ(server.requests().size(), 1);
@@ -169,27 +171,27 @@ TEST_F(PageSourceFetchTest, APageArrivesAsItsTextWithTheAcceptHeaderAndUserAgent
 
 TEST_F(PageSourceFetchTest, RedirectsAreFollowedAndTheirCookiesKept)
 {
-    test::HttpTestServer server({{"/new", "<p>moved here</p>"}});
-    server.setAnswer("/old", "HTTP/1.1 302 Found\r\nLocation: /new\r\nSet-Cookie: visit=42; Path=/\r\n"
-                             "Content-Length: 0\r\nConnection: close\r\n\r\n");
+    test::HttpTestServer server({{u"/new"_s, "<p>moved here</p>"}});
+    server.setAnswer(u"/old"_s, "HTTP/1.1 302 Found\r\nLocation: /new\r\nSet-Cookie: visit=42; Path=/\r\n"
+                                "Content-Length: 0\r\nConnection: close\r\n\r\n");
     PageSourceFetcher fetcher;
-    const Outcome outcome = fetch(fetcher, server.url("/old"));
+    const Outcome outcome = fetch(fetcher, server.url(u"/old"_s));
     ASSERT_TRUE(outcome.fetched) << outcome.text.toStdString();
-    EXPECT_EQ(outcome.text, "<p>moved here</p>");
+    EXPECT_EQ(outcome.text, u"<p>moved here</p>"_s);
     ASSERT_EQ(server.requests().size(), 2);
     EXPECT_TRUE(server.requests()[1].contains("\r\nCookie: visit=42")) << server.requests()[1].toStdString();
 
     // The cookie goes with the next fetch too.
-    ASSERT_TRUE(fetch(fetcher, server.url("/new")).fetched);
+    ASSERT_TRUE(fetch(fetcher, server.url(u"/new"_s)).fetched);
     EXPECT_TRUE(server.requests().back().contains("\r\nCookie: visit=42"));
 }
 
 TEST_F(PageSourceFetchTest, APageInAnotherCharacterSetArrivesAsText)
 {
     test::HttpTestServer server({});
-    server.setAnswer("/latin", "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=windows-1252\r\n"
-                               "Content-Length: 13\r\nConnection: close\r\n\r\n<p>caf\xe9 \x80</p>");
-    const Outcome outcome = fetch(server.url("/latin"));
+    server.setAnswer(u"/latin"_s, "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=windows-1252\r\n"
+                                  "Content-Length: 13\r\nConnection: close\r\n\r\n<p>caf\xe9 \x80</p>");
+    const Outcome outcome = fetch(server.url(u"/latin"_s));
     ASSERT_TRUE(outcome.fetched) << outcome.text.toStdString();
     EXPECT_EQ(outcome.text, QStringLiteral(u"<p>café €</p>"));
 }
@@ -201,18 +203,18 @@ TEST_F(PageSourceFetchTest, FailuresAreSaidInsteadOfAText)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const QString unreachable = QStringLiteral("http://127.0.0.1:%1/page.htm").arg(closed.serverPort());
     closed.close();
-    const QString missingFile = dir.filePath("missing.htm");
+    const QString missingFile = dir.filePath(u"missing.htm"_s);
     struct Case
     {
         QString address;
         QStringList said; // parts of the message
     };
     const Case cases[] = {
-        {server.url("/missing.htm"), {"404 Not Found", server.url("/missing.htm")}},
+        {server.url(u"/missing.htm"_s), {u"404 Not Found"_s, server.url(u"/missing.htm"_s)}},
         {unreachable, {unreachable}},
-        {QStringLiteral("ftp://127.0.0.1/page.htm"), {"ftp://127.0.0.1/page.htm", "http://"}},
-        {QStringLiteral("about:blank"), {"about:blank"}},
-        {QString(), {"only web pages"}},
+        {QStringLiteral("ftp://127.0.0.1/page.htm"), {u"ftp://127.0.0.1/page.htm"_s, u"http://"_s}},
+        {QStringLiteral("about:blank"), {u"about:blank"_s}},
+        {QString(), {u"only web pages"_s}},
         {QStringLiteral("File:") + missingFile, {missingFile}},
     };
     for (const Case& c : cases) {
@@ -226,19 +228,19 @@ TEST_F(PageSourceFetchTest, FailuresAreSaidInsteadOfAText)
 
 TEST_F(PageSourceFetchTest, ALocalPageShowsItsFileInEitherAddressForm)
 {
-    const QString file = dir.filePath("local page.htm");
+    const QString file = dir.filePath(u"local page.htm"_s);
     ASSERT_TRUE(test::writeFile(file, "<html>\n<body>local</body>\n</html>\n"));
     for (const QString& address :
          {QStringLiteral("File:") + file, QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)}) {
         const Outcome outcome = fetch(address);
         ASSERT_TRUE(outcome.fetched) << address.toStdString() << ": " << outcome.text.toStdString();
-        EXPECT_EQ(outcome.text, "<html>\n<body>local</body>\n</html>\n");
+        EXPECT_EQ(outcome.text, u"<html>\n<body>local</body>\n</html>\n"_s);
     }
 }
 
 TEST_F(PageSourceFetchTest, AServerCertificateNoAuthorityVouchesForEndsTheFetch)
 {
-    const test::TestCertificates certificates = test::makeTestCertificates(dir.filePath("tls"));
+    const test::TestCertificates certificates = test::makeTestCertificates(dir.filePath(u"tls"_s));
     ASSERT_TRUE(certificates.error.isEmpty()) << certificates.error.toStdString();
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setLocalCertificate(QSslCertificate::fromPath(certificates.serverCert).value(0));
@@ -258,14 +260,14 @@ TEST_F(PageSourceFetchTest, ANewFetchDropsTheOneStillRunning)
 {
     QTcpServer silent; // takes the connection and never answers
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    test::HttpTestServer server({{"/second", "second"}});
+    test::HttpTestServer server({{u"/second"_s, "second"}});
     PageSourceFetcher fetcher;
     QSignalSpy failed(&fetcher, &PageSourceFetcher::failed);
     fetcher.fetch(QStringLiteral("http://127.0.0.1:%1/first").arg(silent.serverPort()));
     EXPECT_TRUE(fetcher.isFetching());
-    const Outcome outcome = fetch(fetcher, server.url("/second"));
+    const Outcome outcome = fetch(fetcher, server.url(u"/second"_s));
     EXPECT_TRUE(outcome.fetched);
-    EXPECT_EQ(outcome.text, "second");
+    EXPECT_EQ(outcome.text, u"second"_s);
     EXPECT_EQ(failed.count(), 0);
     EXPECT_FALSE(fetcher.isFetching());
 }

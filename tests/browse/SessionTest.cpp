@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::browse;
 
@@ -16,19 +18,19 @@ namespace {
 TEST(SessionTest, TheTabsComeBackAsWrittenAndAMissingFileIsNoSession)
 {
     QTemporaryDir dir;
-    const SessionFile file(dir.filePath(SessionFile::kFileName));
+    const SessionFile file(dir.filePath(QLatin1String(SessionFile::kFileName)));
     Session read;
     EXPECT_EQ(file.read(read)->outcome, store::Opening::Outcome::Created);
 
-    const Session written{{{"http://one.example/", QByteArray("\0\1binary\xff", 10)},
-                           {"File:/home/ann/page.html", {}},
-                           {"https://three.example/?q=a&b=\"c\"", "h"}},
+    const Session written{{{u"http://one.example/"_s, QByteArray("\0\1binary\xff", 10)},
+                           {u"File:/home/ann/page.html"_s, {}},
+                           {u"https://three.example/?q=a&b=\"c\""_s, "h"}},
                           1,
                           false};
-    ASSERT_EQ(file.write(written).error(), "");
+    ASSERT_EQ(file.write(written).error(), u""_s);
     ASSERT_EQ(file.read(read)->outcome, store::Opening::Outcome::Opened);
     EXPECT_EQ(read, written);
-    ASSERT_EQ(file.write({{}, -1, true}).error(), "");
+    ASSERT_EQ(file.write({{}, -1, true}).error(), u""_s);
     ASSERT_EQ(file.read(read)->outcome, store::Opening::Outcome::Opened);
     EXPECT_EQ(read, (Session{{}, -1, true}));
 }
@@ -44,9 +46,9 @@ TEST(SessionTest, ADamagedFileIsKeptAsideAndReported)
     };
     for (const auto& [what, bytes] : damaged) {
         QTemporaryDir dir;
-        const QString path = dir.filePath(SessionFile::kFileName);
+        const QString path = dir.filePath(QLatin1String(SessionFile::kFileName));
         ASSERT_TRUE(test::writeFile(path, bytes));
-        Session read{{{"http://kept.example/", {}}}, 0, false};
+        Session read{{{u"http://kept.example/"_s, {}}}, 0, false};
         const store::OpenReport report = SessionFile(path).read(read);
         ASSERT_TRUE(report) << what;
         EXPECT_EQ(report->outcome, store::Opening::Outcome::KeptAside) << what;
@@ -54,7 +56,7 @@ TEST(SessionTest, ADamagedFileIsKeptAsideAndReported)
         EXPECT_EQ(test::readFile(report->keptAsidePath), bytes) << what;
         EXPECT_EQ(read.tabs.size(), 1u) << what; // nothing half read
         EXPECT_TRUE(
-            sessionProblemText(report, path).startsWith("The file of the last session's tabs " + path))
+            sessionProblemText(report, path).startsWith(u"The file of the last session's tabs "_s + path))
             << what;
     }
 }

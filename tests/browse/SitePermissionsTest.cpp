@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::browse;
 
@@ -16,15 +18,15 @@ TEST(SitePermissionsTest, TheUserIsAskedOncePerSiteAndFeatureAndTheAnswerHolds)
     test::ScriptedPrompter prompter;
     prompter.answers = {false, true, true};
     SitePermissions permissions;
-    const QUrl site("http://127.0.0.1:8080/");
+    const QUrl site(u"http://127.0.0.1:8080/"_s);
     EXPECT_FALSE(permissions.allows(site, SiteFeature::Camera, prompter));
     EXPECT_FALSE(
-        permissions.allows(QUrl("http://127.0.0.1:8080/other/page.htm"), SiteFeature::Camera, prompter));
+        permissions.allows(QUrl(u"http://127.0.0.1:8080/other/page.htm"_s), SiteFeature::Camera, prompter));
     EXPECT_TRUE(permissions.allows(site, SiteFeature::Location, prompter));
-    EXPECT_TRUE(permissions.allows(QUrl("https://127.0.0.1:8080/"), SiteFeature::Camera, prompter));
-    EXPECT_EQ(prompter.questions, (QStringList{"Allow 127.0.0.1:8080 to use your camera?",
-                                               "Allow 127.0.0.1:8080 to know your location?",
-                                               "Allow 127.0.0.1:8080 to use your camera?"}));
+    EXPECT_TRUE(permissions.allows(QUrl(u"https://127.0.0.1:8080/"_s), SiteFeature::Camera, prompter));
+    EXPECT_EQ(prompter.questions, (QStringList{u"Allow 127.0.0.1:8080 to use your camera?"_s,
+                                               u"Allow 127.0.0.1:8080 to know your location?"_s,
+                                               u"Allow 127.0.0.1:8080 to use your camera?"_s}));
 
     // A request without a site is refused without a question.
     EXPECT_FALSE(permissions.allows(QUrl(), SiteFeature::Notifications, prompter));
@@ -33,20 +35,20 @@ TEST(SitePermissionsTest, TheUserIsAskedOncePerSiteAndFeatureAndTheAnswerHolds)
 
 TEST(SitePermissionsTest, SitesAreNamedByHostAndPort)
 {
-    EXPECT_EQ(siteName(QUrl("https://www.example.org/a/b?c")), "www.example.org");
-    EXPECT_EQ(siteName(QUrl("http://user:secret@example.org:8080/")), "example.org:8080");
-    EXPECT_EQ(siteName(QUrl("http://[::1]:8080/")), "[::1]:8080");
-    EXPECT_EQ(permissionQuestion("example.org", SiteFeature::ScreenSharing),
-              "Allow example.org to see your screen?");
+    EXPECT_EQ(siteName(QUrl(u"https://www.example.org/a/b?c"_s)), u"www.example.org"_s);
+    EXPECT_EQ(siteName(QUrl(u"http://user:secret@example.org:8080/"_s)), u"example.org:8080"_s);
+    EXPECT_EQ(siteName(QUrl(u"http://[::1]:8080/"_s)), u"[::1]:8080"_s);
+    EXPECT_EQ(permissionQuestion(u"example.org"_s, SiteFeature::ScreenSharing),
+              u"Allow example.org to see your screen?"_s);
 }
 
 TEST(SitePermissionsTest, TheCertificatePageNamesSiteAndProblemAsPlainText)
 {
     const QString page =
-        certificateProblemPage(QUrl("https://127.0.0.1:4443/a?<b>"), "The <i>issuer</i> is unknown");
-    EXPECT_TRUE(page.contains("<b>127.0.0.1:4443</b>"));
-    EXPECT_TRUE(page.contains("The &lt;i&gt;issuer&lt;/i&gt; is unknown"));
-    EXPECT_FALSE(page.contains("<i>"));
+        certificateProblemPage(QUrl(u"https://127.0.0.1:4443/a?<b>"_s), u"The <i>issuer</i> is unknown"_s);
+    EXPECT_TRUE(page.contains(u"<b>127.0.0.1:4443</b>"_s));
+    EXPECT_TRUE(page.contains(u"The &lt;i&gt;issuer&lt;/i&gt; is unknown"_s));
+    EXPECT_FALSE(page.contains(u"<i>"_s));
 }
 
 TEST(PageZoomTest, ZoomStepsThroughTheLevelsAndStopsAtTheEnds)
@@ -57,7 +59,7 @@ TEST(PageZoomTest, ZoomStepsThroughTheLevelsAndStopsAtTheEnds)
     EXPECT_DOUBLE_EQ(zoomedIn(5.0), 5.0);
     EXPECT_DOUBLE_EQ(zoomedOut(0.25), 0.25);
     EXPECT_DOUBLE_EQ(zoomedOut(1.05), 1.0); // a level between steps goes to the next step
-    EXPECT_EQ(zoomText(1.1000001), "110%");
+    EXPECT_EQ(zoomText(1.1000001), u"110%"_s);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app::ui;
 
@@ -29,25 +31,25 @@ protected:
 TEST_F(SourceCommandTest, SourceShowsTheActivePagesSourceAndEMailForwardsIt)
 {
     const QByteArray page = "<html><head><title>Shown</title></head>\n<body>the page</body></html>\n";
-    test::HttpTestServer server({{"/page.htm", page}});
+    test::HttpTestServer server({{u"/page.htm"_s, page}});
     browse::ui::SourceWindow& source = windows->sourceWindow();
-    test::click(main, "Source");
+    test::click(main, u"Source"_s);
     EXPECT_FALSE(source.isVisible()); // no page, no source
 
     QSignalSpy recorded(&main->browserTabs(), &browse::ui::BrowserTabs::pageLoaded);
-    main->openAddress(server.url("/page.htm"));
+    main->openAddress(server.url(u"/page.htm"_s));
     ASSERT_TRUE(recorded.wait(20000));
     QSignalSpy shown(&source, &browse::ui::SourceWindow::sourceShown);
-    test::click(main, "Source");
+    test::click(main, u"Source"_s);
     ASSERT_TRUE(source.isVisible());
-    EXPECT_EQ(source.windowTitle(), "View Web Page Source for - " + server.url("/page.htm"));
+    EXPECT_EQ(source.windowTitle(), u"View Web Page Source for - "_s + server.url(u"/page.htm"_s));
     ASSERT_TRUE(shown.count() > 0 || shown.wait(20000));
     EXPECT_EQ(source.editor()->toPlainText(), QString::fromUtf8(page));
 
-    test::click(&source, "EMail");
+    test::click(&source, u"EMail"_s);
     QDialog& mail = windows->window(WindowId::Mail);
     EXPECT_TRUE(mail.isVisible());
-    auto* message = qobject_cast<QPlainTextEdit*>(test::findByAccessibleName(&mail, "Message:"));
+    auto* message = qobject_cast<QPlainTextEdit*>(test::findByAccessibleName(&mail, u"Message:"_s));
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->toPlainText(), QString::fromUtf8(page));
 }

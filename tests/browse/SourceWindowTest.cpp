@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::browse::ui;
 
@@ -51,7 +53,7 @@ protected:
     void find(const QString& text)
     {
         window->findBox()->setEditText(text);
-        test::click(window.get(), "Find");
+        test::click(window.get(), u"Find"_s);
     }
 
     QString selected() const { return window->editor()->textCursor().selectedText(); }
@@ -78,11 +80,11 @@ TEST_F(SourceWindowTest, ShowsThePagesSourceColouredInAMonospacedFont)
 {
     const QByteArray page = "<html>\n<!-- a note -->\n"
                             "<table><tr><td class=\"c\"><a href=\"x\">link</a></td></tr></table>\n</html>\n";
-    test::HttpTestServer server({{"/page.htm", page}});
-    EXPECT_EQ(window->windowTitle(), "View Web Page Source");
-    openOn(server.url("/page.htm"));
+    test::HttpTestServer server({{u"/page.htm"_s, page}});
+    EXPECT_EQ(window->windowTitle(), u"View Web Page Source"_s);
+    openOn(server.url(u"/page.htm"_s));
 
-    EXPECT_EQ(window->windowTitle(), "View Web Page Source for - " + server.url("/page.htm"));
+    EXPECT_EQ(window->windowTitle(), u"View Web Page Source for - "_s + server.url(u"/page.htm"_s));
     EXPECT_EQ(window->editor()->toPlainText(), QString::fromUtf8(page));
     EXPECT_TRUE(window->editor()->isVisible());
     EXPECT_FALSE(window->editor()->isReadOnly());
@@ -106,30 +108,30 @@ TEST_F(SourceWindowTest, ShowsThePagesSourceColouredInAMonospacedFont)
     EXPECT_EQ(colourAt(2, 29), kRed);     // href
     EXPECT_EQ(colourAt(2, 38), QColor()); // the link's text keeps the editor's own colour
 
-    for (const auto& [caption, hint] : {std::pair{"EMail", "Run EMail Window"},
-                                        {"Find", "Find Text in Web page Source"},
-                                        {"Help", "Help with Source View"},
-                                        {"Find Text", "Enter Text to Find Next in Web Page Source"}}) {
-        QWidget* control = test::findByAccessibleName(window.get(), QString::fromLatin1(caption));
-        ASSERT_NE(control, nullptr) << caption;
+    for (const auto& [caption, hint] : {std::pair{u"EMail"_s, u"Run EMail Window"_s},
+                                        {u"Find"_s, u"Find Text in Web page Source"_s},
+                                        {u"Help"_s, u"Help with Source View"_s},
+                                        {u"Find Text"_s, u"Enter Text to Find Next in Web Page Source"_s}}) {
+        QWidget* control = test::findByAccessibleName(window.get(), caption);
+        ASSERT_NE(control, nullptr) << caption.toStdString();
         EXPECT_EQ(control->toolTip(), hint);
     }
-    test::click(window.get(), "Help");
+    test::click(window.get(), u"Help"_s);
     EXPECT_EQ(helpShown, 1);
 }
 
 TEST_F(SourceWindowTest, FindStepsThroughEveryMatchFindsNothingOnceAndStartsAgain)
 {
-    test::HttpTestServer server({{"/p", "one two One one"}});
-    openOn(server.url("/p"));
+    test::HttpTestServer server({{u"/p"_s, "one two One one"}});
+    openOn(server.url(u"/p"_s));
     const auto selectionStart = [this] { return window->editor()->textCursor().selectionStart(); };
 
-    find("one");
-    EXPECT_EQ(selected(), "one");
+    find(u"one"_s);
+    EXPECT_EQ(selected(), u"one"_s);
     EXPECT_EQ(selectionStart(), 0);
-    find("one");
+    find(u"one"_s);
     EXPECT_EQ(selectionStart(), 12); // "One" differs in letter case
-    find("one");
+    find(u"one"_s);
     EXPECT_EQ(selectionStart(), 12); // nothing new
     EXPECT_EQ(window->lastSearchPosition(), 1);
     // Enter in the box finds as the button does.
@@ -137,68 +139,68 @@ TEST_F(SourceWindowTest, FindStepsThroughEveryMatchFindsNothingOnceAndStartsAgai
     EXPECT_EQ(selectionStart(), 0);
     EXPECT_EQ(window->findBox()->count(), 1); // the text searched for, once
 
-    find("ONE");
+    find(u"ONE"_s);
     EXPECT_EQ(selectionStart(), 0);
     EXPECT_EQ(window->lastSearchPosition(), 1);
-    find("");
+    find(u""_s);
     EXPECT_EQ(window->lastSearchPosition(), 2);
 }
 
 TEST_F(SourceWindowTest, EMailHandsTheWholeTextToTheMailWindow)
 {
     const QByteArray page = "<p>\r\n" + QByteArray(9000, 'x') + "\r\n</p>";
-    test::HttpTestServer server({{"/p", page}});
-    openOn(server.url("/p"));
-    test::click(window.get(), "EMail");
+    test::HttpTestServer server({{u"/p"_s, page}});
+    openOn(server.url(u"/p"_s));
+    test::click(window.get(), u"EMail"_s);
     ASSERT_EQ(mailed.size(), 1);
-    EXPECT_EQ(mailed.front(), "<p>\n" + QString(9000, u'x') + "\n</p>");
+    EXPECT_EQ(mailed.front(), u"<p>\n"_s + QString(9000, u'x') + u"\n</p>"_s);
 }
 
 TEST_F(SourceWindowTest, AFailedFetchShowsWhyInsteadOfAText)
 {
-    test::HttpTestServer server({{"/good", "good"}});
-    openOn(server.url("/missing"));
+    test::HttpTestServer server({{u"/good"_s, "good"}});
+    openOn(server.url(u"/missing"_s));
     EXPECT_TRUE(window->messageLabel()->isVisible());
     EXPECT_FALSE(window->editor()->isVisible());
-    EXPECT_TRUE(window->messageLabel()->text().contains("404"))
+    EXPECT_TRUE(window->messageLabel()->text().contains(u"404"_s))
         << window->messageLabel()->text().toStdString();
     EXPECT_NE(test::findByAccessibleName(window.get(), window->messageLabel()->text()), nullptr);
 
     window->hide();
     openOn(QStringLiteral("about:blank"));
-    EXPECT_TRUE(window->messageLabel()->text().contains("about:blank"));
+    EXPECT_TRUE(window->messageLabel()->text().contains(u"about:blank"_s));
 
     window->hide();
-    openOn(server.url("/good"));
+    openOn(server.url(u"/good"_s));
     EXPECT_TRUE(window->editor()->isVisible());
-    EXPECT_EQ(window->editor()->toPlainText(), "good");
+    EXPECT_EQ(window->editor()->toPlainText(), u"good"_s);
 }
 
 TEST_F(SourceWindowTest, ALocalPageShowsItsFile)
 {
-    const QString file = dir.filePath("page.htm");
+    const QString file = dir.filePath(u"page.htm"_s);
     ASSERT_TRUE(test::writeFile(file, "<html>local</html>"));
     openOn(QStringLiteral("File:") + file);
-    EXPECT_EQ(window->editor()->toPlainText(), "<html>local</html>");
+    EXPECT_EQ(window->editor()->toPlainText(), u"<html>local</html>"_s);
 }
 
 TEST_F(SourceWindowTest, TheCommandRenamesAnOpenWindowAndShowingAgainFetchesAgain)
 {
-    test::HttpTestServer server({{"/a", "first"}, {"/b", "second"}});
-    openOn(server.url("/a"));
-    find("i");
+    test::HttpTestServer server({{u"/a"_s, "first"}, {u"/b"_s, "second"}});
+    openOn(server.url(u"/a"_s));
+    find(u"i"_s);
     EXPECT_EQ(window->lastSearchPosition(), 3);
 
-    state.currentPage.url = server.url("/b");
+    state.currentPage.url = server.url(u"/b"_s);
     window->openForCurrentPage();
-    EXPECT_EQ(window->windowTitle(), "View Web Page Source for - " + server.url("/b"));
-    EXPECT_EQ(window->editor()->toPlainText(), "first");
+    EXPECT_EQ(window->windowTitle(), u"View Web Page Source for - "_s + server.url(u"/b"_s));
+    EXPECT_EQ(window->editor()->toPlainText(), u"first"_s);
     EXPECT_EQ(window->lastSearchPosition(), 3);
 
     window->hide();
-    EXPECT_EQ(window->editor()->toPlainText(), ""); // a closed window keeps no text
-    openOn(server.url("/b"));
-    EXPECT_EQ(window->editor()->toPlainText(), "second");
+    EXPECT_EQ(window->editor()->toPlainText(), u""_s); // a closed window keeps no text
+    openOn(server.url(u"/b"_s));
+    EXPECT_EQ(window->editor()->toPlainText(), u"second"_s);
     EXPECT_EQ(window->lastSearchPosition(), 1);
 }
 
@@ -213,17 +215,17 @@ TEST_F(SourceWindowTest, ALargePageWithAVeryLongLineIsFoundAndMailedWhole)
     for (int i = 0; i < 20000; ++i)
         page += "<tr><td>row " + QByteArray::number(i) + "</td></tr>\n";
     page += longLine + "\n</table>\n";
-    test::HttpTestServer server({{"/big", page}});
-    openOn(server.url("/big"));
+    test::HttpTestServer server({{u"/big"_s, page}});
+    openOn(server.url(u"/big"_s));
 
     EXPECT_EQ(window->editor()->sourceText(), QString::fromLatin1(page));
     EXPECT_EQ(colourAt(20001, 0), kBlue); // the long line's second piece starts inside the quotes
-    find("NEEDLE");
-    EXPECT_EQ(selected().remove(QChar::ParagraphSeparator), "NEEDLE");
+    find(u"NEEDLE"_s);
+    EXPECT_EQ(selected().remove(QChar::ParagraphSeparator), u"NEEDLE"_s);
     EXPECT_EQ(window->lastSearchPosition(), page.indexOf("NEEDLE") + 2);
-    find("</table>");
-    EXPECT_EQ(selected(), "</table>");
-    test::click(window.get(), "EMail");
+    find(u"</table>"_s);
+    EXPECT_EQ(selected(), u"</table>"_s);
+    test::click(window.get(), u"EMail"_s);
     ASSERT_EQ(mailed.size(), 1);
     EXPECT_EQ(mailed.front(), QString::fromLatin1(page));
 }

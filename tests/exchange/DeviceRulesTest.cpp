@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane::exchange;
 
 namespace {
@@ -44,18 +46,18 @@ TEST(DeviceListRuleTest, ProfilesBeginningWithThePrefixAreListedInOrder)
     const std::vector<Case> cases{
         {"the prefix alone and with more digits",
          {profile("OrvaneApp1"), profile("OrvaneApp10")},
-         {"OrvaneApp1", "OrvaneApp10"}},
+         {u"OrvaneApp1"_s, u"OrvaneApp10"_s}},
         {"a shorter text is not a device",
          {profile("OrvaneApp"), profile("OrvaneApp1:Office 17")},
-         {"OrvaneApp1:Office 17"}},
+         {u"OrvaneApp1:Office 17"_s}},
         {"letter case counts", {profile("orvaneapp1:x"), profile("ORVANEAPP1:y")}, {}},
         {"the prefix must begin the text", {profile(" OrvaneApp1:x"), profile("xOrvaneApp1")}, {}},
         {"a non-matching profile first does not shift position 0",
          {profile("Other:1"), profile("OrvaneApp1:Office 17"), profile("Other:2"), profile("OrvaneApp1:17")},
-         {"OrvaneApp1:Office 17", "OrvaneApp1:17"}},
+         {u"OrvaneApp1:Office 17"_s, u"OrvaneApp1:17"_s}},
         {"equal texts from two machines both show",
          {profile("OrvaneApp1:Ann 5"), profile("OrvaneApp1:Ann 5")},
-         {"OrvaneApp1:Ann 5", "OrvaneApp1:Ann 5"}},
+         {u"OrvaneApp1:Ann 5"_s, u"OrvaneApp1:Ann 5"_s}},
         {"nothing paired", {}, {}},
     };
     for (const Case& c : cases)

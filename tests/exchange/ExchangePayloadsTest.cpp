@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::exchange;
 using orvane::test::Collections;
@@ -35,17 +37,17 @@ protected:
                 receiver.receive(from, description, bytes);
                 ++received;
             });
-        annData.addBookmark("", "News", "Paper", "http://paper.example/");
-        annData.addList("Shops", "Where to buy");
-        annData.addSite("Shops", "http://shop.example/");
+        annData.addBookmark(u""_s, u"News"_s, u"Paper"_s, u"http://paper.example/"_s);
+        annData.addList(u"Shops"_s, u"Where to buy"_s);
+        annData.addSite(u"Shops"_s, u"http://shop.example/"_s);
     }
 
     void sendCollections()
     {
         ASSERT_TRUE(fillTranBookMrks(exchangeFilePath(annData.state, store::layouts::tranBookMrks()),
-                                     annData.bookmarks.bookmarkTable, {"\\News"}));
+                                     annData.bookmarks.bookmarkTable, {u"\\News"_s}));
         ASSERT_TRUE(fillTranLists(exchangeFilePath(annData.state, store::layouts::tranLists()),
-                                  annData.lists.listTable, annData.lists.siteTable, {"Shops"}));
+                                  annData.lists.listTable, annData.lists.siteTable, {u"Shops"_s}));
         const int before = received;
         const qsizetype asked = prompter.questions.size();
         ASSERT_TRUE(sendTranFiles(*ann.tethering, annData.state));
@@ -80,7 +82,7 @@ TEST_F(SendingTest, APageAddressOpensOnThePeer)
     ASSERT_TRUE(
         sendToSelected(*ann.tethering, kPageDescription, textPayload({QStringLiteral("file:///etc/hosts")})));
     ASSERT_TRUE(waitFor([&] { return received == 2; }));
-    EXPECT_EQ(opened, QStringList{"https://example.org/a"});
+    EXPECT_EQ(opened, QStringList{u"https://example.org/a"_s});
 }
 
 TEST_F(SendingTest, CollectionsMergeOnlyAfterYes)
@@ -94,32 +96,32 @@ TEST_F(SendingTest, CollectionsMergeOnlyAfterYes)
     EXPECT_EQ(bobData.rows(store::layouts::favDetl()).size(), 1);
     const QList<QStringList> folders = bobData.rows(store::layouts::favFolders());
     ASSERT_EQ(folders.size(), 1);
-    EXPECT_EQ(folders[0].mid(0, 2), (QStringList{"", "News"}));
-    EXPECT_TRUE(bobData.lists.listTable.locate("ListName;ListDesc", {"Shops", "Where to buy"}));
-    EXPECT_TRUE(bobData.lists.siteTable.locate("ListName;URL", {"Shops", "http://shop.example/"}));
+    EXPECT_EQ(folders[0].mid(0, 2), (QStringList{u""_s, u"News"_s}));
+    EXPECT_TRUE(bobData.lists.listTable.locate(u"ListName;ListDesc"_s, {u"Shops"_s, u"Where to buy"_s}));
+    EXPECT_TRUE(bobData.lists.siteTable.locate(u"ListName;URL"_s, {u"Shops"_s, u"http://shop.example/"_s}));
 }
 
 TEST_F(SendingTest, AnAccountArrivesEncryptedWithTheReceiversKey)
 {
-    mail::AccountForm form{"Home",
-                           "ann@example.org",
-                           "pop.example.org",
-                           "995",
-                           "ann",
-                           "pop secret",
-                           "smtp.example.org",
-                           "465",
-                           "Simple Login",
-                           "ann",
-                           "smtp secret"};
+    mail::AccountForm form{u"Home"_s,
+                           u"ann@example.org"_s,
+                           u"pop.example.org"_s,
+                           u"995"_s,
+                           u"ann"_s,
+                           u"pop secret"_s,
+                           u"smtp.example.org"_s,
+                           u"465"_s,
+                           u"Simple Login"_s,
+                           u"ann"_s,
+                           u"smtp secret"_s};
     ASSERT_TRUE(sendToSelected(*ann.tethering, kAccountDescription, textPayload(mail::accountPayload(form))));
     ASSERT_TRUE(waitFor([&] { return received == 1; }));
-    EXPECT_EQ(statuses, QStringList{"EMail Account - Home Added to Orvane"});
+    EXPECT_EQ(statuses, QStringList{u"EMail Account - Home Added to Orvane"_s});
     const auto read = store::tablefile::read(exchangeFilePath(bobData.state, store::layouts::emailCfg()),
                                              store::layouts::emailCfg());
     ASSERT_EQ(read.content.records.size(), 1u);
     const QString stored = read.content.records.front()->values[mail::PopPasswordField].toString();
-    EXPECT_EQ(bobData.cipher.decryptPassword(stored).password, "pop secret");
+    EXPECT_EQ(bobData.cipher.decryptPassword(stored).password, u"pop secret"_s);
     EXPECT_FALSE(annData.cipher.decryptPassword(stored).error.isEmpty());
 }
 

@@ -51,7 +51,7 @@ void offerKey(QSslSocket& client, const QByteArray& identity, const QByteArray& 
     config.setProtocol(QSsl::TlsV1_3);
     config.setPeerVerifyMode(QSslSocket::VerifyNone);
     client.setSslConfiguration(config);
-    QObject::connect(&client, &QSslSocket::preSharedKeyAuthenticationRequired,
+    QObject::connect(&client, &QSslSocket::preSharedKeyAuthenticationRequired, &client,
                      [identity, key](QSslPreSharedKeyAuthenticator* authenticator) {
                          authenticator->setIdentity(identity);
                          authenticator->setPreSharedKey(key);

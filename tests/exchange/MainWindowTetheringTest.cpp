@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app::ui;
 using orvane::app::StartContext;
@@ -34,7 +36,7 @@ protected:
         peer->manager().setProfileText(QStringLiteral("OrvaneApp1:Peer 3"));
         auto tethering = std::make_unique<Tethering>(
             std::make_unique<TetheringManager>(test::loopbackSettings(), tetheringClock));
-        ASSERT_EQ(tethering->manager().setEnabled(true).error(), "");
+        ASSERT_EQ(tethering->manager().setEnabled(true).error(), u""_s);
         tethering->manager().addPeerAddress(QHostAddress::LocalHost, peer->manager().discoveryPort());
         peer->manager().addPeerAddress(QHostAddress::LocalHost, tethering->manager().discoveryPort());
         window.setTethering(std::move(tethering));
@@ -72,7 +74,7 @@ TEST_F(MainWindowTetheringTest, SendFollowsTheDeviceListFromTheFirstShowToAPeers
     peer->manager().setProfileEnabled(false);
     test::click(&window, QStringLiteral("Send"));
     EXPECT_TRUE(waitFor([&] {
-        return window.status().statusLabel().text().startsWith("Not sent to the device: ");
+        return window.status().statusLabel().text().startsWith(u"Not sent to the device: "_s);
     })) << window.status().statusLabel().text().toStdString();
 
     peer.reset();
@@ -85,24 +87,24 @@ TEST_F(MainWindowTetheringTest, AMergedListAndFolderAreOfferedAtOnce)
     window.show();
     ASSERT_TRUE(waitFor([&] { return peer->tethering->devices().size() == 1; }));
     test::Collections peerData;
-    peerData.addBookmark("", "Recipes", "Soup", "http://soup.example/");
-    peerData.addList("Shops", "Where to buy");
-    peerData.addSite("Shops", "http://shop.example/");
+    peerData.addBookmark(u""_s, u"Recipes"_s, u"Soup"_s, u"http://soup.example/"_s);
+    peerData.addList(u"Shops"_s, u"Where to buy"_s);
+    peerData.addSite(u"Shops"_s, u"http://shop.example/"_s);
     ASSERT_EQ(fillTranBookMrks(exchangeFilePath(peerData.state, store::layouts::tranBookMrks()),
-                               peerData.bookmarks.bookmarkTable, {"\\Recipes"})
+                               peerData.bookmarks.bookmarkTable, {u"\\Recipes"_s})
                   .error(),
               QString());
     ASSERT_EQ(fillTranLists(exchangeFilePath(peerData.state, store::layouts::tranLists()),
-                            peerData.lists.listTable, peerData.lists.siteTable, {"Shops"})
+                            peerData.lists.listTable, peerData.lists.siteTable, {u"Shops"_s})
                   .error(),
               QString());
     ASSERT_TRUE(sendTranFiles(*peer->tethering, peerData.state));
-    ASSERT_TRUE(waitFor([&] { return window.profile().lists().names().contains("Shops"); }))
-        << prompter.warnings.join('\n').toStdString();
+    ASSERT_TRUE(waitFor([&] { return window.profile().lists().names().contains(u"Shops"_s); }))
+        << prompter.warnings.join(u'\n').toStdString();
     EXPECT_EQ(prompter.questions, QStringList{kMergeQuestion});
     const std::vector<BookmarkFolderRef>& folders = window.state().bookmarkFolders;
     EXPECT_TRUE(std::any_of(folders.begin(), folders.end(),
-                            [](const BookmarkFolderRef& f) { return f.text() == "\\Recipes"; }));
+                            [](const BookmarkFolderRef& f) { return f.text() == u"\\Recipes"_s; }));
 }
 
 } // namespace

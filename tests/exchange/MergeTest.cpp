@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::exchange;
 using orvane::test::Collections;
@@ -27,16 +29,16 @@ class MergeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        sender.addBookmark("News", "Sports", "Scores", "http://scores.example/");
-        sender.addBookmark("News", "Sports", "Games", "http://games.example/");
-        sender.addBookmark("", "Cooking", "Soup", "http://soup.example/");
-        sender.addList("Shops", "Where to buy");
-        sender.addSite("Shops", "http://shop.example/");
-        sender.addSite("Shops", "http://market.example/");
+        sender.addBookmark(u"News"_s, u"Sports"_s, u"Scores"_s, u"http://scores.example/"_s);
+        sender.addBookmark(u"News"_s, u"Sports"_s, u"Games"_s, u"http://games.example/"_s);
+        sender.addBookmark(u""_s, u"Cooking"_s, u"Soup"_s, u"http://soup.example/"_s);
+        sender.addList(u"Shops"_s, u"Where to buy"_s);
+        sender.addSite(u"Shops"_s, u"http://shop.example/"_s);
+        sender.addSite(u"Shops"_s, u"http://market.example/"_s);
         ASSERT_TRUE(fillTranBookMrks(sender.path(store::layouts::tranBookMrks()),
-                                     sender.bookmarks.bookmarkTable, {"News\\Sports", "\\Cooking"}));
+                                     sender.bookmarks.bookmarkTable, {u"News\\Sports"_s, u"\\Cooking"_s}));
         ASSERT_TRUE(fillTranLists(sender.path(store::layouts::tranLists()), sender.lists.listTable,
-                                  sender.lists.siteTable, {"Shops"}));
+                                  sender.lists.siteTable, {u"Shops"_s}));
     }
 
     QString merge()
@@ -54,7 +56,7 @@ protected:
 
 TEST_F(MergeTest, TwiceRenewsTheBookmarksAndCreatesEachFolderAndListOnce)
 {
-    receiver.addBookmark("News", "Sports", "Old name", "http://scores.example/");
+    receiver.addBookmark(u"News"_s, u"Sports"_s, u"Old name"_s, u"http://scores.example/"_s);
     ASSERT_EQ(merge(), QString());
     receiver.clock.moment = receiver.clock.moment.addDays(1);
     ASSERT_EQ(merge(), QString());
@@ -62,21 +64,22 @@ TEST_F(MergeTest, TwiceRenewsTheBookmarksAndCreatesEachFolderAndListOnce)
     const QList<QStringList> marks = receiver.rows(store::layouts::favDetl());
     ASSERT_EQ(marks.size(), 3);
     for (const QStringList& row : marks)
-        EXPECT_EQ(row[4], history::timeStamp(receiver.clock.moment)) << row.join('|').toStdString();
-    EXPECT_EQ(marks[0][2], "Scores"); // the existing bookmark was changed, not doubled
+        EXPECT_EQ(row[4], history::timeStamp(receiver.clock.moment)) << row.join(u'|').toStdString();
+    EXPECT_EQ(marks[0][2], u"Scores"_s); // the existing bookmark was changed, not doubled
     QStringList folders;
     for (const QStringList& row : receiver.rows(store::layouts::favFolders()))
-        folders << row[0] + '\\' + row[1];
-    EXPECT_EQ(folders, (QStringList{"News\\Sports", "\\Cooking"}));
+        folders << row[0] + u'\\' + row[1];
+    EXPECT_EQ(folders, (QStringList{u"News\\Sports"_s, u"\\Cooking"_s}));
 
     QStringList listRows;
     for (const QStringList& row : receiver.rows(store::layouts::listDefs()))
-        listRows << row[0] + '|' + row[1];
-    EXPECT_EQ(listRows.count("Shops|Where to buy"), 1);
+        listRows << row[0] + u'|' + row[1];
+    EXPECT_EQ(listRows.count(u"Shops|Where to buy"_s), 1);
     EXPECT_EQ(receiver.rows(store::layouts::listDtl()).size(), 2);
     // The tables are open again with what was merged.
     EXPECT_EQ(receiver.bookmarks.bookmarkTable.recordCount(), 3);
-    EXPECT_TRUE(receiver.lists.siteTable.locate("ListName;URL", {"Shops", "http://market.example/"}));
+    EXPECT_TRUE(
+        receiver.lists.siteTable.locate(u"ListName;URL"_s, {u"Shops"_s, u"http://market.example/"_s}));
 }
 
 TEST_F(MergeTest, AMissingExchangeFileMergesNothingAndWritesNothing)
@@ -92,18 +95,18 @@ TEST_F(MergeTest, AMissingExchangeFileMergesNothingAndWritesNothing)
 QStringList account(const QString& name, const QString& popServer, const QString& popPort,
                     const QString& popPassword)
 {
-    return {"|##|",
+    return {u"|##|"_s,
             name,
             popServer,
             popPort,
-            "ann",
+            u"ann"_s,
             popPassword,
-            "ann@example.org",
-            "smtp.example.org",
-            "587",
-            "Simple Login",
-            "ann",
-            "smtp secret"};
+            u"ann@example.org"_s,
+            u"smtp.example.org"_s,
+            u"587"_s,
+            u"Simple Login"_s,
+            u"ann"_s,
+            u"smtp secret"_s};
 }
 
 class AccountTest : public ::testing::Test
@@ -128,21 +131,21 @@ protected:
 
 TEST_F(AccountTest, StoredWithPasswordsEncryptedAndBlankLinesKeepingFields)
 {
-    ASSERT_EQ(add(account(" Home ", "pop.example.org", "995", "pop secret")), QString());
-    EXPECT_EQ(field(mail::AccountNameField), "Home");
+    ASSERT_EQ(add(account(u" Home "_s, u"pop.example.org"_s, u"995"_s, u"pop secret"_s)), QString());
+    EXPECT_EQ(field(mail::AccountNameField), u"Home"_s);
     EXPECT_EQ(field(mail::PopPortField).toInt(), 995);
-    EXPECT_NE(field(mail::PopPasswordField).toString(), "pop secret");
-    EXPECT_EQ(revealed(mail::PopPasswordField), "pop secret");
-    EXPECT_EQ(revealed(mail::SmtpPasswordField), "smtp secret");
+    EXPECT_NE(field(mail::PopPasswordField).toString(), u"pop secret"_s);
+    EXPECT_EQ(revealed(mail::PopPasswordField), u"pop secret"_s);
+    EXPECT_EQ(revealed(mail::SmtpPasswordField), u"smtp secret"_s);
     EXPECT_EQ(field(mail::LastUpdatedField), dateTimeText(copy.clock.moment));
 
-    QStringList sameServers = account("Home", " ", " ", "");
-    sameServers[6] = "ann@home.example";
+    QStringList sameServers = account(u"Home"_s, u" "_s, u" "_s, u""_s);
+    sameServers[6] = u"ann@home.example"_s;
     ASSERT_EQ(add(sameServers), QString());
-    EXPECT_EQ(field(mail::EmailAddressField), "ann@home.example");
-    EXPECT_EQ(field(mail::PopServerField), "pop.example.org");
+    EXPECT_EQ(field(mail::EmailAddressField), u"ann@home.example"_s);
+    EXPECT_EQ(field(mail::PopServerField), u"pop.example.org"_s);
     EXPECT_EQ(field(mail::PopPortField).toInt(), 995);
-    EXPECT_EQ(revealed(mail::PopPasswordField), "pop secret");
+    EXPECT_EQ(revealed(mail::PopPasswordField), u"pop secret"_s);
     EXPECT_EQ(store::tablefile::read(copy.path(store::layouts::emailCfg()), store::layouts::emailCfg())
                   .content.records.size(),
               1u);
@@ -156,38 +159,38 @@ TEST_F(AccountTest, AChangedServerPortOrLoginDropsThePasswordKeptForIt)
     {
         const char* what;
         int line;
-        const char* value;
+        QString value;
         bool popDropped;
         bool smtpDropped;
     };
     const std::vector<Case> cases{
-        {"POP server", 2, "pop.elsewhere.example", true, false},
-        {"POP port", 3, "110", true, false},
-        {"POP login", 4, "eve", true, false},
-        {"SMTP server", 7, "smtp.elsewhere.example", false, true},
-        {"SMTP login", 10, "eve", false, true},
-        {"the same server with blanks", 2, " pop.example.org ", false, false},
+        {"POP server", 2, u"pop.elsewhere.example"_s, true, false},
+        {"POP port", 3, u"110"_s, true, false},
+        {"POP login", 4, u"eve"_s, true, false},
+        {"SMTP server", 7, u"smtp.elsewhere.example"_s, false, true},
+        {"SMTP login", 10, u"eve"_s, false, true},
+        {"the same server with blanks", 2, u" pop.example.org "_s, false, false},
     };
     for (const Case& c : cases) {
         QFile::remove(copy.path(store::layouts::emailCfg()));
-        ASSERT_EQ(add(account("Home", "pop.example.org", "995", "pop secret")), QString());
-        QStringList moved = account("Home", "", "", "");
-        moved[11] = "";
+        ASSERT_EQ(add(account(u"Home"_s, u"pop.example.org"_s, u"995"_s, u"pop secret"_s)), QString());
+        QStringList moved = account(u"Home"_s, u""_s, u""_s, u""_s);
+        moved[11] = u""_s;
         moved[c.line] = c.value;
         EXPECT_EQ(add(moved), QString());
         EXPECT_EQ(field(mail::PopPasswordField).toString().isEmpty(), c.popDropped) << c.what;
         EXPECT_EQ(field(mail::SmtpPasswordField).toString().isEmpty(), c.smtpDropped) << c.what;
     }
     // A payload that brings its own password for the new server keeps that one.
-    ASSERT_EQ(add(account("Home", "pop.new.example", "995", "new secret")), QString());
-    EXPECT_EQ(revealed(mail::PopPasswordField), "new secret");
+    ASSERT_EQ(add(account(u"Home"_s, u"pop.new.example"_s, u"995"_s, u"new secret"_s)), QString());
+    EXPECT_EQ(revealed(mail::PopPasswordField), u"new secret"_s);
 }
 
 TEST_F(AccountTest, AMalformedAccountIsRefusedBeforeAnythingIsWritten)
 {
-    QStringList shortOne = account("Home", "pop.example.org", "110", "x");
+    QStringList shortOne = account(u"Home"_s, u"pop.example.org"_s, u"110"_s, u"x"_s);
     shortOne.removeLast();
-    for (const QStringList& lines : {shortOne, account("Home", "pop.example.org", "11O", "x")}) {
+    for (const QStringList& lines : {shortOne, account(u"Home"_s, u"pop.example.org"_s, u"11O"_s, u"x"_s)}) {
         EXPECT_NE(add(lines), QString());
         EXPECT_FALSE(QFile::exists(copy.path(store::layouts::emailCfg())));
     }
@@ -199,23 +202,24 @@ TEST_F(AccountTest, AMalformedAccountIsRefusedBeforeAnythingIsWritten)
 TEST_F(AccountTest, AnAccountArrivingWhileTheWindowsHoldTheTableIsKeptWhenTheyClose)
 {
     store::Table& held = copy.mailAccounts;
-    ASSERT_EQ(add(account("Work", "pop.work.org", "995", "w")), QString());
-    ASSERT_TRUE(store::openTable(held, copy.path(store::layouts::emailCfg()), "AccountName",
+    ASSERT_EQ(add(account(u"Work"_s, u"pop.work.org"_s, u"995"_s, u"w"_s)), QString());
+    ASSERT_TRUE(store::openTable(held, copy.path(store::layouts::emailCfg()), u"AccountName"_s,
                                  store::IndexWhen::Always));
-    ASSERT_TRUE(held.locate("AccountName", {"Work"}));
+    ASSERT_TRUE(held.locate(u"AccountName"_s, {u"Work"_s}));
 
-    ASSERT_EQ(add(account("Home", "pop.example.org", "110", "h")), QString());
-    EXPECT_EQ(held.field(mail::AccountNameField), "Work");
+    ASSERT_EQ(add(account(u"Home"_s, u"pop.example.org"_s, u"110"_s, u"h"_s)), QString());
+    EXPECT_EQ(held.field(mail::AccountNameField), u"Work"_s);
     held.append();
-    EXPECT_NE(add(account("Later", "pop.later.org", "110", "l")), QString());
+    EXPECT_NE(add(account(u"Later"_s, u"pop.later.org"_s, u"110"_s, u"l"_s)), QString());
     held.cancel();
     ASSERT_TRUE(held.close());
 
     QStringList names;
-    const auto read = store::tablefile::read(copy.path(store::layouts::emailCfg()), store::layouts::emailCfg());
+    const auto read =
+        store::tablefile::read(copy.path(store::layouts::emailCfg()), store::layouts::emailCfg());
     for (const auto& record : read.content.records)
         names << record->values[mail::AccountNameField].toString();
-    EXPECT_EQ(names, (QStringList{"Work", "Home"}));
+    EXPECT_EQ(names, (QStringList{u"Work"_s, u"Home"_s}));
 }
 
 // The receiving side alone: what a paired device hands over, and what it may not.
@@ -224,7 +228,7 @@ class ReceiverTest : public MergeTest
 protected:
     void receive(const QString& description, const QByteArray& bytes)
     {
-        copy.receive(ProfileInfo{"id", "p", "OrvaneApp1:Bob 7"}, description, bytes);
+        copy.receive(ProfileInfo{"id", u"p"_s, u"OrvaneApp1:Bob 7"_s}, description, bytes);
     }
     QByteArray exchangeFile(const store::TableLayout& layout) const
     {
@@ -270,7 +274,7 @@ TEST_F(ReceiverTest, OnlyWebAddressesOpen)
         receive(kPageDescription, bytes);
         EXPECT_EQ(opened.size(), opens ? 1 : 0) << bytes.toStdString();
     }
-    receive("TextOther", "http://c.example/\r\n");
+    receive(u"TextOther"_s, "http://c.example/\r\n");
     EXPECT_EQ(opened.size(), 0);
 }
 
@@ -278,34 +282,34 @@ TEST_F(ReceiverTest, TheSecondFileAsksAndYesMergesWhileNoKeepsTheFilesOnly)
 {
     prompter.answers = {false, true};
     for (int round = 0; round < 2; ++round) {
-        receive("FileTranBookMrks.cds", exchangeFile(store::layouts::tranBookMrks()));
+        receive(u"FileTranBookMrks.cds"_s, exchangeFile(store::layouts::tranBookMrks()));
         ASSERT_TRUE(settles([&] { return copy.receivedFiles() == 1; }));
-        receive("FileTranLists.cds", exchangeFile(store::layouts::tranLists()));
+        receive(u"FileTranLists.cds"_s, exchangeFile(store::layouts::tranLists()));
         ASSERT_TRUE(settles([&] { return prompter.questions.size() == round + 1; }));
         EXPECT_EQ(copy.receivedFiles(), 0);
         EXPECT_EQ(prompter.questions.last(), kMergeQuestion);
         EXPECT_EQ(receiver.bookmarks.bookmarkTable.recordCount(), round == 0 ? 0 : 3);
     }
-    EXPECT_TRUE(workingFiles().contains("TranLists.cds"));
+    EXPECT_TRUE(workingFiles().contains(u"TranLists.cds"_s));
     EXPECT_EQ(receiver.lists.siteTable.recordCount(), 2);
     EXPECT_EQ(treeRebuilt, 1);
-    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
+    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join(u'\n').toStdString();
 }
 
 TEST_F(ReceiverTest, OtherNamesAndMalformedFilesAreRefusedAndNothingIsWritten)
 {
     const QByteArray good = exchangeFile(store::layouts::tranBookMrks());
     const QStringList before = workingFiles();
-    for (const QString description :
-         {"FileFavDetl.cds", "File../TranBookMrks.cds", "FileBookMarks/TranBookMrks.cds", "File",
-          "Filetranbookmrks.cds", "FileTranBookMrks.cds/", "Other", "EMailX"})
+    for (const QString& description :
+         {u"FileFavDetl.cds"_s, u"File../TranBookMrks.cds"_s, u"FileBookMarks/TranBookMrks.cds"_s, u"File"_s,
+          u"Filetranbookmrks.cds"_s, u"FileTranBookMrks.cds/"_s, u"Other"_s, u"EMailX"_s})
         receive(description, good);
     EXPECT_EQ(workingFiles(), before);
     EXPECT_EQ(copy.receivedFiles(), 0);
     EXPECT_TRUE(prompter.questions.isEmpty());
 
     for (const QByteArray& bad : {QByteArray("not a table"), exchangeFile(store::layouts::tranLists())})
-        receive("FileTranBookMrks.cds", bad);
+        receive(u"FileTranBookMrks.cds"_s, bad);
     ASSERT_TRUE(settles([&] { return prompter.warnings.size() == 2; }));
     EXPECT_EQ(workingFiles(), before);
     EXPECT_EQ(copy.receivedFiles(), 0);
@@ -316,19 +320,19 @@ TEST_F(ReceiverTest, OtherNamesAndMalformedFilesAreRefusedAndNothingIsWritten)
 TEST_F(ReceiverTest, AViewOverAnEndlessQueryOrAVirtualTableIsRefusedWhileTheProgramAnswers)
 {
     const QStringList before = workingFiles();
-    const QString hostile = sender.dir.filePath("hostile.cds");
+    const QString hostile = sender.dir.filePath(u"hostile.cds"_s);
     for (const char* sql : {test::kEndlessViewSql, test::kVirtualTableSql}) {
         QFile::remove(hostile);
         ASSERT_TRUE(QFile::copy(sender.path(store::layouts::tranBookMrks()), hostile));
         ASSERT_EQ(test::runSql(hostile, sql), QString());
-        receive("FileTranBookMrks.cds", test::readFile(hostile));
+        receive(u"FileTranBookMrks.cds"_s, test::readFile(hostile));
     }
     bool answering = false;
     QTimer::singleShot(0, [&] { answering = true; });
     ASSERT_TRUE(settles([&] { return prompter.warnings.size() == 2; }));
     EXPECT_TRUE(answering);
     for (const QString& warning : prompter.warnings)
-        EXPECT_TRUE(warning.contains("views, triggers, virtual tables")) << warning.toStdString();
+        EXPECT_TRUE(warning.contains(u"views, triggers, virtual tables"_s)) << warning.toStdString();
     EXPECT_EQ(workingFiles(), before);
     EXPECT_EQ(copy.receivedFiles(), 0);
     EXPECT_TRUE(prompter.questions.isEmpty());
@@ -336,16 +340,16 @@ TEST_F(ReceiverTest, AViewOverAnEndlessQueryOrAVirtualTableIsRefusedWhileTheProg
 
 TEST_F(ReceiverTest, AnAccountIsAddedOnlyWithConsent)
 {
-    const QByteArray payload = textPayload(account("Home", "pop.example.org", "110", "pw"));
+    const QByteArray payload = textPayload(account(u"Home"_s, u"pop.example.org"_s, u"110"_s, u"pw"_s));
     prompter.answers = {false, true};
     receive(kAccountDescription, payload);
     EXPECT_FALSE(QFile::exists(receiver.path(store::layouts::emailCfg())));
     receive(kAccountDescription, payload);
     ASSERT_EQ(prompter.questions.size(), 2);
-    EXPECT_TRUE(prompter.questions[0].contains("OrvaneApp1:Bob 7"));
-    EXPECT_TRUE(prompter.questions[0].contains("\"Home\""));
+    EXPECT_TRUE(prompter.questions[0].contains(u"OrvaneApp1:Bob 7"_s));
+    EXPECT_TRUE(prompter.questions[0].contains(u"\"Home\""_s));
     EXPECT_TRUE(QFile::exists(receiver.path(store::layouts::emailCfg())));
-    EXPECT_EQ(statuses, QStringList{"EMail Account - Home Added to Orvane"});
+    EXPECT_EQ(statuses, QStringList{u"EMail Account - Home Added to Orvane"_s});
 }
 
 // A peer sends an account named like one kept here, with its own server and no password: the question
@@ -353,25 +357,28 @@ TEST_F(ReceiverTest, AnAccountIsAddedOnlyWithConsent)
 TEST_F(ReceiverTest, AnAccountNamedLikeOneKeptIsReplacedOnlyWhenTheUserSaysSo)
 {
     const QString path = receiver.path(store::layouts::emailCfg());
-    ASSERT_EQ(addEMailAccount(receiver.mailAccounts, path, account("Home", "pop.example.org", "995", "pw"),
-                              receiver.cipher, receiver.clock)
+    ASSERT_EQ(addEMailAccount(receiver.mailAccounts, path,
+                              account(u"Home"_s, u"pop.example.org"_s, u"995"_s, u"pw"_s), receiver.cipher,
+                              receiver.clock)
                   .error(),
               QString());
-    QStringList hostile = account("Home", "pop.evil.example", "", "");
-    hostile[11] = "";
+    QStringList hostile = account(u"Home"_s, u"pop.evil.example"_s, u""_s, u""_s);
+    hostile[11] = u""_s;
     prompter.answers = {false, true};
     receive(kAccountDescription, textPayload(hostile));
     ASSERT_EQ(prompter.questions.size(), 1);
     const QString question = prompter.questions[0];
-    EXPECT_TRUE(question.contains("replaces your account \"Home\"")) << question.toStdString();
-    EXPECT_TRUE(question.contains("POP Server: pop.example.org -> pop.evil.example")) << question.toStdString();
-    EXPECT_TRUE(question.contains("passwords kept for what changes are dropped"));
-    EXPECT_EQ(storedAccount(receiver.mailAccounts, path, hostile)->value(mail::PopServerField).toString(), "pop.example.org");
+    EXPECT_TRUE(question.contains(u"replaces your account \"Home\""_s)) << question.toStdString();
+    EXPECT_TRUE(question.contains(u"POP Server: pop.example.org -> pop.evil.example"_s))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(u"passwords kept for what changes are dropped"_s));
+    EXPECT_EQ(storedAccount(receiver.mailAccounts, path, hostile)->value(mail::PopServerField).toString(),
+              u"pop.example.org"_s);
 
     receive(kAccountDescription, textPayload(hostile));
     const std::optional<store::RecordValues> stored = storedAccount(receiver.mailAccounts, path, hostile);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->value(mail::PopServerField).toString(), "pop.evil.example");
+    EXPECT_EQ(stored->value(mail::PopServerField).toString(), u"pop.evil.example"_s);
     EXPECT_TRUE(stored->value(mail::PopPasswordField).toString().isEmpty());
     EXPECT_FALSE(stored->value(mail::SmtpPasswordField).toString().isEmpty()) << "the SMTP side did not move";
 }

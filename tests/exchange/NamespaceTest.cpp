@@ -120,7 +120,7 @@ int runNamespacePeer(const QStringList& arguments)
     QTextStream out(stdout);
     tethering.start(arguments.value(0));
     QTimer retry;
-    QObject::connect(&retry, &QTimer::timeout, [&] {
+    QObject::connect(&retry, &QTimer::timeout, &tethering, [&] {
         if (tethering.devices().isEmpty())
             tethering.findList();
     });

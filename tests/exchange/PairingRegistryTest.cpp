@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane::exchange;
 
 namespace {
@@ -82,19 +84,19 @@ TEST(PairingRegistryTest, ProfilesKeepTheirPlaceAndGoWithTheirManager)
     const QByteArray bob = randomId();
     registry.add(pairing(ann), kAddress);
     registry.add(pairing(bob), kAddress);
-    registry.takeProfiles(ann, profileList({"Ann 1"}));
-    registry.takeProfiles(bob, profileList({"Bob 1"}));
-    const auto taken = registry.takeProfiles(ann, profileList({"Ann 2", "Ann 3"}));
+    registry.takeProfiles(ann, profileList({u"Ann 1"_s}));
+    registry.takeProfiles(bob, profileList({u"Bob 1"_s}));
+    const auto taken = registry.takeProfiles(ann, profileList({u"Ann 2"_s, u"Ann 3"_s}));
     ASSERT_TRUE(taken.has_value());
     EXPECT_EQ(taken->size(), 2);
     QStringList texts;
     for (const ProfileInfo& profile : registry.profiles())
         texts << profile.profileText;
-    EXPECT_EQ(texts, (QStringList{"Ann 2", "Ann 3", "Bob 1"}));
-    EXPECT_EQ(registry.profileOf(bob).profileText, "Bob 1");
+    EXPECT_EQ(texts, (QStringList{u"Ann 2"_s, u"Ann 3"_s, u"Bob 1"_s}));
+    EXPECT_EQ(registry.profileOf(bob).profileText, u"Bob 1"_s);
 
-    EXPECT_FALSE(registry.takeProfiles(randomId(), profileList({"Eve"}))) << "not paired";
-    EXPECT_FALSE(registry.takeProfiles(bob, profileList(QStringList(PairingRegistry::kMaxProfiles + 1, "Bob"))));
+    EXPECT_FALSE(registry.takeProfiles(randomId(), profileList({u"Eve"_s}))) << "not paired";
+    EXPECT_FALSE(registry.takeProfiles(bob, profileList(QStringList(PairingRegistry::kMaxProfiles + 1, u"Bob"_s))));
     registry.forget(ann);
     EXPECT_EQ(registry.profiles().size(), 1);
     EXPECT_EQ(registry.profileOf(ann), (ProfileInfo{ann, {}, {}}));

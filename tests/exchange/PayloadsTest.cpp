@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::exchange;
 using orvane::test::Collections;
@@ -18,24 +20,24 @@ TEST(TextPayloadTest, LinesEndInCrLfAndReadBackWhatever)
     EXPECT_EQ(textPayload({QStringLiteral("http://a.example/"), QStringLiteral("zwölf")}),
               QByteArray("http://a.example/\r\nzw\xc3\xb6lf\r\n"));
     const std::vector<std::pair<QByteArray, QStringList>> cases{
-        {"one\r\n\r\nthree\r\n", {"one", "", "three"}},
-        {"no end", {"no end"}},
+        {"one\r\n\r\nthree\r\n", {u"one"_s, u""_s, u"three"_s}},
+        {"no end", {u"no end"_s}},
         {"", {}},
-        {"\xef\xbb\xbfmarked\r\n", {"marked"}},
+        {"\xef\xbb\xbfmarked\r\n", {u"marked"_s}},
     };
     for (const auto& [bytes, lines] : cases)
         EXPECT_EQ(payloadLines(bytes), lines) << bytes.toStdString();
     QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
-    EXPECT_EQ(payloadLines(utf16(QStringLiteral("wide\r\n"))), QStringList{"wide"});
+    EXPECT_EQ(payloadLines(utf16(QStringLiteral("wide\r\n"))), QStringList{u"wide"_s});
 }
 
 TEST(TextPayloadTest, FolderEntriesSplitAtTheFirstBackslash)
 {
     const std::vector<std::tuple<QString, QString, QString>> cases{
-        {"\\News", "", "News"},
-        {"News\\ Sports ", "News", "Sports"},
-        {" News \\A\\B", " News ", "A\\B"},
-        {"  Alone ", "", "Alone"},
+        {u"\\News"_s, u""_s, u"News"_s},
+        {u"News\\ Sports "_s, u"News"_s, u"Sports"_s},
+        {u" News \\A\\B"_s, u" News "_s, u"A\\B"_s},
+        {u"  Alone "_s, u""_s, u"Alone"_s},
     };
     for (const auto& [entry, parent, folder] : cases) {
         const BookmarkFolderRef ref = folderOfEntry(entry);
@@ -49,15 +51,15 @@ class FillTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        copy.addBookmark("", "News", "Paper", "http://paper.example/");
-        copy.addBookmark("News", "Sports", "Scores", "http://scores.example/");
-        copy.addBookmark("News", "Sports", "Games", "http://games.example/");
-        copy.addBookmark("", kLongFolder, "Long", "http://long.example/");
-        copy.addBookmark("", "Unchecked", "Hidden", "http://hidden.example/");
-        copy.addList("Shops", "Where to buy");
-        copy.addSite("Shops", "http://shop.example/");
-        copy.addSite("Ghost", "http://ghost.example/");
-        copy.addSite("Other", "http://other.example/");
+        copy.addBookmark(u""_s, u"News"_s, u"Paper"_s, u"http://paper.example/"_s);
+        copy.addBookmark(u"News"_s, u"Sports"_s, u"Scores"_s, u"http://scores.example/"_s);
+        copy.addBookmark(u"News"_s, u"Sports"_s, u"Games"_s, u"http://games.example/"_s);
+        copy.addBookmark(u""_s, kLongFolder, u"Long"_s, u"http://long.example/"_s);
+        copy.addBookmark(u""_s, u"Unchecked"_s, u"Hidden"_s, u"http://hidden.example/"_s);
+        copy.addList(u"Shops"_s, u"Where to buy"_s);
+        copy.addSite(u"Shops"_s, u"http://shop.example/"_s);
+        copy.addSite(u"Ghost"_s, u"http://ghost.example/"_s);
+        copy.addSite(u"Other"_s, u"http://other.example/"_s);
     }
 
     const QString kLongFolder = QStringLiteral("A folder of twenty-five!");
@@ -68,14 +70,14 @@ TEST_F(FillTest, BookmarksOfTheCheckedFoldersOnlyWithWholeFolderNames)
 {
     const QString path = copy.path(store::layouts::tranBookMrks());
     ASSERT_EQ(fillTranBookMrks(path, copy.bookmarks.bookmarkTable,
-                               {"News\\Sports", "\\" + kLongFolder, "\\Empty", "\\News"})
+                               {u"News\\Sports"_s, u"\\"_s + kLongFolder, u"\\Empty"_s, u"\\News"_s})
                   .error(),
               QString());
     const QList<QStringList> expected{
-        {"News", "Sports", "Scores", "http://scores.example/"},
-        {"News", "Sports", "Games", "http://games.example/"},
-        {"", kLongFolder, "Long", "http://long.example/"},
-        {"", "News", "Paper", "http://paper.example/"},
+        {u"News"_s, u"Sports"_s, u"Scores"_s, u"http://scores.example/"_s},
+        {u"News"_s, u"Sports"_s, u"Games"_s, u"http://games.example/"_s},
+        {u""_s, kLongFolder, u"Long"_s, u"http://long.example/"_s},
+        {u""_s, u"News"_s, u"Paper"_s, u"http://paper.example/"_s},
     };
     QList<QStringList> sent = copy.rows(store::layouts::tranBookMrks());
     std::sort(sent.begin(), sent.begin() + 2);
@@ -89,14 +91,16 @@ TEST_F(FillTest, SitesOfTheCheckedListsWithTheirDescription)
 {
     const QString path = copy.path(store::layouts::tranLists());
     ASSERT_EQ(
-        fillTranLists(path, copy.lists.listTable, copy.lists.siteTable, {" Shops ", "Ghost", "None"}).error(),
+        fillTranLists(path, copy.lists.listTable, copy.lists.siteTable, {u" Shops "_s, u"Ghost"_s, u"None"_s})
+            .error(),
         QString());
     EXPECT_EQ(copy.rows(store::layouts::tranLists()),
-              (QList<QStringList>{{"Shops", "Where to buy", "http://shop.example/"},
-                                  {"Ghost", " ", "http://ghost.example/"}}));
+              (QList<QStringList>{{u"Shops"_s, u"Where to buy"_s, u"http://shop.example/"_s},
+                                  {u"Ghost"_s, u" "_s, u"http://ghost.example/"_s}}));
     EXPECT_EQ(copy.lists.siteTable.recordCount(), 3);
     // A second build replaces the first.
-    ASSERT_EQ(fillTranLists(path, copy.lists.listTable, copy.lists.siteTable, {"Other"}).error(), QString());
+    ASSERT_EQ(fillTranLists(path, copy.lists.listTable, copy.lists.siteTable, {u"Other"_s}).error(),
+              QString());
     EXPECT_EQ(copy.rows(store::layouts::tranLists()).size(), 1);
 }
 

@@ -70,11 +70,11 @@ TEST_F(PeerLinkTest, OnlyTheHolderOfThePairKeyConnects)
     for (const Case& c : cases) {
         server.received.clear();
         server.closed = false;
-        PeerLink client(QHostAddress::LocalHost, server.serverPort(), c.pairId, c.key);
         bool ready = false;
         bool closed = false;
-        QObject::connect(&client, &PeerLink::ready, [&] { ready = true; });
-        QObject::connect(&client, &PeerLink::closed, [&] { closed = true; });
+        PeerLink client(QHostAddress::LocalHost, server.serverPort(), c.pairId, c.key);
+        QObject::connect(&client, &PeerLink::ready, &client, [&] { ready = true; });
+        QObject::connect(&client, &PeerLink::closed, &client, [&] { closed = true; });
         QCborMap hello;
         hello[QStringLiteral("k")] = QStringLiteral("hello");
         client.send(hello); // waits for the hand-shake

@@ -23,6 +23,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::exchange;
 using orvane::test::Copy;
@@ -68,7 +70,7 @@ TEST(OwnPasswordTest, NothingListensOrPairsUntilTheUserSetsAPasswordOfTheirOwn)
     EXPECT_EQ(ann.problem(), kNoPairingPassword);
 
     EXPECT_EQ(ann.setPairingPassword(QStringLiteral("our own word")).error(), QString());
-    EXPECT_EQ(fresh.kept, QStringList{"our own word"});
+    EXPECT_EQ(fresh.kept, QStringList{u"our own word"_s});
     ASSERT_TRUE(waitFor([&] { return ann.devices().size() == 1; })) << ann.problem().toStdString();
     EXPECT_TRUE(ann.problem().isEmpty());
 }
@@ -77,20 +79,20 @@ TEST(OwnPasswordTest, AStoredPasswordThatCannotBeReadLeavesTheDevicesOffAndSaysW
 {
     QTemporaryDir dir;
     const QString settingsFile = dir.filePath(QStringLiteral("Orvane.ini"));
-    QSettings(settingsFile, QSettings::IniFormat).setValue(QStringLiteral("Pairing/Password"), "v1:AAAA");
+    QSettings(settingsFile, QSettings::IniFormat).setValue(QStringLiteral("Pairing/Password"), u"v1:AAAA"_s);
     test::MemoryKeyStore keys;
     vault::PasswordCipher cipher{keys};
     test::ShiftedClock clock;
     const std::unique_ptr<Tethering> tethering = userTethering(settingsFile, cipher, clock);
     tethering->start(QStringLiteral("Ann"));
     EXPECT_FALSE(tethering->manager().isEnabled());
-    EXPECT_TRUE(tethering->problem().contains("pairing password cannot be read")) << tethering->problem().toStdString();
-    EXPECT_TRUE(tethering->problem().contains("box beside the device list"));
+    EXPECT_TRUE(tethering->problem().contains(u"pairing password cannot be read"_s)) << tethering->problem().toStdString();
+    EXPECT_TRUE(tethering->problem().contains(u"box beside the device list"_s));
 
     EXPECT_EQ(tethering->setPairingPassword(QStringLiteral("our own word")).error(), QString());
     EXPECT_TRUE(tethering->manager().isEnabled());
     EXPECT_FALSE(test::readFile(settingsFile).contains("our own word"));
-    EXPECT_EQ(readExchangeSettings(settingsFile, cipher).settings.pairingPassword, "our own word");
+    EXPECT_EQ(readExchangeSettings(settingsFile, cipher).settings.pairingPassword, u"our own word"_s);
 }
 
 TEST(OwnPasswordTest, AProposedPasswordIsStrongAndNeverTheSameTwice)
@@ -338,7 +340,7 @@ TEST_F(TwoCopiesTest, APeerThatNeverAnswersThePairingIsGivenUpWhileTheOthersGoOn
     EXPECT_TRUE(failure.isEmpty()) << "still waiting for the silent peer";
 
     ASSERT_TRUE(waitFor([&] { return !failure.isEmpty(); }, 15'000));
-    EXPECT_EQ(failure, "The device did not answer in time.");
+    EXPECT_EQ(failure, u"The device did not answer in time."_s);
     EXPECT_EQ(ann.tethering->devices().size(), 1);
 }
 
@@ -408,13 +410,13 @@ TEST(HostilePeerTest, GuessesFromManyAddressesAreBoundedInAllForLongerEachRound)
     Copy ann;
     Copy bob;
     guessFromFourAddresses(ann);
-    EXPECT_TRUE(pairingOf(bob, ann).contains("too many pairings"));
+    EXPECT_TRUE(pairingOf(bob, ann).contains(u"too many pairings"_s));
     ann.clock.shift += 5 * kMinute;
     EXPECT_EQ(pairingOf(bob, ann), QString()) << "the first pause is five minutes";
 
     guessFromFourAddresses(ann);
     ann.clock.shift += 5 * kMinute;
-    EXPECT_TRUE(pairingOf(bob, ann).contains("too many pairings")) << "the second pause is longer";
+    EXPECT_TRUE(pairingOf(bob, ann).contains(u"too many pairings"_s)) << "the second pause is longer";
     ann.clock.shift += 5 * kMinute;
     EXPECT_EQ(pairingOf(bob, ann), QString());
 }
@@ -433,10 +435,10 @@ TEST(HostilePeerTest, UnansweredPairingsCountAsFailures)
     for (int attempt = 0; attempt < 3; ++attempt)
         ann.manager().pairManager(holder);
     ASSERT_TRUE(waitFor([&] { return failures.size() == 3; }, 15'000));
-    EXPECT_EQ(failures, QStringList(3, "The device did not answer in time."));
+    EXPECT_EQ(failures, QStringList(3, u"The device did not answer in time."_s));
     ann.manager().pairManager(holder);
     ASSERT_TRUE(waitFor([&] { return failures.size() == 4; }, 1000));
-    EXPECT_EQ(failures.last(), "Pairing failed too often; it is tried again later.");
+    EXPECT_EQ(failures.last(), u"Pairing failed too often; it is tried again later."_s);
 }
 
 // Discovery that no longer hears a paired copy (a flood, a network that drops multicast) ends no pairing:

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app::ui;
 using orvane::app::StartContext;
@@ -34,22 +36,22 @@ class AddFavListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const test::UserProfile ann = test::makeUserProfile(dir.path(), {"Links"});
+        const test::UserProfile ann = test::makeUserProfile(dir.path(), {u"Links"_s});
         favorites = ann.favorites;
         main = std::make_unique<MainWindow>(StartContext{ann.workingFolder, {}, ann.style}, prompter, clock);
         windows = std::make_unique<AppWindows>(*main, prompter, clock, keys);
         main->show();
-        main->state().favoriteFolders = {"/", "Links"};
-        main->state().currentPage.name = "Example News";
-        main->state().currentPage.url = "http://example.com/news";
-        QTest::mouseClick(main->findChild<QWidget*>("AddListBtn"), Qt::LeftButton);
+        main->state().favoriteFolders = {u"/"_s, u"Links"_s};
+        main->state().currentPage.name = u"Example News"_s;
+        main->state().currentPage.url = u"http://example.com/news"_s;
+        QTest::mouseClick(main->findChild<QWidget*>(u"AddListBtn"_s), Qt::LeftButton);
     }
 
     favorites::ui::AddPageDialog& dialog()
     {
         return static_cast<favorites::ui::AddPageDialog&>(windows->window(WindowId::AddPage));
     }
-    void ok() { QTest::mouseClick(test::findByAccessibleName(&dialog(), "OK"), Qt::LeftButton); }
+    void ok() { QTest::mouseClick(test::findByAccessibleName(&dialog(), u"OK"_s), Qt::LeftButton); }
     QString status() { return dialog().statusLabel()->text(); }
 
     QTemporaryDir dir;
@@ -64,32 +66,32 @@ protected:
 TEST_F(AddFavListTest, EveryTargetTakesThePage)
 {
     ASSERT_TRUE(dialog().isVisible());
-    EXPECT_EQ(status(), "Add to Favorite - /");
+    EXPECT_EQ(status(), u"Add to Favorite - /"_s);
     EXPECT_TRUE(dialog().folderNameBox()->isVisible());
     ok();
-    EXPECT_EQ(status(), "Added to Favorite - /");
-    EXPECT_EQ(favorites::readShortcutFile(favorites + "/Example News.Url").address,
-              "http://example.com/news");
+    EXPECT_EQ(status(), u"Added to Favorite - /"_s);
+    EXPECT_EQ(favorites::readShortcutFile(favorites + u"/Example News.Url"_s).address,
+              u"http://example.com/news"_s);
 
     // A folder made here can be chosen at once.
     dialog().favoritesBox()->setCurrentIndex(1);
-    dialog().folderNameBox()->setText("Daily");
-    QTest::mouseClick(test::findByAccessibleName(&dialog(), "Create Folder"), Qt::LeftButton);
-    EXPECT_EQ(status(), "New Folder Created for - Links/Daily");
-    EXPECT_EQ(dialog().favoritesBox()->itemText(2), "Links/Daily");
+    dialog().folderNameBox()->setText(u"Daily"_s);
+    QTest::mouseClick(test::findByAccessibleName(&dialog(), u"Create Folder"_s), Qt::LeftButton);
+    EXPECT_EQ(status(), u"New Folder Created for - Links/Daily"_s);
+    EXPECT_EQ(dialog().favoritesBox()->itemText(2), u"Links/Daily"_s);
     dialog().favoritesBox()->setCurrentIndex(2);
     ok();
-    EXPECT_EQ(status(), "Added to Favorite - Links/Daily");
-    EXPECT_TRUE(QFile::exists(favorites + "/Links/Daily/Example News.Url"));
+    EXPECT_EQ(status(), u"Added to Favorite - Links/Daily"_s);
+    EXPECT_TRUE(QFile::exists(favorites + u"/Links/Daily/Example News.Url"_s));
 
     QTest::mouseClick(dialog().listChoice(), Qt::LeftButton);
-    EXPECT_EQ(status(), "Add to List - List 1");
+    EXPECT_EQ(status(), u"Add to List - List 1"_s);
     EXPECT_FALSE(dialog().folderNameBox()->isVisible());
     main->panels().setCurrentWidget(&main->panels().lists());
     main->panels().setCurrentIndex(0);
     ok();
     ok();
-    EXPECT_EQ(status(), "Added to List - List 1");
+    EXPECT_EQ(status(), u"Added to List - List 1"_s);
     EXPECT_EQ(windows->profile().lists().siteTable.recordCount(), 2);
     // The Lists panel, shown before, shows both sites when it is shown again.
     main->panels().setCurrentWidget(&main->panels().lists());
@@ -99,13 +101,13 @@ TEST_F(AddFavListTest, EveryTargetTakesThePage)
 
     QTest::mouseClick(dialog().bookmarkChoice(), Qt::LeftButton);
     ok();
-    EXPECT_EQ(status(), "There is no bookmark folder to add the page to.");
+    EXPECT_EQ(status(), u"There is no bookmark folder to add the page to."_s);
 
     EXPECT_TRUE(main->linkStrip().isHidden());
     QTest::mouseClick(dialog().toolbarChoice(), Qt::LeftButton);
-    EXPECT_EQ(status(), "Add to ToolBar Example News");
+    EXPECT_EQ(status(), u"Add to ToolBar Example News"_s);
     ok();
-    EXPECT_EQ(status(), "Added to ToolBar Example News");
+    EXPECT_EQ(status(), u"Added to ToolBar Example News"_s);
     EXPECT_FALSE(main->linkStrip().isHidden());
     EXPECT_TRUE(main->state().options.showLinkStrip);
     EXPECT_EQ(main->linkStrip().links().count(), 1);
@@ -114,14 +116,14 @@ TEST_F(AddFavListTest, EveryTargetTakesThePage)
     main->close();
     EXPECT_TRUE(prompter.warnings.isEmpty());
     store::Table sites(store::layouts::listDtl());
-    sites.setFileName(main->state().folders.workingFolder + "/ListDtl.cds");
+    sites.setFileName(main->state().folders.workingFolder + u"/ListDtl.cds"_s);
     ASSERT_EQ(sites.open()->outcome, store::Opening::Outcome::Opened);
     EXPECT_EQ(sites.recordCount(), 2);
 }
 
 TEST_F(AddFavListTest, WithNoPageOpenNoTargetStoresAnything)
 {
-    EXPECT_TRUE(windows->profile().bookmarks().addFolder("Daily"));
+    EXPECT_TRUE(windows->profile().bookmarks().addFolder(u"Daily"_s));
     windows->profile().bookmarks().refillBookmarkFolders();
     dialog().hide();
     dialog().show();
@@ -130,7 +132,7 @@ TEST_F(AddFavListTest, WithNoPageOpenNoTargetStoresAnything)
                                  dialog().toolbarChoice()}) {
         QTest::mouseClick(target, Qt::LeftButton);
         ok();
-        EXPECT_EQ(status(), "There is no page to add.") << target->text().toStdString();
+        EXPECT_EQ(status(), u"There is no page to add."_s) << target->text().toStdString();
     }
     EXPECT_TRUE(QDir(favorites).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(windows->profile().lists().siteTable.recordCount(), 0);
@@ -141,7 +143,7 @@ TEST_F(AddFavListTest, WithNoPageOpenNoTargetStoresAnything)
 
 TEST_F(AddFavListTest, BookmarkFoldersComeFromTheBookmarksWindow)
 {
-    EXPECT_TRUE(windows->profile().bookmarks().addFolder("Daily"));
+    EXPECT_TRUE(windows->profile().bookmarks().addFolder(u"Daily"_s));
     windows->profile().bookmarks().refillBookmarkFolders();
     dialog().hide();
     dialog().show();
@@ -150,7 +152,7 @@ TEST_F(AddFavListTest, BookmarkFoldersComeFromTheBookmarksWindow)
     dialog().bookmarksBox()->hidePopup();
     ok();
     ok();
-    EXPECT_EQ(status(), "Added to BookMarks - \\Daily");
+    EXPECT_EQ(status(), u"Added to BookMarks - \\Daily"_s);
     EXPECT_EQ(windows->profile().bookmarks().bookmarkTable.recordCount(), 1);
 }
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::favorites;
 
@@ -23,7 +25,7 @@ class AddPageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const test::UserProfile ann = test::makeUserProfile(dir.path(), {"Links"});
+        const test::UserProfile ann = test::makeUserProfile(dir.path(), {u"Links"_s});
         favorites = ann.favorites;
         app::prepareState(state, ann.workingFolder, ann.style);
         marks = std::make_unique<Bookmarks>(state, clock);
@@ -33,7 +35,7 @@ protected:
 
     int bookmarkCount(const QString& url)
     {
-        marks->bookmarkTable.setFilter({{"URL", url}});
+        marks->bookmarkTable.setFilter({{u"URL"_s, url}});
         const int count = marks->bookmarkTable.recordCount();
         marks->bookmarkTable.setFilter({});
         return count;
@@ -57,36 +59,36 @@ TEST_F(AddPageTest, FavoritesTargetNamesTheFileAfterThePageOrItsHost)
         QString file; // empty when nothing may be written
     };
     const std::vector<Case> cases{
-        {"Example News", "http://example.com/news", "/", "Added to Favorite - /", "Example News.Url"},
-        {"https://www.site.org/a/b", "https://www.site.org/a/b", "Links", "Added to Favorite - Links",
-         "Links/www.site.org.Url"},
+        {u"Example News"_s, u"http://example.com/news"_s, u"/"_s, u"Added to Favorite - /"_s, u"Example News.Url"_s},
+        {u"https://www.site.org/a/b"_s, u"https://www.site.org/a/b"_s, u"Links"_s, u"Added to Favorite - Links"_s,
+         u"Links/www.site.org.Url"_s},
         // A name that cannot be a file name (a typed address kept after a redirect) gives way to the host.
-        {"http://typed.com", "http://redirected.com/", "/", "Added to Favorite - /", "redirected.com.Url"},
-        {"../../escape", "http://x.com/", "/", "Added to Favorite - /", "x.com.Url"},
-        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080/", "Links", "Added to Favorite - Links",
-         "Links/127.0.0.1:8080.Url"},
-        {"file:///tmp/page", "file:///tmp/page", "/", "Did Not Add to Favorite - /", ""},
-        {"Nowhere", "http://x.com/", "missing", "Did Not Add to Favorite - missing", ""},
-        {"Injected", "http://x.com/\r\nURL=javascript:alert(1)", "/", "Did Not Add to Favorite - /", ""},
+        {u"http://typed.com"_s, u"http://redirected.com/"_s, u"/"_s, u"Added to Favorite - /"_s, u"redirected.com.Url"_s},
+        {u"../../escape"_s, u"http://x.com/"_s, u"/"_s, u"Added to Favorite - /"_s, u"x.com.Url"_s},
+        {u"http://127.0.0.1:8080/"_s, u"http://127.0.0.1:8080/"_s, u"Links"_s, u"Added to Favorite - Links"_s,
+         u"Links/127.0.0.1:8080.Url"_s},
+        {u"file:///tmp/page"_s, u"file:///tmp/page"_s, u"/"_s, u"Did Not Add to Favorite - /"_s, u""_s},
+        {u"Nowhere"_s, u"http://x.com/"_s, u"missing"_s, u"Did Not Add to Favorite - missing"_s, u""_s},
+        {u"Injected"_s, u"http://x.com/\r\nURL=javascript:alert(1)"_s, u"/"_s, u"Did Not Add to Favorite - /"_s, u""_s},
     };
     for (const Case& c : cases) {
-        const QString folder = favorites + "/" + c.entry + "/";
+        const QString folder = favorites + u"/"_s + c.entry + u"/"_s;
         EXPECT_EQ(addToFavorites(folder, c.entry, c.name, c.url), c.status) << c.name.toStdString();
         if (!c.file.isEmpty()) {
-            EXPECT_EQ(readShortcutFile(favorites + "/" + c.file).address, c.url) << c.file.toStdString();
+            EXPECT_EQ(readShortcutFile(favorites + u"/"_s + c.file).address, c.url) << c.file.toStdString();
         }
     }
     EXPECT_EQ(QDir(favorites).entryList(QDir::Files),
-              (QStringList{"Example News.Url", "redirected.com.Url", "x.com.Url"}));
-    EXPECT_FALSE(QFile::exists(dir.filePath("escape.Url")));
-    EXPECT_EQ(pageToAdd({"", ""}).error(), "There is no page to add.");
-    EXPECT_EQ(pageToAdd({"Page", " "}).error(), "There is no page to add.");
-    EXPECT_TRUE(pageToAdd({"", "http://x.com/"}));
+              (QStringList{u"Example News.Url"_s, u"redirected.com.Url"_s, u"x.com.Url"_s}));
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"escape.Url"_s)));
+    EXPECT_EQ(pageToAdd({u""_s, u""_s}).error(), u"There is no page to add."_s);
+    EXPECT_EQ(pageToAdd({u"Page"_s, u" "_s}).error(), u"There is no page to add."_s);
+    EXPECT_TRUE(pageToAdd({u""_s, u"http://x.com/"_s}));
 
-    EXPECT_TRUE(createFavoritesFolder(favorites + "/Links/", " News "));
-    EXPECT_TRUE(QDir(favorites + "/Links/News").exists());
-    EXPECT_FALSE(createFavoritesFolder(favorites + "/Links/", "a/b"));
-    EXPECT_FALSE(createFavoritesFolder(favorites + "/gone/", "x"));
+    EXPECT_TRUE(createFavoritesFolder(favorites + u"/Links/"_s, u" News "_s));
+    EXPECT_TRUE(QDir(favorites + u"/Links/News"_s).exists());
+    EXPECT_FALSE(createFavoritesFolder(favorites + u"/Links/"_s, u"a/b"_s));
+    EXPECT_FALSE(createFavoritesFolder(favorites + u"/gone/"_s, u"x"_s));
 }
 
 TEST_F(AddPageTest, ListsTakeEveryAddBookmarkFoldersOnlyOne)
@@ -94,81 +96,81 @@ TEST_F(AddPageTest, ListsTakeEveryAddBookmarkFoldersOnlyOne)
     lists::Lists lists(state, clock);
     EXPECT_TRUE(lists.openListDefinitions());
     EXPECT_TRUE(lists.openListSites());
-    state.currentPage.name = "News";
-    state.currentPage.url = "http://news.com/";
-    EXPECT_EQ(addToList(lists, state, "List 1", clock.moment), "Added to List - List 1");
-    addToList(lists, state, "List 1", clock.moment);
+    state.currentPage.name = u"News"_s;
+    state.currentPage.url = u"http://news.com/"_s;
+    EXPECT_EQ(addToList(lists, state, u"List 1"_s, clock.moment), u"Added to List - List 1"_s);
+    addToList(lists, state, u"List 1"_s, clock.moment);
     EXPECT_EQ(lists.siteTable.recordCount(), 2);
 
-    EXPECT_TRUE(marks->addFolder("Daily"));
-    const BookmarkFolderRef daily{"", "Daily"};
-    EXPECT_EQ(addToBookmarks(*marks, daily, state), "Added to BookMarks - \\Daily");
-    EXPECT_EQ(addToBookmarks(*marks, daily, state), "");
-    EXPECT_EQ(addToBookmarks(*marks, {"Daily", "Sub"}, state), "Added to BookMarks - Daily\\Sub");
-    EXPECT_EQ(bookmarkCount("http://news.com/"), 2);
+    EXPECT_TRUE(marks->addFolder(u"Daily"_s));
+    const BookmarkFolderRef daily{u""_s, u"Daily"_s};
+    EXPECT_EQ(addToBookmarks(*marks, daily, state), u"Added to BookMarks - \\Daily"_s);
+    EXPECT_EQ(addToBookmarks(*marks, daily, state), u""_s);
+    EXPECT_EQ(addToBookmarks(*marks, {u"Daily"_s, u"Sub"_s}, state), u"Added to BookMarks - Daily\\Sub"_s);
+    EXPECT_EQ(bookmarkCount(u"http://news.com/"_s), 2);
 }
 
 TEST_F(AddPageTest, ImportCopiesTheFavoritesTreeAndExportWritesItBack)
 {
-    test::writeFile(favorites + "/Google.url", "[InternetShortcut]\r\nURL=http://google.com/\r\n");
-    test::writeFile(favorites + "/Links/Bing.url", "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
-    state.favoriteFolders = QStringList{"/"} + scanFavoritesFolders(favorites, "/", 10000);
+    test::writeFile(favorites + u"/Google.url"_s, "[InternetShortcut]\r\nURL=http://google.com/\r\n");
+    test::writeFile(favorites + u"/Links/Bing.url"_s, "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
+    state.favoriteFolders = QStringList{u"/"_s} + scanFavoritesFolders(favorites, u"/"_s, 10000);
     QStringList progress;
     const auto note = [&](const QString& s) { progress << s; };
     importFavorites(*marks, state, clock.moment, note);
     importFavorites(*marks, state, clock.moment, note);
-    EXPECT_EQ(bookmarkCount("http://google.com/"), 2); // every import appends the shortcuts again
-    EXPECT_EQ(bookmarkCount("http://bing.com/"), 2);
+    EXPECT_EQ(bookmarkCount(u"http://google.com/"_s), 2); // every import appends the shortcuts again
+    EXPECT_EQ(bookmarkCount(u"http://bing.com/"_s), 2);
     EXPECT_EQ(marks->folderTable.recordCount(), 1); // but the folder once
-    ASSERT_TRUE(marks->bookmarkTable.locate("URL", {"http://bing.com/"}));
-    EXPECT_EQ(marks->bookmarkTable.field(BookmarkFolder).toString(), "Links");
-    EXPECT_EQ(marks->bookmarkTable.field(BookmarkName).toString(), "Bing.url");
+    ASSERT_TRUE(marks->bookmarkTable.locate(u"URL"_s, {u"http://bing.com/"_s}));
+    EXPECT_EQ(marks->bookmarkTable.field(BookmarkFolder).toString(), u"Links"_s);
+    EXPECT_EQ(marks->bookmarkTable.field(BookmarkName).toString(), u"Bing.url"_s);
     EXPECT_EQ(marks->bookmarkTable.field(BookmarkDate).toString(), history::timeStamp(clock.moment));
-    EXPECT_TRUE(progress.contains("Importing Links"));
+    EXPECT_TRUE(progress.contains(u"Importing Links"_s));
     ASSERT_EQ(state.bookmarkFolders.size(), 1u);
-    EXPECT_EQ(state.bookmarkFolders[0].text(), "\\Links");
+    EXPECT_EQ(state.bookmarkFolders[0].text(), u"\\Links"_s);
 
     // Export: a folder News with two bookmarks, one named without the .url ending; top-level ones stay.
-    EXPECT_TRUE(marks->addFolder("News"));
-    EXPECT_TRUE(marks->addBookmark("", "News", "Daily", "http://daily.com/"));
-    EXPECT_TRUE(marks->addBookmark("", "News", "Weekly.url", "http://weekly.com/"));
-    EXPECT_TRUE(marks->addBookmark("", "News", "../../Escape", "http://evil.com/"));
-    EXPECT_TRUE(marks->addFolder("links")); // as an older import named it
-    EXPECT_TRUE(marks->addBookmark("", "links", "Old", "http://old.com/"));
+    EXPECT_TRUE(marks->addFolder(u"News"_s));
+    EXPECT_TRUE(marks->addBookmark(u""_s, u"News"_s, u"Daily"_s, u"http://daily.com/"_s));
+    EXPECT_TRUE(marks->addBookmark(u""_s, u"News"_s, u"Weekly.url"_s, u"http://weekly.com/"_s));
+    EXPECT_TRUE(marks->addBookmark(u""_s, u"News"_s, u"../../Escape"_s, u"http://evil.com/"_s));
+    EXPECT_TRUE(marks->addFolder(u"links"_s)); // as an older import named it
+    EXPECT_TRUE(marks->addBookmark(u""_s, u"links"_s, u"Old"_s, u"http://old.com/"_s));
     progress.clear();
-    EXPECT_EQ(exportBookmarks(*marks, state, note).error(), "");
-    EXPECT_EQ(readShortcutFile(favorites + "/News/Daily.Url").address, "http://daily.com/");
-    EXPECT_EQ(readShortcutFile(favorites + "/News/Weekly.url").address, "http://weekly.com/");
-    EXPECT_TRUE(progress.contains("Added to Favorites - Daily"));
-    EXPECT_TRUE(progress.contains("Did Not Add to Favorites - ../../Escape"));
-    EXPECT_FALSE(QFile::exists(dir.filePath("home/ann/Escape.Url")));
-    EXPECT_EQ(QDir(favorites).entryList(QDir::Files), QStringList{"Google.url"}); // top level: not exported
-    EXPECT_EQ(QDir(favorites).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{"Links", "News"}));
-    EXPECT_EQ(readShortcutFile(favorites + "/Links/Old.Url").address, "http://old.com/");
+    EXPECT_EQ(exportBookmarks(*marks, state, note).error(), u""_s);
+    EXPECT_EQ(readShortcutFile(favorites + u"/News/Daily.Url"_s).address, u"http://daily.com/"_s);
+    EXPECT_EQ(readShortcutFile(favorites + u"/News/Weekly.url"_s).address, u"http://weekly.com/"_s);
+    EXPECT_TRUE(progress.contains(u"Added to Favorites - Daily"_s));
+    EXPECT_TRUE(progress.contains(u"Did Not Add to Favorites - ../../Escape"_s));
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"home/ann/Escape.Url"_s)));
+    EXPECT_EQ(QDir(favorites).entryList(QDir::Files), QStringList{u"Google.url"_s}); // top level: not exported
+    EXPECT_EQ(QDir(favorites).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{u"Links"_s, u"News"_s}));
+    EXPECT_EQ(readShortcutFile(favorites + u"/Links/Old.Url"_s).address, u"http://old.com/"_s);
 
-    test::writeFile(favorites + "/News/Daily.Url", "changed by the user");
+    test::writeFile(favorites + u"/News/Daily.Url"_s, "changed by the user");
     progress.clear();
-    EXPECT_EQ(exportBookmarks(*marks, state, note).error(), "");
-    EXPECT_EQ(test::readFile(favorites + "/News/Daily.Url"), "changed by the user");
-    EXPECT_FALSE(progress.contains("Added to Favorites - Daily"));
+    EXPECT_EQ(exportBookmarks(*marks, state, note).error(), u""_s);
+    EXPECT_EQ(test::readFile(favorites + u"/News/Daily.Url"_s), "changed by the user");
+    EXPECT_FALSE(progress.contains(u"Added to Favorites - Daily"_s));
 }
 
 // Bookmarks also come from other devices: what would make a false or hidden shortcut is refused.
 TEST_F(AddPageTest, ExportRefusesBookmarksThatWouldMakeBadShortcuts)
 {
-    EXPECT_TRUE(marks->addFolder("News"));
+    EXPECT_TRUE(marks->addFolder(u"News"_s));
     const std::vector<std::pair<QString, QString>> refused{
-        {"Injected", "http://a.com/\r\nURL=javascript:alert(1)\r\nIconFile=\\\\host\\share\\i.ico"},
-        {"", "http://nameless.com/"},
-        {".url", "http://only-ending.com/"},
+        {u"Injected"_s, u"http://a.com/\r\nURL=javascript:alert(1)\r\nIconFile=\\\\host\\share\\i.ico"_s},
+        {u""_s, u"http://nameless.com/"_s},
+        {u".url"_s, u"http://only-ending.com/"_s},
     };
     for (const auto& [name, url] : refused)
-        EXPECT_TRUE(marks->addBookmark("", "News", name, url));
+        EXPECT_TRUE(marks->addBookmark(u""_s, u"News"_s, name, url));
     QStringList progress;
-    EXPECT_EQ(exportBookmarks(*marks, state, [&](const QString& s) { progress << s; }).error(), "");
-    EXPECT_EQ(QDir(favorites + "/News").entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
+    EXPECT_EQ(exportBookmarks(*marks, state, [&](const QString& s) { progress << s; }).error(), u""_s);
+    EXPECT_EQ(QDir(favorites + u"/News"_s).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
     for (const auto& [name, url] : refused)
-        EXPECT_TRUE(progress.contains("Did Not Add to Favorites - " + name)) << name.toStdString();
+        EXPECT_TRUE(progress.contains(u"Did Not Add to Favorites - "_s + name)) << name.toStdString();
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::favorites;
 
@@ -64,8 +66,9 @@ std::vector<FileShape> fileShapes()
                  "    </DL><p>\n"
                  "    <DT><A HREF=\"https://top.example/\">Top</A>\n"
                  "</DL><p>\n",
-         {": Top = https://top.example/", "Bookmarks bar/", "Bookmarks bar/: News = https://news.example/",
-          "Bookmarks bar/Work/", "Bookmarks bar/Work/: Wiki = http://intra.example/wiki"},
+         {u": Top = https://top.example/"_s, u"Bookmarks bar/"_s,
+          u"Bookmarks bar/: News = https://news.example/"_s, u"Bookmarks bar/Work/"_s,
+          u"Bookmarks bar/Work/: Wiki = http://intra.example/wiki"_s},
          {}},
         {"separators, descriptions, feeds and non-web addresses, entities",
          kHead + "<DL><p>\n"
@@ -79,16 +82,16 @@ std::vector<FileShape> fileShapes()
                  "<DT><A HREF=\"place:sort=8&amp;maxResults=10\">Recent</A>\n"
                  "<DT><A HREF=\"data:text/html,hi\">Data</A>\n"
                  "</DL><p>\n</DL><p>\n",
-         {"Tom & Jerry's <b> \u263A \"q\"/",
-          "Tom & Jerry's <b> \u263A \"q\"/: A & B = https://a.example/?x=1&y=2"},
-         {"javascript:alert(1)", "place:sort=8&maxResults=10", "data:text/html,hi"}},
+         {u"Tom & Jerry's <b> \u263A \"q\"/"_s,
+          u"Tom & Jerry's <b> \u263A \"q\"/: A & B = https://a.example/?x=1&y=2"_s},
+         {u"javascript:alert(1)"_s, u"place:sort=8&maxResults=10"_s, u"data:text/html,hi"_s}},
         {"CRLF lines, upper- and lower-case tags, a declared single-byte character set",
          QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\r\n"
                     "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\r\n"
                     "<dl><p>\r\n<dt><h3 folded>Caf\xe9</h3>\r\n<dl><p>\r\n"
                     "<dt><a href=\"http://cafe.example/\" add_date=\"1000000000\">Men\xfc</a>\r\n"
                     "</dl><p>\r\n</dl><p>\r\n"),
-         {"Caf\u00e9/", "Caf\u00e9/: Men\u00fc = http://cafe.example/"},
+         {u"Caf\u00e9/"_s, u"Caf\u00e9/: Men\u00fc = http://cafe.example/"_s},
          {}},
         {"empty titles, a title over two lines, a long line, unquoted attributes",
          kHead +
@@ -96,17 +99,17 @@ std::vector<FileShape> fileShapes()
              "<DT><A HREF=https://bare.example/ ADD_DATE=1600000000>Two\n   lines</A>"
              "<DT><A HREF=\"" +
              longAddress + "\">Long</A></DL><p></DL><p>",
-         {"(no name)/", "(no name)/:  = https://empty.example/",
-          "(no name)/: Two lines = https://bare.example/",
-          "(no name)/: Long = " + QString::fromLatin1(longAddress)},
+         {u"(no name)/"_s, u"(no name)/:  = https://empty.example/"_s,
+          u"(no name)/: Two lines = https://bare.example/"_s,
+          u"(no name)/: Long = "_s + QString::fromLatin1(longAddress)},
          {}},
         {"no </DL> at the end, no character set: UTF-8",
          QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>Reise</H3>\n<DL><p>\n"
                     "<DT><A HREF=\"https://z\xc3\xbcrich.example/\">Z\xc3\xbcrich</A>\n"
                     "<DT><H3>Empty</H3>\n"
                     "<DT><A HREF=\"https://after.example/\">After</A>\n"),
-         {"Reise/", "Reise/: Z\u00fcrich = https://z\u00fcrich.example/",
-          "Reise/: After = https://after.example/", "Reise/Empty/"},
+         {u"Reise/"_s, u"Reise/: Z\u00fcrich = https://z\u00fcrich.example/"_s,
+          u"Reise/: After = https://after.example/"_s, u"Reise/Empty/"_s},
          {}},
         {"no bookmark file at all", QByteArray("just some text < with > angles & things\0\xff", 41), {}, {}},
     };
@@ -137,7 +140,7 @@ TEST(BookmarkFileTest, TheWriterEscapesTitlesAndAddresses)
 {
     BookmarkNode root;
     root.folders.push_back(
-        {"<Folder> & \"more\"", {}, {{"It's <b>", "https://x.example/?a=1&b=\"2\"", {}}}, {}});
+        {u"<Folder> & \"more\""_s, {}, {{u"It's <b>"_s, u"https://x.example/?a=1&b=\"2\""_s, {}}}, {}});
     const QByteArray bytes = writeBookmarkFile(root);
     EXPECT_TRUE(bytes.startsWith("<!DOCTYPE NETSCAPE-Bookmark-file-1>"));
     EXPECT_TRUE(bytes.contains("<H3>&lt;Folder&gt; &amp; &quot;more&quot;</H3>")) << bytes.constData();
@@ -166,11 +169,12 @@ TEST_F(BookmarkTransferTest, ExportThenImportLosesNothingAndASecondImportDoubles
 {
     const QDateTime added = QDateTime::fromSecsSinceEpoch(1500000000);
     BookmarkNode original;
-    original.bookmarks.push_back({"Top & \"quoted\"", "https://top.example/?a=1&b=2", added});
-    original.folders.push_back({"News", added, {{"Daily <news>", "https://news.example/", added}}, {}});
+    original.bookmarks.push_back({u"Top & \"quoted\""_s, u"https://top.example/?a=1&b=2"_s, added});
+    original.folders.push_back(
+        {u"News"_s, added, {{u"Daily <news>"_s, u"https://news.example/"_s, added}}, {}});
     original.folders[0].folders.push_back(
-        {"Sport's", added, {{"Scores \u263A", "http://scores.example/", added}}, {}});
-    original.folders.push_back({"Empty", added, {}, {}});
+        {u"Sport's"_s, added, {{u"Scores \u263A"_s, u"http://scores.example/"_s, added}}, {}});
+    original.folders.push_back({u"Empty"_s, added, {}, {}});
     BookmarkFileRead file = readBookmarkFile(writeBookmarkFile(original));
     importBookmarkFile(marks, file, {}, {}, clock.now(), {}); // into the top level, as the program's own
 
@@ -183,12 +187,14 @@ TEST_F(BookmarkTransferTest, ExportThenImportLosesNothingAndASecondImportDoubles
     EXPECT_TRUE(other.openBookmarkFolders());
     EXPECT_TRUE(other.openBookmarks());
     const BookmarkFileRead read = readBookmarkFile(exported);
-    const BookmarkImport first = importBookmarkFile(other, read, {}, "Imported 2026-12-13", clock.now(), {});
-    EXPECT_EQ(importReportText(first), "3 bookmarks in 3 folders imported");
-    EXPECT_EQ(bookmarksInFolders(1, 1), "1 bookmark in 1 folder");
-    const BookmarkImport again = importBookmarkFile(other, read, {}, "Imported 2026-12-13", clock.now(), {});
-    EXPECT_EQ(importReportText(again), "0 bookmarks in 3 folders imported, 3 already there");
-    const BookmarkNode imported = bookmarkTree(other, {{{}, "Imported 2026-12-13"}});
+    const BookmarkImport first =
+        importBookmarkFile(other, read, {}, u"Imported 2026-12-13"_s, clock.now(), {});
+    EXPECT_EQ(importReportText(first), u"3 bookmarks in 3 folders imported"_s);
+    EXPECT_EQ(bookmarksInFolders(1, 1), u"1 bookmark in 1 folder"_s);
+    const BookmarkImport again =
+        importBookmarkFile(other, read, {}, u"Imported 2026-12-13"_s, clock.now(), {});
+    EXPECT_EQ(importReportText(again), u"0 bookmarks in 3 folders imported, 3 already there"_s);
+    const BookmarkNode imported = bookmarkTree(other, {{{}, u"Imported 2026-12-13"_s}});
     ASSERT_EQ(imported.folders.size(), 1u);
     EXPECT_EQ(writeBookmarkFile({{}, {}, imported.folders[0].bookmarks, imported.folders[0].folders}),
               exported);
@@ -200,14 +206,14 @@ TEST_F(BookmarkTransferTest, TheReportCountsWhatWasLeftOutAndChosenFoldersExport
         "<DL><DT><H3>A</H3><DL><DT><H3>A</H3><DL><DT><A HREF=\"http://inner/\">in</A></DL></DL>"
         "<DT><H3>B</H3><DL><DT><A HREF=\"javascript:void(0)\">js</A><DT><A HREF=\"about:blank\">x</A>"
         "<DT><A HREF=\"http://b/\">b</A></DL></DL>");
-    const BookmarkImport import = importBookmarkFile(marks, read, {}, "Mine", clock.now(), {});
+    const BookmarkImport import = importBookmarkFile(marks, read, {}, u"Mine"_s, clock.now(), {});
     EXPECT_EQ(importReportText(import),
-              "2 bookmarks in 3 folders imported, 2 left out: javascript:void(0), about:blank");
+              u"2 bookmarks in 3 folders imported, 2 left out: javascript:void(0), about:blank"_s);
 
     // A folder named as the one it lies in holds itself; the file still ends.
-    EXPECT_EQ(flat(bookmarkTree(marks, {{"Mine", "B"}, {"A", "A"}})),
-              (QStringList{"B/", "B/: b = http://b/", "A/", "A/: in = http://inner/", "A/A/",
-                           "A/A/: in = http://inner/"}));
+    EXPECT_EQ(flat(bookmarkTree(marks, {{u"Mine"_s, u"B"_s}, {u"A"_s, u"A"_s}})),
+              (QStringList{u"B/"_s, u"B/: b = http://b/"_s, u"A/"_s, u"A/: in = http://inner/"_s, u"A/A/"_s,
+                           u"A/A/: in = http://inner/"_s}));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::favorites;
 
@@ -22,15 +24,15 @@ protected:
         open();
         // News > Sports (with a bookmark), Fun > Sports, and a name that looks like filter syntax.
         for (const auto& [parent, name] :
-             std::vector<std::pair<QString, QString>>{{"", "News"},
-                                                      {"News", "Sports"},
-                                                      {"", "Fun"},
-                                                      {"Fun", "Sports"},
-                                                      {"", R"(It's "odd" \ AND [x])"}})
+             std::vector<std::pair<QString, QString>>{{u""_s, u"News"_s},
+                                                      {u"News"_s, u"Sports"_s},
+                                                      {u""_s, u"Fun"_s},
+                                                      {u"Fun"_s, u"Sports"_s},
+                                                      {u""_s, uR"(It's "odd" \ AND [x])"_s}})
             addFolder(parent, name);
-        enter("News");
-        enter("Sports");
-        page("Scores today", "http://scores.com/");
+        enter(u"News"_s);
+        enter(u"Sports"_s);
+        page(u"Scores today"_s, u"http://scores.com/"_s);
         up();
         up();
     }
@@ -65,14 +67,14 @@ protected:
         }
         return -1;
     }
-    void enter(const QString& folder) { EXPECT_EQ(marks->openTile(row(folder)), ""); }
-    void up() { EXPECT_EQ(marks->openTile(row(".")), ""); }
+    void enter(const QString& folder) { EXPECT_EQ(marks->openTile(row(folder)), u""_s); }
+    void up() { EXPECT_EQ(marks->openTile(row(u"."_s)), u""_s); }
 
     QStringList shown() const
     {
         QStringList out;
         for (const Tile& t : marks->tiles().tiles())
-            out << t.notes + (t.badge.isEmpty() ? QString() : " [" + t.badge + "]");
+            out << t.notes + (t.badge.isEmpty() ? QString() : u" ["_s + t.badge + u"]"_s);
         return out;
     }
 
@@ -85,32 +87,32 @@ protected:
 TEST_F(BookMarksTest, WalkingInAndOutShowsUpFoldersThenBookmarks)
 {
     open(); // as at the next start: from the files
-    EXPECT_EQ(shown(), (QStringList{"Fun", R"(It's "odd" \ AND [x])", "News"}));
-    enter("News");
-    EXPECT_EQ(shown(), (QStringList{".", "Sports"}));
-    enter("Sports");
-    EXPECT_EQ(shown(), (QStringList{".", "Scores today [URL]"}));
-    EXPECT_EQ(marks->openTile(row("Scores today")), "http://scores.com/");
+    EXPECT_EQ(shown(), (QStringList{u"Fun"_s, uR"(It's "odd" \ AND [x])"_s, u"News"_s}));
+    enter(u"News"_s);
+    EXPECT_EQ(shown(), (QStringList{u"."_s, u"Sports"_s}));
+    enter(u"Sports"_s);
+    EXPECT_EQ(shown(), (QStringList{u"."_s, u"Scores today [URL]"_s}));
+    EXPECT_EQ(marks->openTile(row(u"Scores today"_s)), u"http://scores.com/"_s);
     up();
-    EXPECT_EQ(shown(), (QStringList{".", "Sports"}));
+    EXPECT_EQ(shown(), (QStringList{u"."_s, u"Sports"_s}));
     up();
-    EXPECT_EQ(shown(), (QStringList{"Fun", R"(It's "odd" \ AND [x])", "News"}));
+    EXPECT_EQ(shown(), (QStringList{u"Fun"_s, uR"(It's "odd" \ AND [x])"_s, u"News"_s}));
 
     // The same name under another parent is another folder: its bookmarks are its own.
-    enter("Fun");
-    enter("Sports");
-    EXPECT_EQ(shown(), QStringList{"."});
+    enter(u"Fun"_s);
+    enter(u"Sports"_s);
+    EXPECT_EQ(shown(), QStringList{u"."_s});
 
     // A hostile name is just a name.
     up();
     up();
-    enter(R"(It's "odd" \ AND [x])");
-    EXPECT_EQ(shown(), QStringList{"."});
-    page("Odd", "http://odd.org/");
+    enter(uR"(It's "odd" \ AND [x])"_s);
+    EXPECT_EQ(shown(), QStringList{u"."_s});
+    page(u"Odd"_s, u"http://odd.org/"_s);
     open();
-    EXPECT_EQ(marks->shownFolder, "");
-    enter(R"(It's "odd" \ AND [x])");
-    EXPECT_EQ(shown(), (QStringList{".", "Odd [URL]"}));
+    EXPECT_EQ(marks->shownFolder, u""_s);
+    enter(uR"(It's "odd" \ AND [x])"_s);
+    EXPECT_EQ(shown(), (QStringList{u"."_s, u"Odd [URL]"_s}));
 
     const QStringList folders = [&] {
         QStringList out;
@@ -118,72 +120,73 @@ TEST_F(BookMarksTest, WalkingInAndOutShowsUpFoldersThenBookmarks)
             out << f.text();
         return out;
     }();
-    EXPECT_EQ(folders, (QStringList{R"(\Fun)", R"(\It's "odd" \ AND [x])", R"(\News)", R"(Fun\Sports)",
-                                    R"(News\Sports)"}));
+    EXPECT_EQ(folders, (QStringList{uR"(\Fun)"_s, uR"(\It's "odd" \ AND [x])"_s, uR"(\News)"_s,
+                                    uR"(Fun\Sports)"_s, uR"(News\Sports)"_s}));
 }
 
 TEST_F(BookMarksTest, SubFoldersOfSameNamedFoldersAreShared)
 {
-    enter("News");
-    enter("Sports");
-    ASSERT_EQ(*marks->addFolder("Scores"), Bookmarks::Addition::Added);
-    EXPECT_EQ(shown(), (QStringList{".", "Scores today [URL]", "Scores"})); // the new folder comes last
+    enter(u"News"_s);
+    enter(u"Sports"_s);
+    ASSERT_EQ(*marks->addFolder(u"Scores"_s), Bookmarks::Addition::Added);
+    EXPECT_EQ(shown(),
+              (QStringList{u"."_s, u"Scores today [URL]"_s, u"Scores"_s})); // the new folder comes last
     // Offered at once for adding pages and for sending, without a restart.
-    EXPECT_EQ(state.bookmarkFolders.back().text(), "Sports\\Scores");
-    EXPECT_EQ(*marks->addFolder("Scores"), Bookmarks::Addition::AlreadyThere); // nothing added
+    EXPECT_EQ(state.bookmarkFolders.back().text(), u"Sports\\Scores"_s);
+    EXPECT_EQ(*marks->addFolder(u"Scores"_s), Bookmarks::Addition::AlreadyThere); // nothing added
     up();
     up();
-    enter("Fun");
-    enter("Sports");
-    EXPECT_EQ(shown(), (QStringList{".", "Scores"}));
+    enter(u"Fun"_s);
+    enter(u"Sports"_s);
+    EXPECT_EQ(shown(), (QStringList{u"."_s, u"Scores"_s}));
 }
 
 TEST_F(BookMarksTest, AddingAPageTwiceInAFolderStoresItOnce)
 {
-    page("News", "http://news.com/");
-    page("News", "http://news.com/");
-    enter("Fun");
-    page("News", "http://news.com/");
+    page(u"News"_s, u"http://news.com/"_s);
+    page(u"News"_s, u"http://news.com/"_s);
+    enter(u"Fun"_s);
+    page(u"News"_s, u"http://news.com/"_s);
 
     store::Table detail(store::layouts::favDetl());
     detail.setFileName(marks->bookmarkTable.fileName());
     EXPECT_TRUE(detail.open());
-    detail.setFilter({{"URL", "http://news.com/"}});
+    detail.setFilter({{u"URL"_s, u"http://news.com/"_s}});
     EXPECT_EQ(detail.recordCount(), 2);
 }
 
 TEST_F(BookMarksTest, DeleteRemovesABookmarkOrAnEmptyFolderAndWritesAtOnce)
 {
-    enter("News");
-    EXPECT_EQ(*marks->deleteTile(row("Sports")), Bookmarks::Deletion::NotEmpty); // holds a bookmark
-    enter("Sports");
-    EXPECT_EQ(marks->deletionName(row("Scores today")), "Scores today");
-    EXPECT_EQ(*marks->deleteTile(row("Scores today")), Bookmarks::Deletion::Deleted);
-    EXPECT_EQ(shown(), QStringList{"."});
-    EXPECT_EQ(*marks->deleteTile(row(".")), Bookmarks::Deletion::Nothing);
+    enter(u"News"_s);
+    EXPECT_EQ(*marks->deleteTile(row(u"Sports"_s)), Bookmarks::Deletion::NotEmpty); // holds a bookmark
+    enter(u"Sports"_s);
+    EXPECT_EQ(marks->deletionName(row(u"Scores today"_s)), u"Scores today"_s);
+    EXPECT_EQ(*marks->deleteTile(row(u"Scores today"_s)), Bookmarks::Deletion::Deleted);
+    EXPECT_EQ(shown(), QStringList{u"."_s});
+    EXPECT_EQ(*marks->deleteTile(row(u"."_s)), Bookmarks::Deletion::Nothing);
     up();
-    EXPECT_EQ(*marks->deleteTile(row("Sports")), Bookmarks::Deletion::Deleted);
+    EXPECT_EQ(*marks->deleteTile(row(u"Sports"_s)), Bookmarks::Deletion::Deleted);
     up();
     // Fun\Sports remains, and keeps "Sports" as a name with sub-folders for every Sports folder.
     open();
     EXPECT_EQ(state.bookmarkFolders.size(), 4u);
-    enter("News");
-    EXPECT_EQ(shown(), QStringList{"."});
+    enter(u"News"_s);
+    EXPECT_EQ(shown(), QStringList{u"."_s});
 }
 
 TEST_F(BookMarksTest, AFolderNamedDotIsAFolderNotTheWayUp)
 {
-    addFolder("", ".");
+    addFolder(u""_s, u"."_s);
     open();
-    ASSERT_EQ(marks->tiles().tiles()[size_t(row("."))].kind, TileKind::Folder);
-    enter(".");
-    EXPECT_EQ(marks->shownFolder, ".");
-    page("Inside", "http://inside.com/");
-    EXPECT_EQ(shown(), (QStringList{".", "Inside [URL]"}));
+    ASSERT_EQ(marks->tiles().tiles()[size_t(row(u"."_s))].kind, TileKind::Folder);
+    enter(u"."_s);
+    EXPECT_EQ(marks->shownFolder, u"."_s);
+    page(u"Inside"_s, u"http://inside.com/"_s);
+    EXPECT_EQ(shown(), (QStringList{u"."_s, u"Inside [URL]"_s}));
     EXPECT_EQ(marks->tiles().tiles()[0].kind, TileKind::Up);
     up();
-    EXPECT_EQ(marks->shownFolder, "");
-    EXPECT_EQ(*marks->deleteTile(row(".")), Bookmarks::Deletion::NotEmpty);
+    EXPECT_EQ(marks->shownFolder, u""_s);
+    EXPECT_EQ(*marks->deleteTile(row(u"."_s)), Bookmarks::Deletion::NotEmpty);
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::favorites;
 
@@ -52,11 +54,11 @@ protected:
     {
         QTimer::singleShot(0, [this, typed] {
             addFolder.nameBox()->setText(typed);
-            QTest::mouseClick(test::findByAccessibleName(&addFolder, "OK"), Qt::LeftButton);
+            QTest::mouseClick(test::findByAccessibleName(&addFolder, u"OK"_s), Qt::LeftButton);
             if (addFolder.isVisible()) // refused: close it as the user would
                 addFolder.reject();
         });
-        QTest::mouseClick(test::findByAccessibleName(window.get(), "Add Folder"), Qt::LeftButton);
+        QTest::mouseClick(test::findByAccessibleName(window.get(), u"Add Folder"_s), Qt::LeftButton);
     }
 
     void clickTile(const QString& notes)
@@ -77,7 +79,7 @@ protected:
     {
         state.currentPage.name = name;
         state.currentPage.url = url;
-        QTest::mouseClick(test::findByAccessibleName(window.get(), "Add URL"), Qt::LeftButton);
+        QTest::mouseClick(test::findByAccessibleName(window.get(), u"Add URL"_s), Qt::LeftButton);
     }
 
     void pressKey(Qt::Key key) { QTest::keyClick(window->windowHandle(), key); }
@@ -111,31 +113,31 @@ protected:
 
 TEST_F(BookMarksWindowTest, AFolderIsMadeEnteredFilledAndEmptiedAgain)
 {
-    answerAddFolder("   ");
-    EXPECT_EQ(prompter.warnings, QStringList{" You Must Enter a BookMark Folder Name."});
+    answerAddFolder(u"   "_s);
+    EXPECT_EQ(prompter.warnings, QStringList{u" You Must Enter a BookMark Folder Name."_s});
     EXPECT_TRUE(shown().isEmpty());
 
-    answerAddFolder("News");
-    EXPECT_EQ(addFolder.messageLabel()->text(), "Add Folder Name Entered Above to ");
-    EXPECT_EQ(shown(), QStringList{"News"});
+    answerAddFolder(u"News"_s);
+    EXPECT_EQ(addFolder.messageLabel()->text(), u"Add Folder Name Entered Above to "_s);
+    EXPECT_EQ(shown(), QStringList{u"News"_s});
 
-    clickTile("News");
-    state.currentPage.name = "Today";
-    state.currentPage.url = "http://news.com/today";
-    QTest::mouseClick(test::findByAccessibleName(window.get(), "Add URL"), Qt::LeftButton);
-    EXPECT_EQ(shown(), (QStringList{".", "Today"}));
-    clickTile("Today");
-    EXPECT_EQ(opened, QStringList{"http://news.com/today"});
+    clickTile(u"News"_s);
+    state.currentPage.name = u"Today"_s;
+    state.currentPage.url = u"http://news.com/today"_s;
+    QTest::mouseClick(test::findByAccessibleName(window.get(), u"Add URL"_s), Qt::LeftButton);
+    EXPECT_EQ(shown(), (QStringList{u"."_s, u"Today"_s}));
+    clickTile(u"Today"_s);
+    EXPECT_EQ(opened, QStringList{u"http://news.com/today"_s});
 
     // Delete: the bookmark after the question, then the folder once it is empty.
     window->tileView()->setCurrentIndex(window->tileView()->model()->index(1, 0));
     prompter.answers = {true};
-    QTest::mouseClick(test::findByAccessibleName(window.get(), "Delete"), Qt::LeftButton);
-    EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - Today from the BookMarks ?");
-    EXPECT_EQ(shown(), QStringList{"."});
-    clickTile(".");
+    QTest::mouseClick(test::findByAccessibleName(window.get(), u"Delete"_s), Qt::LeftButton);
+    EXPECT_EQ(prompter.questions.last(), u"Do you want to Delete - Today from the BookMarks ?"_s);
+    EXPECT_EQ(shown(), QStringList{u"."_s});
+    clickTile(u"."_s);
     window->tileView()->setCurrentIndex(window->tileView()->model()->index(0, 0));
-    QTest::mouseClick(test::findByAccessibleName(window.get(), "Delete"), Qt::LeftButton);
+    QTest::mouseClick(test::findByAccessibleName(window.get(), u"Delete"_s), Qt::LeftButton);
     EXPECT_TRUE(shown().isEmpty());
 
     Bookmarks reread(state, clock);
@@ -147,42 +149,42 @@ TEST_F(BookMarksWindowTest, AFolderIsMadeEnteredFilledAndEmptiedAgain)
 
 TEST_F(BookMarksWindowTest, WithNoPageOpenAddUrlStoresNothing)
 {
-    addPage("", "");
-    EXPECT_EQ(prompter.warnings, QStringList{"There is no page to add."});
+    addPage(u""_s, u""_s);
+    EXPECT_EQ(prompter.warnings, QStringList{u"There is no page to add."_s});
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_EQ(window->bookmarks().bookmarkTable.recordCount(), 0);
 }
 
 TEST_F(BookMarksWindowTest, TheKeyboardSelectsOpensAndDeletes)
 {
-    answerAddFolder("News");
-    addPage("One", "http://one.com/");
-    addPage("Two", "http://two.com/");
+    answerAddFolder(u"News"_s);
+    addPage(u"One"_s, u"http://one.com/"_s);
+    addPage(u"Two"_s, u"http://two.com/"_s);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     window->tileView()->setFocus();
 
     pressKey(Qt::Key_Right);
     pressKey(Qt::Key_Right);
-    EXPECT_EQ(current(), "Two");
+    EXPECT_EQ(current(), u"Two"_s);
     pressKey(Qt::Key_Left);
-    EXPECT_EQ(current(), "One");
+    EXPECT_EQ(current(), u"One"_s);
     EXPECT_TRUE(opened.isEmpty()); // moving opens nothing
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(opened, QStringList{"http://one.com/"});
+    EXPECT_EQ(opened, QStringList{u"http://one.com/"_s});
 
     prompter.answers = {false, true};
     pressKey(Qt::Key_Delete);
-    EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - One from the BookMarks ?");
-    EXPECT_EQ(shown(), (QStringList{"News", "One", "Two"}));
+    EXPECT_EQ(prompter.questions.last(), u"Do you want to Delete - One from the BookMarks ?"_s);
+    EXPECT_EQ(shown(), (QStringList{u"News"_s, u"One"_s, u"Two"_s}));
     pressKey(Qt::Key_Delete);
-    EXPECT_EQ(shown(), (QStringList{"News", "Two"}));
+    EXPECT_EQ(shown(), (QStringList{u"News"_s, u"Two"_s}));
 }
 
 TEST_F(BookMarksWindowTest, ARightClickOffersDeleteForTheTileUnderIt)
 {
-    addPage("One", "http://one.com/");
-    addPage("Two", "http://two.com/");
+    addPage(u"One"_s, u"http://one.com/"_s);
+    addPage(u"Two"_s, u"http://two.com/"_s);
     QListView* view = window->tileView();
     const QRect two = view->visualRect(view->model()->index(1, 0));
     QTimer::singleShot(0, [] {
@@ -190,44 +192,45 @@ TEST_F(BookMarksWindowTest, ARightClickOffersDeleteForTheTileUnderIt)
         ASSERT_NE(menu, nullptr);
         ASSERT_EQ(menu->actions().size(), 1);
         QAction* remove = menu->actions().first();
-        EXPECT_EQ(remove->text(), "Delete");
+        EXPECT_EQ(remove->text(), u"Delete"_s);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
     });
     prompter.answers = {true};
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, two.center());
-    EXPECT_EQ(prompter.questions, QStringList{"Do you want to Delete - Two from the BookMarks ?"});
-    EXPECT_EQ(shown(), QStringList{"One"});
+    EXPECT_EQ(prompter.questions, QStringList{u"Do you want to Delete - Two from the BookMarks ?"_s});
+    EXPECT_EQ(shown(), QStringList{u"One"_s});
     EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(BookMarksWindowTest, ANonEmptyFolderIsRefusedAndEveryButtonCarriesItsHint)
 {
-    answerAddFolder("News");
-    clickTile("News");
-    answerAddFolder("Sports");
-    clickTile(".");
+    answerAddFolder(u"News"_s);
+    clickTile(u"News"_s);
+    answerAddFolder(u"Sports"_s);
+    clickTile(u"."_s);
     window->tileView()->setCurrentIndex(window->tileView()->model()->index(0, 0));
-    QTest::mouseClick(test::findByAccessibleName(window.get(), "Delete"), Qt::LeftButton);
+    QTest::mouseClick(test::findByAccessibleName(window.get(), u"Delete"_s), Qt::LeftButton);
     EXPECT_TRUE(prompter.questions.isEmpty());
     EXPECT_EQ(prompter.warnings.last(),
-              "The folder News still holds bookmarks or folders. Delete them first.");
-    EXPECT_EQ(shown(), QStringList{"News"});
+              u"The folder News still holds bookmarks or folders. Delete them first."_s);
+    EXPECT_EQ(shown(), QStringList{u"News"_s});
 
-    const std::vector<std::pair<const char*, const char*>> hints{
-        {"Add Folder", "Create New Folder for Bookmarks"},
-        {"Add URL", "Add current Url to Bookmarks"},
-        {"Delete", "Delete current Url to Bookmarks"},
-        {"Import Favorites", "Import Favorites from Internet Explorer."},
-        {"Export BookMarks", "Export Favorites to Internet Explorer."},
-        {"Help", "Help with Bookmarks"},
+    const std::vector<std::pair<QString, QString>> hints{
+        {u"Add Folder"_s, u"Create New Folder for Bookmarks"_s},
+        {u"Add URL"_s, u"Add current Url to Bookmarks"_s},
+        {u"Delete"_s, u"Delete current Url to Bookmarks"_s},
+        {u"Import Favorites"_s, u"Import Favorites from Internet Explorer."_s},
+        {u"Export BookMarks"_s, u"Export Favorites to Internet Explorer."_s},
+        {u"Help"_s, u"Help with Bookmarks"_s},
     };
     for (const auto& [caption, hint] : hints)
-        EXPECT_EQ(test::findByAccessibleName(window.get(), caption)->toolTip(), hint) << caption;
+        EXPECT_EQ(test::findByAccessibleName(window.get(), caption)->toolTip(), hint)
+            << caption.toStdString();
 }
 
 TEST_F(BookMarksWindowTest, ABookmarkFileIsImportedIntoAFolderOfItsDateAndChosenFoldersExported)
 {
-    chosenFile = dir.filePath("from-another-browser.html");
+    chosenFile = dir.filePath(u"from-another-browser.html"_s);
     QFile file(chosenFile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>Bar</H3>\n<DL><p>\n"
@@ -235,56 +238,57 @@ TEST_F(BookMarksWindowTest, ABookmarkFileIsImportedIntoAFolderOfItsDateAndChosen
                "<DT><A HREF=\"https://deep.example/\">Deep one</A>\n</DL><p>\n"
                "<DT><A HREF=\"javascript:go()\">Script</A>\n</DL><p>\n</DL><p>\n");
     file.close();
-    const QString dated = "Imported " + QFileInfo(chosenFile).lastModified().date().toString("yyyy-MM-dd");
+    const QString dated =
+        u"Imported "_s + QFileInfo(chosenFile).lastModified().date().toString(u"yyyy-MM-dd"_s);
 
     // Cancelled at the folder question: nothing comes in.
     QTimer::singleShot(0, [this] { window->importFolderDialog().reject(); });
-    test::click(window.get(), "Import File");
+    test::click(window.get(), u"Import File"_s);
     EXPECT_TRUE(shown().isEmpty());
 
     QString proposed;
     QTimer::singleShot(0, [this, &proposed] {
         ui::ImportFolderDialog& dialog = window->importFolderDialog();
         proposed = dialog.nameBox()->text();
-        test::click(&dialog, "Import");
+        test::click(&dialog, u"Import"_s);
     });
-    test::click(window.get(), "Import File");
+    test::click(window.get(), u"Import File"_s);
     EXPECT_EQ(proposed, dated);
-    EXPECT_EQ(window->findChild<QLabel*>("StatusLabel")->text(),
-              "2 bookmarks in 2 folders imported, 1 left out: javascript:go()");
+    EXPECT_EQ(window->findChild<QLabel*>(u"StatusLabel"_s)->text(),
+              u"2 bookmarks in 2 folders imported, 1 left out: javascript:go()"_s);
     EXPECT_EQ(shown(), QStringList{dated});
     clickTile(dated);
-    clickTile("Bar");
-    EXPECT_EQ(shown(), (QStringList{".", "Deep", "A & B"}));
-    clickTile("A & B");
-    EXPECT_EQ(opened, QStringList{"https://a.example/"});
+    clickTile(u"Bar"_s);
+    EXPECT_EQ(shown(), (QStringList{u"."_s, u"Deep"_s, u"A & B"_s}));
+    clickTile(u"A & B"_s);
+    EXPECT_EQ(opened, QStringList{u"https://a.example/"_s});
 
     // Export: only the folder ticked, with all it holds.
-    clickTile(".");
-    clickTile(".");
-    chosenFile = dir.filePath("for-another-browser.html");
+    clickTile(u"."_s);
+    clickTile(u"."_s);
+    chosenFile = dir.filePath(u"for-another-browser.html"_s);
     QTimer::singleShot(0, [this, dated] {
         ui::ExportFoldersDialog& dialog = window->exportFoldersDialog();
         QListWidget* list = dialog.folderList();
         ASSERT_EQ(list->count(), 3);
-        const auto bar = list->findItems(dated + "\\Bar", Qt::MatchExactly);
+        const auto bar = list->findItems(dated + u"\\Bar"_s, Qt::MatchExactly);
         ASSERT_EQ(bar.size(), 1);
         for (int row = 0; row < list->row(bar[0]); ++row)
             QTest::keyClick(dialog.windowHandle(), Qt::Key_Down);
         QTest::keyClick(dialog.windowHandle(), Qt::Key_Space);
-        test::click(&dialog, "Export");
+        test::click(&dialog, u"Export"_s);
     });
-    test::click(window.get(), "Export File");
+    test::click(window.get(), u"Export File"_s);
     EXPECT_EQ(fileDialogs, (QList<bool>{false, false, true}));
     ASSERT_TRUE(QFile::exists(chosenFile));
     QFile written(chosenFile);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const BookmarkFileRead read = readBookmarkFile(written.readAll());
     ASSERT_EQ(read.root.folders.size(), 1u);
-    EXPECT_EQ(read.root.folders[0].name, "Bar");
+    EXPECT_EQ(read.root.folders[0].name, u"Bar"_s);
     EXPECT_EQ(read.bookmarkCount, 2);
-    EXPECT_EQ(window->findChild<QLabel*>("StatusLabel")->text(),
-              "2 bookmarks in 2 folders exported to " + chosenFile);
+    EXPECT_EQ(window->findChild<QLabel*>(u"StatusLabel"_s)->text(),
+              u"2 bookmarks in 2 folders exported to "_s + chosenFile);
 }
 
 } // namespace

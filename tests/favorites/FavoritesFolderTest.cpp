@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane::favorites;
 
 namespace {
@@ -15,7 +17,7 @@ namespace {
 std::array<QString, 51> urlMasks()
 {
     std::array<QString, 51> masks;
-    masks[0] = "*.URL";
+    masks[0] = u"*.URL"_s;
     return masks;
 }
 
@@ -30,42 +32,43 @@ QStringList describe(const std::vector<Tile>& tiles)
 TEST(FavoritesFolder, ListsUpThenFoldersThenShortcuts)
 {
     QTemporaryDir dir;
-    const QString root = dir.filePath("Favorites");
-    QDir().mkpath(root + "/News");
-    QDir().mkpath(root + "/Links");
-    QDir().mkpath(root + "/.cache"); // hidden: never a favourite
-    orvane::test::writeFile(root + "/readme.txt", "not a shortcut");
-    orvane::test::writeFile(root + "/Google.url", "[InternetShortcut]\r\nURL=http://google.com/\r\n");
-    orvane::test::writeFile(root + "/bing.URL", "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
+    const QString root = dir.filePath(u"Favorites"_s);
+    QDir().mkpath(root + u"/News"_s);
+    QDir().mkpath(root + u"/Links"_s);
+    QDir().mkpath(root + u"/.cache"_s); // hidden: never a favourite
+    orvane::test::writeFile(root + u"/readme.txt"_s, "not a shortcut");
+    orvane::test::writeFile(root + u"/Google.url"_s, "[InternetShortcut]\r\nURL=http://google.com/\r\n");
+    orvane::test::writeFile(root + u"/bing.URL"_s, "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
 
-    const auto tiles = favoritesFolderTiles(root, "/", urlMasks(), 1);
-    EXPECT_EQ(describe(tiles),
-              (QStringList{".||0", "Links||1", "News||1", "bing.URL|.URL|2", "Google.url|.URL|2"}));
-    EXPECT_EQ(tiles[1].detailCaption, root + "/Links");
-    EXPECT_EQ(tiles[4].detailCaption, root + "/Google.url");
+    const auto tiles = favoritesFolderTiles(root, u"/"_s, urlMasks(), 1);
+    EXPECT_EQ(describe(tiles), (QStringList{u".||0"_s, u"Links||1"_s, u"News||1"_s, u"bing.URL|.URL|2"_s,
+                                            u"Google.url|.URL|2"_s}));
+    EXPECT_EQ(tiles[1].detailCaption, root + u"/Links"_s);
+    EXPECT_EQ(tiles[4].detailCaption, root + u"/Google.url"_s);
 
-    QDir().mkpath(dir.filePath("Empty"));
-    EXPECT_EQ(describe(favoritesFolderTiles(dir.filePath("Empty"), "/", urlMasks(), 1)), QStringList{".||0"});
-    EXPECT_EQ(describe(favoritesFolderTiles(dir.filePath("Missing"), "/", urlMasks(), 1)),
-              QStringList{".||0"});
+    QDir().mkpath(dir.filePath(u"Empty"_s));
+    EXPECT_EQ(describe(favoritesFolderTiles(dir.filePath(u"Empty"_s), u"/"_s, urlMasks(), 1)),
+              QStringList{u".||0"_s});
+    EXPECT_EQ(describe(favoritesFolderTiles(dir.filePath(u"Missing"_s), u"/"_s, urlMasks(), 1)),
+              QStringList{u".||0"_s});
 }
 
 TEST(FavoritesFolder, UpClimbsToTheProfileAndBackToFavorites)
 {
     const std::vector<std::tuple<QString, QString, QString>> cases{
-        {R"(C:\Users\ann\Favorites)", "\\", R"(C:\Users\ann)"},
-        {R"(C:\Users)", "\\", "C:"},
-        {"C:", "\\", R"(C:\Users\ann\Favorites)"},
-        {"/home/ann/Favorites", "/", "/home/ann"},
-        {"/home", "/", ""},
-        {"", "/", "/home/ann/Favorites"},
+        {uR"(C:\Users\ann\Favorites)"_s, u"\\"_s, uR"(C:\Users\ann)"_s},
+        {uR"(C:\Users)"_s, u"\\"_s, u"C:"_s},
+        {u"C:"_s, u"\\"_s, uR"(C:\Users\ann\Favorites)"_s},
+        {u"/home/ann/Favorites"_s, u"/"_s, u"/home/ann"_s},
+        {u"/home"_s, u"/"_s, u""_s},
+        {u""_s, u"/"_s, u"/home/ann/Favorites"_s},
     };
     for (const auto& [from, sep, to] : cases) {
-        const QString favorites = sep == "/" ? "/home/ann/Favorites" : R"(C:\Users\ann\Favorites)";
+        const QString favorites = sep == u"/"_s ? u"/home/ann/Favorites"_s : uR"(C:\Users\ann\Favorites)"_s;
         EXPECT_EQ(climbUp(from, sep, favorites), to) << from.toStdString();
     }
-    EXPECT_EQ(lastName("/home/ann/Favorites/Google.url", "/"), "Google.url");
-    EXPECT_EQ(lastName("Google.url", "/"), "Google.url");
+    EXPECT_EQ(lastName(u"/home/ann/Favorites/Google.url"_s, u"/"_s), u"Google.url"_s);
+    EXPECT_EQ(lastName(u"Google.url"_s, u"/"_s), u"Google.url"_s);
 }
 
 TEST(FavoritesFolder, TileCountsAndRenameRule)
@@ -76,29 +79,31 @@ TEST(FavoritesFolder, TileCountsAndRenameRule)
     EXPECT_EQ(tileCount(999, 3), 7);
     EXPECT_EQ(tileCount(1200, 3), 3);
 
-    EXPECT_EQ(withUrlEnding("Bing"), "Bing.Url");
-    EXPECT_EQ(withUrlEnding("Bing.url"), "Bing.url.Url");
-    EXPECT_EQ(withUrlEnding("Bing.Url"), "Bing.Url");
-    EXPECT_EQ(renamedPath("/home/ann/Favorites/Google.url", " Bing.Url ", "/"),
-              "/home/ann/Favorites/Bing.Url");
-    EXPECT_EQ(renamedPath("/Google.url", "Bing.Url", "/"), "Bing.Url");
-    EXPECT_EQ(renamedPath("Google.url", "Bing.Url", "/"), "Bing.Url");
+    EXPECT_EQ(withUrlEnding(u"Bing"_s), u"Bing.Url"_s);
+    EXPECT_EQ(withUrlEnding(u"Bing.url"_s), u"Bing.url.Url"_s);
+    EXPECT_EQ(withUrlEnding(u"Bing.Url"_s), u"Bing.Url"_s);
+    EXPECT_EQ(renamedPath(u"/home/ann/Favorites/Google.url"_s, u" Bing.Url "_s, u"/"_s),
+              u"/home/ann/Favorites/Bing.Url"_s);
+    EXPECT_EQ(renamedPath(u"/Google.url"_s, u"Bing.Url"_s, u"/"_s), u"Bing.Url"_s);
+    EXPECT_EQ(renamedPath(u"Google.url"_s, u"Bing.Url"_s, u"/"_s), u"Bing.Url"_s);
 }
 
 TEST(FavoritesFolder, ScanWalksTheFavoritesTreeBreadthFirstWithItsRealNames)
 {
     QTemporaryDir dir;
-    const QString favorites = dir.filePath("home/ann/Favorites");
-    for (const char* folder : {"Links/News", "Links/Sport", "Work", ".cache/Deep", "Links/.hidden"})
-        QDir().mkpath(favorites + "/" + folder);
-    QDir().mkpath(dir.filePath("home/bob/Favorites/Private")); // another user's: never offered
+    const QString favorites = dir.filePath(u"home/ann/Favorites"_s);
+    for (const QString& folder :
+         {u"Links/News"_s, u"Links/Sport"_s, u"Work"_s, u".cache/Deep"_s, u"Links/.hidden"_s})
+        QDir().mkpath(favorites + u"/"_s + folder);
+    QDir().mkpath(dir.filePath(u"home/bob/Favorites/Private"_s)); // another user's: never offered
 
-    EXPECT_EQ(scanFavoritesFolders(favorites, "/", 10000),
-              (QStringList{"Links", "Work", "Links/News", "Links/Sport"}));
-    EXPECT_EQ(scanFavoritesFolders(favorites + "/", "/", 10000),
-              (QStringList{"Links", "Work", "Links/News", "Links/Sport"}));
-    EXPECT_EQ(scanFavoritesFolders(favorites, "/", 3), (QStringList{"Links", "Work", "Links/News"}));
-    EXPECT_TRUE(scanFavoritesFolders(dir.filePath("missing"), "/", 10000).isEmpty());
+    EXPECT_EQ(scanFavoritesFolders(favorites, u"/"_s, 10000),
+              (QStringList{u"Links"_s, u"Work"_s, u"Links/News"_s, u"Links/Sport"_s}));
+    EXPECT_EQ(scanFavoritesFolders(favorites + u"/"_s, u"/"_s, 10000),
+              (QStringList{u"Links"_s, u"Work"_s, u"Links/News"_s, u"Links/Sport"_s}));
+    EXPECT_EQ(scanFavoritesFolders(favorites, u"/"_s, 3),
+              (QStringList{u"Links"_s, u"Work"_s, u"Links/News"_s}));
+    EXPECT_TRUE(scanFavoritesFolders(dir.filePath(u"missing"_s), u"/"_s, 10000).isEmpty());
 }
 
 class RenameFavoriteTest : public ::testing::Test
@@ -106,13 +111,13 @@ class RenameFavoriteTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QDir().mkpath(dir.filePath("Links"));
-        QDir().mkpath(dir.filePath("News"));
-        orvane::test::writeFile(dir.filePath("Google.url"), "URL=http://google.com/\r\n");
-        orvane::test::writeFile(dir.filePath("Bing.Url"), "URL=http://bing.com/\r\n");
+        QDir().mkpath(dir.filePath(u"Links"_s));
+        QDir().mkpath(dir.filePath(u"News"_s));
+        orvane::test::writeFile(dir.filePath(u"Google.url"_s), "URL=http://google.com/\r\n");
+        orvane::test::writeFile(dir.filePath(u"Bing.Url"_s), "URL=http://bing.com/\r\n");
     }
-    Tile shortcut() const { return favoriteTile(dir.filePath("Google.url"), "Google.url", true); }
-    Tile folder() const { return favoriteTile(dir.filePath("Links"), "Links", false); }
+    Tile shortcut() const { return favoriteTile(dir.filePath(u"Google.url"_s), u"Google.url"_s, true); }
+    Tile folder() const { return favoriteTile(dir.filePath(u"Links"_s), u"Links"_s, false); }
 
     QTemporaryDir dir;
 };
@@ -127,16 +132,16 @@ TEST_F(RenameFavoriteTest, TheTileChangesOnlyWithItsFile)
         bool renamed;
     };
     const std::vector<Case> cases{
-        {false, "Bing", "Google.url", false},      // Bing.Url exists: nothing changes
-        {false, "../Escape", "Google.url", false}, // a name, never a path
-        {false, "Yahoo", "Yahoo.Url", true},       //
-        {true, "News", "Links", false},            // exists
-        {true, "Daily News", "Daily News", true},  // folders keep the name typed
+        {false, u"Bing"_s, u"Google.url"_s, false},      // Bing.Url exists: nothing changes
+        {false, u"../Escape"_s, u"Google.url"_s, false}, // a name, never a path
+        {false, u"Yahoo"_s, u"Yahoo.Url"_s, true},       //
+        {true, u"News"_s, u"Links"_s, false},            // exists
+        {true, u"Daily News"_s, u"Daily News"_s, true},  // folders keep the name typed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         const Tile before = c.isFolder ? folder() : shortcut();
-        const orvane::Result<Tile> renamed = renameFavorite(before, c.typed, "/");
+        const orvane::Result<Tile> renamed = renameFavorite(before, c.typed, u"/"_s);
         EXPECT_EQ(renamed.ok(), c.renamed);
         const Tile after = renamed ? *renamed : before; // the tile changes only when the file was renamed
         EXPECT_EQ(after.notes, c.notes);
@@ -147,17 +152,17 @@ TEST_F(RenameFavoriteTest, TheTileChangesOnlyWithItsFile)
         if (c.renamed) // back again for the next case
             QFile::rename(after.detailCaption, before.detailCaption);
     }
-    EXPECT_EQ(orvane::test::readFile(dir.filePath("Bing.Url")), "URL=http://bing.com/\r\n");
-    EXPECT_FALSE(QFile::exists(QFileInfo(dir.path()).dir().filePath("Escape.Url")));
+    EXPECT_EQ(orvane::test::readFile(dir.filePath(u"Bing.Url"_s)), "URL=http://bing.com/\r\n");
+    EXPECT_FALSE(QFile::exists(QFileInfo(dir.path()).dir().filePath(u"Escape.Url"_s)));
 }
 
 TEST(FavoritesFolder, TheModelShowsNotesAndBadgeAndKeepsThePath)
 {
     TileModel model;
-    model.setTiles({upTile(), favoriteTile("/f/Google.url", "Google.url", true)});
-    EXPECT_EQ(model.index(1).data().toString(), "Google.url\n.URL");
-    EXPECT_EQ(model.index(1).data(Qt::AccessibleTextRole).toString(), "Google.url");
-    EXPECT_EQ(model.index(1).data(TileModel::DetailCaptionRole).toString(), "/f/Google.url");
+    model.setTiles({upTile(), favoriteTile(u"/f/Google.url"_s, u"Google.url"_s, true)});
+    EXPECT_EQ(model.index(1).data().toString(), u"Google.url\n.URL"_s);
+    EXPECT_EQ(model.index(1).data(Qt::AccessibleTextRole).toString(), u"Google.url"_s);
+    EXPECT_EQ(model.index(1).data(TileModel::DetailCaptionRole).toString(), u"/f/Google.url"_s);
     model.removeTile(0);
     EXPECT_EQ(model.rowCount(), 1);
 }

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::favorites;
 
@@ -29,10 +31,10 @@ protected:
     void SetUp() override
     {
         // Links, News, Google.url and readme.txt in ann's Favorites, and a hidden folder beside them.
-        const test::UserProfile ann = test::makeUserProfile(dir.path(), {"Links/Daily", "News", ".cache"});
+        const test::UserProfile ann = test::makeUserProfile(dir.path(), {u"Links/Daily"_s, u"News"_s, u".cache"_s});
         favorites = ann.favorites;
-        test::writeFile(favorites + "/Google.url", "[InternetShortcut]\r\nURL=http://google.com/\r\n");
-        test::writeFile(favorites + "/readme.txt", "notes");
+        test::writeFile(favorites + u"/Google.url"_s, "[InternetShortcut]\r\nURL=http://google.com/\r\n");
+        test::writeFile(favorites + u"/readme.txt"_s, "notes");
         app::prepareState(state, ann.workingFolder, PathStyle::linuxStyle(), QFileInfo(favorites).path());
         panel = std::make_unique<ui::FavoritesPanel>(
             state, prompter,
@@ -79,36 +81,36 @@ protected:
 TEST_F(FavoritesPanelTest, ListsWalksAndOpensLikeTheFolderTree)
 {
     QSignalSpy scanned(panel.get(), &ui::FavoritesPanel::favoritesScanned);
-    state.favoriteFolders = {"/"};
+    state.favoriteFolders = {u"/"_s};
     panel->loadFavoriteFolders();
-    EXPECT_EQ(notes(), (QStringList{".", "Links", "News", "Google.url"}));
-    EXPECT_EQ(panel->tiles().tiles()[3].badge, ".URL");
+    EXPECT_EQ(notes(), (QStringList{u"."_s, u"Links"_s, u"News"_s, u"Google.url"_s}));
+    EXPECT_EQ(panel->tiles().tiles()[3].badge, u".URL"_s);
     EXPECT_EQ(shownFolders.last(), favorites);
     EXPECT_EQ(panel->columns(), 3);
     EXPECT_EQ(panel->rows(), 5);
     ASSERT_TRUE(scanned.wait(10000));
-    EXPECT_EQ(state.favoriteFolders, (QStringList{"/", "Links", "News", "Links/Daily"}));
+    EXPECT_EQ(state.favoriteFolders, (QStringList{u"/"_s, u"Links"_s, u"News"_s, u"Links/Daily"_s}));
 
-    panel->openTile(rowOf("Google.url"));
-    EXPECT_EQ(opened, QStringList{"http://google.com/"});
-    EXPECT_EQ(state.currentPage.name, "Google.url");
+    panel->openTile(rowOf(u"Google.url"_s));
+    EXPECT_EQ(opened, QStringList{u"http://google.com/"_s});
+    EXPECT_EQ(state.currentPage.name, u"Google.url"_s);
 
-    panel->openTile(rowOf("Links"));
-    EXPECT_EQ(notes(), (QStringList{".", "Daily"}));
+    panel->openTile(rowOf(u"Links"_s));
+    EXPECT_EQ(notes(), (QStringList{u"."_s, u"Daily"_s}));
     panel->openTile(0); // up: back to Favorites
-    EXPECT_EQ(notes(), (QStringList{".", "Links", "News", "Google.url"}));
+    EXPECT_EQ(notes(), (QStringList{u"."_s, u"Links"_s, u"News"_s, u"Google.url"_s}));
     panel->openTile(0); // up: the profile folder
-    EXPECT_EQ(shownFolders.last(), dir.filePath("home/ann"));
-    EXPECT_EQ(notes(), (QStringList{".", "App", "Favorites"}));
+    EXPECT_EQ(shownFolders.last(), dir.filePath(u"home/ann"_s));
+    EXPECT_EQ(notes(), (QStringList{u"."_s, u"App"_s, u"Favorites"_s}));
 }
 
 TEST_F(FavoritesPanelTest, TilesShowWholeNamesInTheirColumns)
 {
-    test::writeFile(favorites + "/A very long name of a favourite that takes lines.url", "URL=http://a.com/");
-    test::writeFile(favorites + "/Averylongnamewithoutanyblankthatmustbreakanywhere.url",
+    test::writeFile(favorites + u"/A very long name of a favourite that takes lines.url"_s, "URL=http://a.com/");
+    test::writeFile(favorites + u"/Averylongnamewithoutanyblankthatmustbreakanywhere.url"_s,
                     "URL=http://b.com/");
     for (int i = 0; i < 20; ++i) // enough to need the scroll bar
-        test::writeFile(favorites + QString("/Site %1.url").arg(i), "URL=http://c.com/");
+        test::writeFile(favorites + u"/Site %1.url"_s.arg(i), "URL=http://c.com/");
     panel->loadFavoriteFolders();
     QListView* view = panel->tileView();
     ASSERT_TRUE(QTest::qWaitFor([view] { return view->verticalScrollBar()->isVisible(); }));
@@ -126,80 +128,80 @@ TEST_F(FavoritesPanelTest, TilesShowWholeNamesInTheirColumns)
 
 TEST_F(FavoritesPanelTest, AShortcutWithoutAnAddressOpensNothing)
 {
-    test::writeFile(favorites + "/Empty.url", "[InternetShortcut]\r\n");
+    test::writeFile(favorites + u"/Empty.url"_s, "[InternetShortcut]\r\n");
     panel->loadFavoriteFolders();
-    state.currentPage.name = "Before";
-    panel->openTile(rowOf("Empty.url"));
+    state.currentPage.name = u"Before"_s;
+    panel->openTile(rowOf(u"Empty.url"_s));
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(state.currentPage.name, "Before");
-    EXPECT_EQ(prompter.warnings, QStringList{favorites + "/Empty.url holds no web address to open."});
+    EXPECT_EQ(state.currentPage.name, u"Before"_s);
+    EXPECT_EQ(prompter.warnings, QStringList{favorites + u"/Empty.url holds no web address to open."_s});
 }
 
 TEST_F(FavoritesPanelTest, DeleteKeyAsksAndRemovesFileAndTile)
 {
     panel->loadFavoriteFolders();
-    select("Google.url");
+    select(u"Google.url"_s);
     prompter.answers = {false, true};
     pressKey(Qt::Key_Delete);
-    EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - Google.url from the Favorites ?");
-    EXPECT_TRUE(QFile::exists(favorites + "/Google.url"));
+    EXPECT_EQ(prompter.questions.last(), u"Do you want to Delete - Google.url from the Favorites ?"_s);
+    EXPECT_TRUE(QFile::exists(favorites + u"/Google.url"_s));
     pressKey(Qt::Key_Delete);
-    EXPECT_FALSE(QFile::exists(favorites + "/Google.url"));
-    EXPECT_EQ(notes(), (QStringList{".", "Links", "News"}));
+    EXPECT_FALSE(QFile::exists(favorites + u"/Google.url"_s));
+    EXPECT_EQ(notes(), (QStringList{u"."_s, u"Links"_s, u"News"_s}));
 
-    select("News"); // a folder is never deleted
+    select(u"News"_s); // a folder is never deleted
     pressKey(Qt::Key_Delete);
-    EXPECT_TRUE(QDir(favorites + "/News").exists());
+    EXPECT_TRUE(QDir(favorites + u"/News"_s).exists());
 }
 
 TEST_F(FavoritesPanelTest, RenameAppendsUrlUnlessItIsThereInThatCase)
 {
     panel->loadFavoriteFolders();
-    const int row = rowOf("Google.url");
-    const std::vector<std::pair<QString, QString>> renames{{"Bing", "Bing.Url"},
-                                                           {"Bing.url", "Bing.url.Url"}};
+    const int row = rowOf(u"Google.url"_s);
+    const std::vector<std::pair<QString, QString>> renames{{u"Bing"_s, u"Bing.Url"_s},
+                                                           {u"Bing.url"_s, u"Bing.url.Url"_s}};
     for (const auto& [typed, expected] : renames) {
         const orvane::Result<Tile> renamed = panel->renameTile(row, typed);
         ASSERT_TRUE(renamed) << renamed.error().toStdString();
         EXPECT_EQ(renamed->notes, expected);
-        EXPECT_TRUE(QFile::exists(favorites + "/" + expected));
-        EXPECT_EQ(panel->tiles().tiles()[size_t(row)].detailCaption, favorites + "/" + expected);
+        EXPECT_TRUE(QFile::exists(favorites + u"/"_s + expected));
+        EXPECT_EQ(panel->tiles().tiles()[size_t(row)].detailCaption, favorites + u"/"_s + expected);
     }
 
     // Through the dialog: it shows the name, OK renames, Delete removes file and tile and closes.
     QTimer::singleShot(0, [this] {
-        EXPECT_EQ(dialog.nameBox()->text(), "Bing.url.Url");
-        dialog.nameBox()->setText("Search");
+        EXPECT_EQ(dialog.nameBox()->text(), u"Bing.url.Url"_s);
+        dialog.nameBox()->setText(u"Search"_s);
         dialog.applyRename();
-        EXPECT_EQ(dialog.nameBox()->text(), "Search.Url");
+        EXPECT_EQ(dialog.nameBox()->text(), u"Search.Url"_s);
         dialog.deleteFavoriteFile();
     });
     dialog.editTile(*panel, row);
-    EXPECT_FALSE(QFile::exists(favorites + "/Search.Url"));
-    EXPECT_EQ(notes(), (QStringList{".", "Links", "News"}));
+    EXPECT_FALSE(QFile::exists(favorites + u"/Search.Url"_s));
+    EXPECT_EQ(notes(), (QStringList{u"."_s, u"Links"_s, u"News"_s}));
 }
 
 TEST_F(FavoritesPanelTest, AFailedRenameLeavesTheTileSoDeleteRemovesTheFileItNames)
 {
-    test::writeFile(favorites + "/Bing.Url", "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
+    test::writeFile(favorites + u"/Bing.Url"_s, "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
     panel->loadFavoriteFolders();
     QTimer::singleShot(0, [this] {
-        dialog.nameBox()->setText("Bing");
+        dialog.nameBox()->setText(u"Bing"_s);
         dialog.applyRename(); // Bing.Url is there already
-        EXPECT_EQ(dialog.nameBox()->text(), "Bing");
+        EXPECT_EQ(dialog.nameBox()->text(), u"Bing"_s);
         dialog.reject();
     });
-    dialog.editTile(*panel, rowOf("Google.url"));
+    dialog.editTile(*panel, rowOf(u"Google.url"_s));
     ASSERT_EQ(prompter.warnings.size(), 1);
-    EXPECT_EQ(notes(), (QStringList{".", "Links", "News", "Bing.Url", "Google.url"}));
+    EXPECT_EQ(notes(), (QStringList{u"."_s, u"Links"_s, u"News"_s, u"Bing.Url"_s, u"Google.url"_s}));
 
-    select("Google.url");
+    select(u"Google.url"_s);
     prompter.answers = {true};
     pressKey(Qt::Key_Delete);
-    EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - Google.url from the Favorites ?");
-    EXPECT_FALSE(QFile::exists(favorites + "/Google.url"));
-    EXPECT_EQ(test::readFile(favorites + "/Bing.Url"), "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
-    EXPECT_EQ(notes(), (QStringList{".", "Links", "News", "Bing.Url"}));
+    EXPECT_EQ(prompter.questions.last(), u"Do you want to Delete - Google.url from the Favorites ?"_s);
+    EXPECT_FALSE(QFile::exists(favorites + u"/Google.url"_s));
+    EXPECT_EQ(test::readFile(favorites + u"/Bing.Url"_s), "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
+    EXPECT_EQ(notes(), (QStringList{u"."_s, u"Links"_s, u"News"_s, u"Bing.Url"_s}));
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::favorites;
 
@@ -27,15 +29,15 @@ namespace {
 TEST(ShortcutFile, FilterFilesMatchesTheExtensionInAnyCase)
 {
     std::array<QString, 51> masks;
-    masks[0] = "*.URL";
-    masks[1] = "*.HTM;*.HTML";
+    masks[0] = u"*.URL"_s;
+    masks[1] = u"*.HTM;*.HTML"_s;
     const std::vector<std::tuple<QString, int, bool>> cases{
-        {"Google.url", 0, true},      {"Google.URL", 0, true}, {"/a/b/Google.Url", 0, true},
-        {"Google.url.txt", 0, false}, {"Google", 0, false},    {"Google.lnk", 0, false},
-        {"dir.url/readme", 0, false}, {"page.html", 1, true},  {"page.htm", 1, true},
-        {"anything at all", 2, true}, // slot filterCount: no filtering
-        {"no extension", 3, true},    // an empty mask matches a name without extension
-        {"name.txt", 3, false},
+        {u"Google.url"_s, 0, true},      {u"Google.URL"_s, 0, true}, {u"/a/b/Google.Url"_s, 0, true},
+        {u"Google.url.txt"_s, 0, false}, {u"Google"_s, 0, false},    {u"Google.lnk"_s, 0, false},
+        {u"dir.url/readme"_s, 0, false}, {u"page.html"_s, 1, true},  {u"page.htm"_s, 1, true},
+        {u"anything at all"_s, 2, true}, // slot filterCount: no filtering
+        {u"no extension"_s, 3, true},    // an empty mask matches a name without extension
+        {u"name.txt"_s, 3, false},
     };
     for (const auto& [name, slot, expected] : cases)
         EXPECT_EQ(passesFilter(name, slot, masks, 2), expected) << name.toStdString() << " slot " << slot;
@@ -44,68 +46,71 @@ TEST(ShortcutFile, FilterFilesMatchesTheExtensionInAnyCase)
 TEST(ShortcutFile, GetFavoritesReadsTheFirstAddressLine)
 {
     QTemporaryDir dir;
-    const std::vector<std::tuple<const char*, QByteArray, QString>> cases{
-        {"written.url", "[Default]\r\nBASEURL=http://a.com/\r\n[InternetShortcut]\r\nURL=http://b.com/\r\n",
-         "http://a.com/"},
-        {"no-equals.url", "[InternetShortcut]\r\nURLs are here\r\n", "URLs are here"},
-        {"blank-first.url", "[InternetShortcut]\r\n  URL=http://x.com/\r\n", ""},
-        {"lower-key.url", "[InternetShortcut]\r\nurl=http://x.com/\r\n", ""},
-        {"query.url", "[InternetShortcut]\r\nURL=http://x.com/?a=1&b=2 \t\r\n", "http://x.com/?a=1&b=2"},
-        {"empty.url", "", ""},
-        {"lf-only.url",
+    const std::vector<std::tuple<QString, QByteArray, QString>> cases{
+        {u"written.url"_s,
+         "[Default]\r\nBASEURL=http://a.com/\r\n[InternetShortcut]\r\nURL=http://b.com/\r\n",
+         u"http://a.com/"_s},
+        {u"no-equals.url"_s, "[InternetShortcut]\r\nURLs are here\r\n", u"URLs are here"_s},
+        {u"blank-first.url"_s, "[InternetShortcut]\r\n  URL=http://x.com/\r\n", u""_s},
+        {u"lower-key.url"_s, "[InternetShortcut]\r\nurl=http://x.com/\r\n", u""_s},
+        {u"query.url"_s, "[InternetShortcut]\r\nURL=http://x.com/?a=1&b=2 \t\r\n",
+         u"http://x.com/?a=1&b=2"_s},
+        {u"empty.url"_s, "", u""_s},
+        {u"lf-only.url"_s,
          "[{000214A0-0000-0000-C000-000000000046}]\nProp3=19,11\n[InternetShortcut]\nIDList=\nURL=https://"
          "news.org/"
          "\nIconFile=https://news.org/favicon.ico\nIconIndex=1\nHotKey=0\nModified=20F06BA06D07BD014D\n",
-         "https://news.org/"},
-        {"cr-only.url", "[InternetShortcut]\rURL=http://mac.example/\r", "http://mac.example/"},
-        {"latin1.url", QByteArray("[InternetShortcut]\r\nURL=http://caf\xe9.fr/\r\n"), "http://café.fr/"},
-        {"binary.url", QByteArray("\x00\xff\xfe\x01URL\x00=\x02\x03", 12), ""},
+         u"https://news.org/"_s},
+        {u"cr-only.url"_s, "[InternetShortcut]\rURL=http://mac.example/\r", u"http://mac.example/"_s},
+        {u"latin1.url"_s, QByteArray("[InternetShortcut]\r\nURL=http://caf\xe9.fr/\r\n"),
+         u"http://café.fr/"_s},
+        {u"binary.url"_s, QByteArray("\x00\xff\xfe\x01URL\x00=\x02\x03", 12), u""_s},
     };
     for (const auto& [name, bytes, expected] : cases) {
         const QString path = dir.filePath(name);
         ASSERT_TRUE(test::writeFile(path, bytes));
         const ShortcutRead read = readShortcutFile(path);
-        EXPECT_EQ(read.address, expected) << name;
-        EXPECT_TRUE(read.error.isEmpty()) << name;
+        EXPECT_EQ(read.address, expected) << name.toStdString();
+        EXPECT_TRUE(read.error.isEmpty()) << name.toStdString();
     }
 }
 
 TEST(ShortcutFile, ReadingRefusesWhatIsNoShortcutAndReportsWhatCannotBeRead)
 {
     QTemporaryDir dir;
-    const QString notes = dir.filePath("notes.txt");
+    const QString notes = dir.filePath(u"notes.txt"_s);
     test::writeFile(notes, "URL=http://x.com/\r\n");
-    EXPECT_EQ(readShortcutFile(notes).address, "");
+    EXPECT_EQ(readShortcutFile(notes).address, u""_s);
     EXPECT_TRUE(readShortcutFile(notes).error.isEmpty());
 
-    const ShortcutRead missing = readShortcutFile(dir.filePath("missing.url"));
+    const ShortcutRead missing = readShortcutFile(dir.filePath(u"missing.url"_s));
     EXPECT_TRUE(missing.address.isEmpty());
     EXPECT_FALSE(missing.error.isEmpty());
 
     // The name is shown as it is, "%2" and all.
-    const QString huge = dir.filePath("a%2b.url");
+    const QString huge = dir.filePath(u"a%2b.url"_s);
     test::writeFile(huge, "URL=http://x.com/\r\n" + QByteArray(kMaxShortcutFileSize, 'x'));
     const ShortcutRead refused = readShortcutFile(huge);
     EXPECT_TRUE(refused.address.isEmpty());
-    EXPECT_TRUE(refused.error.contains("too large")) << refused.error.toStdString();
+    EXPECT_TRUE(refused.error.contains(u"too large"_s)) << refused.error.toStdString();
     EXPECT_TRUE(refused.error.contains(huge)) << refused.error.toStdString();
 }
 
 TEST(ShortcutFile, APlainFileNameNeverLeadsOutOfItsFolder)
 {
     const std::vector<std::pair<QString, bool>> cases{
-        {"Example News", true},
-        {"127.0.0.1:8080", true},
-        {".hidden", true},
-        {"Café", true},
-        {"", false},
-        {"  ", false},
-        {".", false},
-        {"..", false},
-        {"a/b", false},
-        {"a\\b", false},
-        {"line\nbreak", false},
-        {"del\x7f", false},
+        {u"Example News"_s, true},
+        {u"127.0.0.1:8080"_s, true},
+        {u".hidden"_s, true},
+        {u"Café"_s, true},
+        {u""_s, false},
+        {u"  "_s, false},
+        {u"."_s, false},
+        {u".."_s, false},
+        {u"a/b"_s, false},
+        {u"a\\b"_s, false},
+        {u"line\nbreak"_s, false},
+        {u"del\x7f"_s, false},
     };
     for (const auto& [name, plain] : cases)
         EXPECT_EQ(isPlainFileName(name), plain) << name.toStdString();
@@ -113,40 +118,40 @@ TEST(ShortcutFile, APlainFileNameNeverLeadsOutOfItsFolder)
 
 TEST(ShortcutFile, OnlyAnAddressCanBeOpened)
 {
-    EXPECT_EQ(openingProblem("/f/a.url", {"http://a.com/", {}}), "");
-    EXPECT_EQ(openingProblem("/f/a.url", {"", {}}), "/f/a.url holds no web address to open.");
-    EXPECT_EQ(openingProblem("/f/a.url", {" ", {}}), "/f/a.url holds no web address to open.");
-    EXPECT_EQ(openingProblem("/f/a.url", {"", "cannot be read"}), "cannot be read");
+    EXPECT_EQ(openingProblem(u"/f/a.url"_s, {u"http://a.com/"_s, {}}), u""_s);
+    EXPECT_EQ(openingProblem(u"/f/a.url"_s, {u""_s, {}}), u"/f/a.url holds no web address to open."_s);
+    EXPECT_EQ(openingProblem(u"/f/a.url"_s, {u" "_s, {}}), u"/f/a.url holds no web address to open."_s);
+    EXPECT_EQ(openingProblem(u"/f/a.url"_s, {u""_s, u"cannot be read"_s}), u"cannot be read"_s);
 }
 
 TEST(ShortcutFile, WrittenFilesHaveFourLinesAndReadBackTheSameAddress)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("Café.Url");
-    const QString address = "https://example.com/search?q=a=b&lang=ünï";
+    const QString path = dir.filePath(u"Café.Url"_s);
+    const QString address = u"https://example.com/search?q=a=b&lang=ünï"_s;
     ASSERT_TRUE(writeShortcutFile(path, address));
     EXPECT_EQ(test::readFile(path), "[Default]\r\nBASEURL=" + address.toUtf8() +
                                         "\r\n[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
     EXPECT_EQ(readShortcutFile(path).address, address);
-    EXPECT_FALSE(writeShortcutFile(dir.filePath("no/such/folder/x.Url"), address));
+    EXPECT_FALSE(writeShortcutFile(dir.filePath(u"no/such/folder/x.Url"_s), address));
 }
 
 TEST(ShortcutFile, AddressesWithControlCharactersAreNeverWritten)
 {
     QTemporaryDir dir;
     const std::vector<std::pair<QString, bool>> cases{
-        {"http://a.com/\r\nURL=javascript:alert(1)\r\nIconFile=\\\\host\\share\\i.ico", false},
-        {"http://a.com/\nx", false},
-        {"http://a.com/\rx", false},
-        {"http://a.com/\tx", false},
-        {QString("http://a.com/") + QChar(0) + "x", false},
-        {"http://a.com/\x7f", false},
-        {QString("http://a.com/") + QChar(0x85), false}, // the C1 line break
-        {"http://a.com/a b?c=d&e=ünï#top", true},
-        {"", true},
+        {u"http://a.com/\r\nURL=javascript:alert(1)\r\nIconFile=\\\\host\\share\\i.ico"_s, false},
+        {u"http://a.com/\nx"_s, false},
+        {u"http://a.com/\rx"_s, false},
+        {u"http://a.com/\tx"_s, false},
+        {u"http://a.com/"_s + QChar(0) + u"x"_s, false},
+        {u"http://a.com/\x7f"_s, false},
+        {u"http://a.com/"_s + QChar(0x85), false}, // the C1 line break
+        {u"http://a.com/a b?c=d&e=ünï#top"_s, true},
+        {u""_s, true},
     };
     for (const auto& [address, writable] : cases) {
-        const QString path = dir.filePath("x.Url");
+        const QString path = dir.filePath(u"x.Url"_s);
         QFile::remove(path);
         EXPECT_EQ(writeShortcutFile(path, address).ok(), writable) << address.toStdString();
         EXPECT_EQ(QFile::exists(path), writable) << address.toStdString();
@@ -159,15 +164,16 @@ class ShortcutSpecialFilesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const test::UserProfile ann = test::makeUserProfile(dir.path(), {"Links"});
+        const test::UserProfile ann = test::makeUserProfile(dir.path(), {u"Links"_s});
         favorites = ann.favorites;
         app::prepareState(state, ann.workingFolder, ann.style);
-        ASSERT_TRUE(test::writeFile(favorites + "/Google.url", "URL=http://google.com/\r\n"));
-        ASSERT_TRUE(QFile::link(favorites + "/Google.url", favorites + "/Links/Linked.url"));
-        pipe = favorites + "/pipe.url";
+        ASSERT_TRUE(test::writeFile(favorites + u"/Google.url"_s, "URL=http://google.com/\r\n"));
+        ASSERT_TRUE(QFile::link(favorites + u"/Google.url"_s, favorites + u"/Links/Linked.url"_s));
+        pipe = favorites + u"/pipe.url"_s;
         ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0755), 0);
-        ASSERT_TRUE(QFile::link("/dev/zero", favorites + "/zero.url"));
-        ASSERT_TRUE(QFile::link(pipe, favorites + "/Links/Pipe folder")); // looks like a folder to a listing
+        ASSERT_TRUE(QFile::link(u"/dev/zero"_s, favorites + u"/zero.url"_s));
+        ASSERT_TRUE(
+            QFile::link(pipe, favorites + u"/Links/Pipe folder"_s)); // looks like a folder to a listing
     }
 
     // Runs `work` on a thread of its own and answers whether it ended within the deadline. After the
@@ -194,14 +200,14 @@ protected:
 
 TEST_F(ShortcutSpecialFilesTest, ReadingRefusesThemWithoutWaiting)
 {
-    for (const QString name : {"pipe.url", "zero.url"}) {
+    for (const QString& name : {u"pipe.url"_s, u"zero.url"_s}) {
         ShortcutRead read;
-        EXPECT_TRUE(endsInTime([&] { read = readShortcutFile(favorites + "/" + name); }))
+        EXPECT_TRUE(endsInTime([&] { read = readShortcutFile(favorites + u"/"_s + name); }))
             << name.toStdString();
-        EXPECT_EQ(read.address, "") << name.toStdString();
+        EXPECT_EQ(read.address, u""_s) << name.toStdString();
         EXPECT_FALSE(read.error.isEmpty()) << name.toStdString();
     }
-    EXPECT_EQ(readShortcutFile(favorites + "/Links/Linked.url").address, "http://google.com/");
+    EXPECT_EQ(readShortcutFile(favorites + u"/Links/Linked.url"_s).address, u"http://google.com/"_s);
 }
 
 TEST_F(ShortcutSpecialFilesTest, ListingAndScanLeaveThemOut)
@@ -211,16 +217,16 @@ TEST_F(ShortcutSpecialFilesTest, ListingAndScanLeaveThemOut)
     QStringList scanned;
     EXPECT_TRUE(endsInTime([&] {
         for (const Tile& tile :
-             favoritesFolderTiles(favorites, "/", shortcutFileFilters(), kShortcutFilterCount))
+             favoritesFolderTiles(favorites, u"/"_s, shortcutFileFilters(), kShortcutFilterCount))
             top << tile.notes;
-        for (const Tile& tile :
-             favoritesFolderTiles(favorites + "/Links", "/", shortcutFileFilters(), kShortcutFilterCount))
+        for (const Tile& tile : favoritesFolderTiles(favorites + u"/Links"_s, u"/"_s, shortcutFileFilters(),
+                                                     kShortcutFilterCount))
             links << tile.notes;
-        scanned = scanFavoritesFolders(favorites, "/", 100);
+        scanned = scanFavoritesFolders(favorites, u"/"_s, 100);
     }));
-    EXPECT_EQ(top, (QStringList{".", "Links", "Google.url"}));
-    EXPECT_EQ(links, (QStringList{".", "Linked.url"}));
-    EXPECT_EQ(scanned, QStringList{"Links"});
+    EXPECT_EQ(top, (QStringList{u"."_s, u"Links"_s, u"Google.url"_s}));
+    EXPECT_EQ(links, (QStringList{u"."_s, u"Linked.url"_s}));
+    EXPECT_EQ(scanned, QStringList{u"Links"_s});
 }
 
 TEST_F(ShortcutSpecialFilesTest, ImportTakesOnlyShortcutFiles)
@@ -229,13 +235,13 @@ TEST_F(ShortcutSpecialFilesTest, ImportTakesOnlyShortcutFiles)
     Bookmarks marks(state, clock);
     EXPECT_TRUE(marks.openBookmarkFolders());
     EXPECT_TRUE(marks.openBookmarks());
-    state.favoriteFolders = QStringList{"/"} + scanFavoritesFolders(favorites, "/", 100);
+    state.favoriteFolders = QStringList{u"/"_s} + scanFavoritesFolders(favorites, u"/"_s, 100);
     EXPECT_TRUE(endsInTime([&] { importFavorites(marks, state, clock.moment, [](const QString&) {}); }));
     QStringList imported;
     for (marks.bookmarkTable.first(); !marks.bookmarkTable.eof(); marks.bookmarkTable.next())
         imported << marks.bookmarkTable.field(BookmarkName).toString();
     imported.sort();
-    EXPECT_EQ(imported, (QStringList{"Google.url", "Linked.url"}));
+    EXPECT_EQ(imported, (QStringList{u"Google.url"_s, u"Linked.url"_s}));
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::help;
 
@@ -69,9 +71,9 @@ TEST(HelpIndexTest, TheSlotsHoldTheIndexPagesAndStayEmptyAfterThem)
 {
     const std::array<QString, kPageSlots> pages = helpPageSlots();
     EXPECT_EQ(pages.size(), 58u);
-    EXPECT_EQ(pages[4], "index.htm");
-    EXPECT_EQ(pages[33], "Index.htm");
-    EXPECT_EQ(pages[39], "web_browser_window.htm");
+    EXPECT_EQ(pages[4], u"index.htm"_s);
+    EXPECT_EQ(pages[33], u"Index.htm"_s);
+    EXPECT_EQ(pages[39], u"web_browser_window.htm"_s);
     for (size_t i = kTopicCount; i < pages.size(); ++i)
         EXPECT_TRUE(pages[i].isEmpty()) << i;
 }
@@ -121,24 +123,24 @@ TEST_F(HelpFolderTest, MissingPagesAndPicturesComeFromTheBundleAndChangedOnesSta
         EXPECT_TRUE(QFileInfo::exists(helpPageFile(folder(), page))) << page.toStdString();
     int pictures = 0;
     for (QDirIterator it(QStringLiteral(":/help/images"), QDir::Files); it.hasNext(); ++pictures)
-        EXPECT_TRUE(QFileInfo::exists(dir.filePath("images/" + QFileInfo(it.next()).fileName())));
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"images/"_s + QFileInfo(it.next()).fileName())));
     EXPECT_GT(pictures, 0);
 
-    ASSERT_TRUE(QFile::remove(dir.filePath("index.htm")));
-    ASSERT_TRUE(test::writeFile(dir.filePath("about_orvane.htm"), "mine"));
+    ASSERT_TRUE(QFile::remove(dir.filePath(u"index.htm"_s)));
+    ASSERT_TRUE(test::writeFile(dir.filePath(u"about_orvane.htm"_s), "mine"));
     EXPECT_EQ(installBundledHelp(folder()), QStringList());
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath("index.htm")));
-    EXPECT_EQ(test::readFile(dir.filePath("about_orvane.htm")), "mine");
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"index.htm"_s)));
+    EXPECT_EQ(test::readFile(dir.filePath(u"about_orvane.htm"_s)), "mine");
     // The copies can be replaced by their owner.
-    EXPECT_TRUE(QFileInfo(dir.filePath("index.htm")).isWritable());
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"index.htm"_s)).isWritable());
 }
 
 TEST_F(HelpFolderTest, PagesAreFoundWhateverTheLetterCaseOfTheirName)
 {
-    ASSERT_TRUE(test::writeFile(dir.filePath("index.htm"), "contents"));
+    ASSERT_TRUE(test::writeFile(dir.filePath(u"index.htm"_s), "contents"));
     for (const char* asked : {"index.htm", "Index.htm", " INDEX.HTM "})
-        EXPECT_EQ(helpPageFile(folder(), QString::fromUtf8(asked)), dir.filePath("index.htm")) << asked;
-    EXPECT_EQ(helpPageFile(folder(), QStringLiteral("none.htm")), dir.filePath("none.htm"));
+        EXPECT_EQ(helpPageFile(folder(), QString::fromUtf8(asked)), dir.filePath(u"index.htm"_s)) << asked;
+    EXPECT_EQ(helpPageFile(folder(), QStringLiteral("none.htm")), dir.filePath(u"none.htm"_s));
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 
 namespace {
@@ -42,7 +44,7 @@ TEST(HelpPagesTest, EveryPageLoadsWithItsPictures)
     test::ScriptedPrompter prompter;
     app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
     help::ui::HelpWindow window(state, prompter, {});
-    const QStringList pages = QDir(state.folders.helpFolder).entryList({"*.htm"}, QDir::Files);
+    const QStringList pages = QDir(state.folders.helpFolder).entryList({u"*.htm"_s}, QDir::Files);
     ASSERT_GE(pages.size(), 23);
     for (const QString& name : pages) {
         QSignalSpy loaded(window.browser(), &QWebEngineView::loadFinished);
@@ -52,7 +54,7 @@ TEST(HelpPagesTest, EveryPageLoadsWithItsPictures)
         ASSERT_TRUE(loaded.wait(20000)) << name.toStdString();
         EXPECT_TRUE(loaded.front().front().toBool()) << name.toStdString();
         EXPECT_FALSE(window.browser()->title().isEmpty()) << name.toStdString();
-        EXPECT_EQ(brokenPictures(*window.browser()), "") << name.toStdString();
+        EXPECT_EQ(brokenPictures(*window.browser()), u""_s) << name.toStdString();
     }
 }
 

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::help::ui;
 
@@ -27,7 +29,7 @@ protected:
     void SetUp() override
     {
         app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
-        state.settingsFile = dir.filePath("Orvane.ini");
+        state.settingsFile = dir.filePath(u"Orvane.ini"_s);
         window = std::make_unique<HelpWindow>(
             state, prompter, HelpWindow::Hooks{[this](const QString& address) { opened << address; }});
     }
@@ -38,7 +40,7 @@ protected:
         window->show();
     }
 
-    QUrl page(const char* file) const { return QUrl::fromLocalFile(state.folders.helpFolder + file); }
+    QUrl page(const QString& file) const { return QUrl::fromLocalFile(state.folders.helpFolder + file); }
     QString topic() const { return window->indexList()->currentItem()->text(); }
 
     void doubleClickTopic(int row)
@@ -66,42 +68,42 @@ protected:
 
 TEST_F(HelpWindowTest, EachShowingLoadsThePageAskedForWhateverTheLetterCaseOfItsName)
 {
-    EXPECT_EQ(window->windowTitle(), "Help with Orvane");
-    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join("\n").toStdString();
+    EXPECT_EQ(window->windowTitle(), u"Help with Orvane"_s);
+    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join(u"\n"_s).toStdString();
     showAsking("set_orvane_colors.htm");
-    EXPECT_EQ(window->requestedPage(), page("set_orvane_colors.htm"));
+    EXPECT_EQ(window->requestedPage(), page(u"set_orvane_colors.htm"_s));
     EXPECT_TRUE(window->browser()->isVisible());
 
     window->hide();
     showAsking(" Index.htm ");
-    EXPECT_EQ(window->requestedPage(), page("index.htm"));
+    EXPECT_EQ(window->requestedPage(), page(u"index.htm"_s));
     EXPECT_TRUE(QFileInfo::exists(window->requestedPage().toLocalFile()));
 
     showAsking("using_orvane.htm");
-    test::click(window.get(), "Index");
-    EXPECT_EQ(window->requestedPage(), page("index.htm"));
-    EXPECT_EQ(window->page(), "Index.htm");
-    for (const char* caption : {"Next", "Prior", "Find", "About"})
-        EXPECT_NE(test::findByAccessibleName(window.get(), caption), nullptr) << caption;
+    test::click(window.get(), u"Index"_s);
+    EXPECT_EQ(window->requestedPage(), page(u"index.htm"_s));
+    EXPECT_EQ(window->page(), u"Index.htm"_s);
+    for (const QString& caption : {u"Next"_s, u"Prior"_s, u"Find"_s, u"About"_s})
+        EXPECT_NE(test::findByAccessibleName(window.get(), caption), nullptr) << caption.toStdString();
 }
 
 TEST_F(HelpWindowTest, TypingInTheSearchBoxSelectsTheFirstTopicThatStartsWithIt)
 {
     showAsking("index.htm");
-    test::click(window.get(), "Find");
+    test::click(window.get(), u"Find"_s);
     expectShown(true, false, true);
     EXPECT_EQ(window->focusWidget(), window->searchBox());
     EXPECT_EQ(window->indexList()->count(), 40);
 
-    test::typeText(window->searchBox(), "set");
-    EXPECT_EQ(topic(), "Set Orvane Colors");
+    test::typeText(window->searchBox(), u"set"_s);
+    EXPECT_EQ(topic(), u"Set Orvane Colors"_s);
     for (int i = 0; i < 3; ++i)
         test::pressKey(window->searchBox(), Qt::Key_Backspace);
-    EXPECT_EQ(topic(), "About Orvane"); // the empty text matches the first topic
-    test::typeText(window->searchBox(), "SET Orvane O");
-    EXPECT_EQ(topic(), "Set Orvane Options");
-    test::typeText(window->searchBox(), "x"); // no topic: the selection stays
-    EXPECT_EQ(topic(), "Set Orvane Options");
+    EXPECT_EQ(topic(), u"About Orvane"_s); // the empty text matches the first topic
+    test::typeText(window->searchBox(), u"SET Orvane O"_s);
+    EXPECT_EQ(topic(), u"Set Orvane Options"_s);
+    test::typeText(window->searchBox(), u"x"_s); // no topic: the selection stays
+    EXPECT_EQ(topic(), u"Set Orvane Options"_s);
 }
 
 TEST_F(HelpWindowTest, EnterKeepsTheTypedTextInTheDropDownUntilTheWindowIsShownAgain)
@@ -109,15 +111,15 @@ TEST_F(HelpWindowTest, EnterKeepsTheTypedTextInTheDropDownUntilTheWindowIsShownA
     showAsking("index.htm");
     QComboBox* box = window->searchBox();
     EXPECT_EQ(box->count(), 40);
-    EXPECT_EQ(box->itemText(4), "index.htm");
-    EXPECT_EQ(box->itemText(33), "Index.htm");
-    test::click(window.get(), "Find");
-    test::typeText(box, "colors");
+    EXPECT_EQ(box->itemText(4), u"index.htm"_s);
+    EXPECT_EQ(box->itemText(33), u"Index.htm"_s);
+    test::click(window.get(), u"Find"_s);
+    test::typeText(box, u"colors"_s);
     test::pressKey(box, Qt::Key_Return);
     test::pressKey(box, Qt::Key_Return); // repeats are kept too
     EXPECT_EQ(box->count(), 42);
-    EXPECT_EQ(box->itemText(41), "colors");
-    EXPECT_EQ(window->requestedPage(), page("index.htm")); // Enter opens no page
+    EXPECT_EQ(box->itemText(41), u"colors"_s);
+    EXPECT_EQ(window->requestedPage(), page(u"index.htm"_s)); // Enter opens no page
     EXPECT_TRUE(window->isVisible());
 
     window->hide();
@@ -128,41 +130,41 @@ TEST_F(HelpWindowTest, EnterKeepsTheTypedTextInTheDropDownUntilTheWindowIsShownA
 TEST_F(HelpWindowTest, ADoubleClickedTopicOpensItsPageAndTheNextFindHidesThePanel)
 {
     showAsking("index.htm");
-    test::click(window.get(), "Find");
+    test::click(window.get(), u"Find"_s);
     doubleClickTopic(28);
-    EXPECT_EQ(window->requestedPage(), page("set_orvane_colors.htm"));
+    EXPECT_EQ(window->requestedPage(), page(u"set_orvane_colors.htm"_s));
     expectShown(true, true, true);
     doubleClickTopic(33);
-    EXPECT_EQ(window->requestedPage(), page("index.htm"));
+    EXPECT_EQ(window->requestedPage(), page(u"index.htm"_s));
 
-    test::click(window.get(), "Find");
+    test::click(window.get(), u"Find"_s);
     expectShown(false, true, false);
 }
 
 TEST_F(HelpWindowTest, ShowingAgainForgetsTheFindStateButNotThePanel)
 {
     showAsking("index.htm");
-    test::click(window.get(), "Find");
+    test::click(window.get(), u"Find"_s);
     window->hide();
     showAsking("index.htm");
     EXPECT_FALSE(window->findShown());
     EXPECT_TRUE(window->findPanel()->isVisible());
-    test::click(window.get(), "Find");
+    test::click(window.get(), u"Find"_s);
     expectShown(true, false, true);
 }
 
 TEST_F(HelpWindowTest, AboutOpensTheCompanionAppsPageOnceItsAddressIsSet)
 {
     showAsking("index.htm");
-    test::click(window.get(), "About");
+    test::click(window.get(), u"About"_s);
     EXPECT_TRUE(opened.isEmpty());
     ASSERT_EQ(prompter.warnings.size(), 1);
-    EXPECT_TRUE(prompter.warnings.front().startsWith("No address is set for the companion app's page."));
+    EXPECT_TRUE(prompter.warnings.front().startsWith(u"No address is set for the companion app's page."_s));
 
     QSettings(state.settingsFile, QSettings::IniFormat)
-        .setValue(HelpWindow::companionPageKey(), "https://apps.example/orvane");
-    test::click(window.get(), "About");
-    EXPECT_EQ(opened, QStringList{"https://apps.example/orvane"});
+        .setValue(HelpWindow::companionPageKey(), u"https://apps.example/orvane"_s);
+    test::click(window.get(), u"About"_s);
+    EXPECT_EQ(opened, QStringList{u"https://apps.example/orvane"_s});
     EXPECT_EQ(prompter.warnings.size(), 1);
 }
 
@@ -175,32 +177,32 @@ TEST(HelpButtonsTest, EveryWindowsHelpOpensAnExistingPage)
     app::ui::AppWindows& windows = *program.windows;
     auto& help = static_cast<HelpWindow&>(windows.window(WindowId::Help));
 
-    const std::pair<WindowId, const char*> asked[] = {
-        {WindowId::ListEditor, "creating_and_using_favorite_list.htm"},
-        {WindowId::AddPage, "creating_and_using_favorites.htm"},
-        {WindowId::Bookmarks, "creating_and_using_book_marks.htm"},
-        {WindowId::Options, "set_orvane_option.htm"},
-        {WindowId::Source, "viewing_web_page_source_code.htm"},
-        {WindowId::RunList, "running_a_web_site_list.htm"},
-        {WindowId::Passwords, "creating_and_saving_passwords.htm"},
-        {WindowId::AddFolder, "creating_new_folders_for_favorit.htm"},
-        {WindowId::Mail, "receiving_pictures_by_email.htm"},
-        {WindowId::MailSetup, "email_configuration.htm"},
-        {WindowId::Contacts, "email_address_list.htm"},
-        {WindowId::RenameFavorite, "deleting_and_renaming_favorites.htm"},
+    const std::pair<WindowId, QString> asked[] = {
+        {WindowId::ListEditor, u"creating_and_using_favorite_list.htm"_s},
+        {WindowId::AddPage, u"creating_and_using_favorites.htm"_s},
+        {WindowId::Bookmarks, u"creating_and_using_book_marks.htm"_s},
+        {WindowId::Options, u"set_orvane_option.htm"_s},
+        {WindowId::Source, u"viewing_web_page_source_code.htm"_s},
+        {WindowId::RunList, u"running_a_web_site_list.htm"_s},
+        {WindowId::Passwords, u"creating_and_saving_passwords.htm"_s},
+        {WindowId::AddFolder, u"creating_new_folders_for_favorit.htm"_s},
+        {WindowId::Mail, u"receiving_pictures_by_email.htm"_s},
+        {WindowId::MailSetup, u"email_configuration.htm"_s},
+        {WindowId::Contacts, u"email_address_list.htm"_s},
+        {WindowId::RenameFavorite, u"deleting_and_renaming_favorites.htm"_s},
     };
     for (const auto& [id, expected] : asked) {
         QDialog& window = windows.window(id);
         window.show();
-        test::click(&window, "Help");
+        test::click(&window, u"Help"_s);
         EXPECT_EQ(help.page(), expected);
-        EXPECT_TRUE(help.isVisible()) << expected;
+        EXPECT_TRUE(help.isVisible()) << expected.toStdString();
         EXPECT_EQ(help.requestedPage(), QUrl::fromLocalFile(main.state().folders.helpFolder + expected));
-        EXPECT_TRUE(QFileInfo::exists(help.requestedPage().toLocalFile())) << expected;
+        EXPECT_TRUE(QFileInfo::exists(help.requestedPage().toLocalFile())) << expected.toStdString();
         window.hide();
     }
-    test::click(&main, "Help");
-    EXPECT_EQ(help.requestedPage(), QUrl::fromLocalFile(main.state().folders.helpFolder + "index.htm"));
+    test::click(&main, u"Help"_s);
+    EXPECT_EQ(help.requestedPage(), QUrl::fromLocalFile(main.state().folders.helpFolder + u"index.htm"_s));
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app::ui;
 using orvane::app::StartContext;
@@ -51,13 +53,13 @@ int main(int argc, char* argv[])
     test::MemoryKeyStore keys;
     SystemClock clock;
     test::HttpTestServer server{
-        {{"/news.htm", "<html><head><title>News</title></head><body><h1>News</h1>"
-                       "<p>Today's <a href='/sports.htm'>sports</a>.</p></body></html>"}}};
+        {{u"/news.htm"_s, "<html><head><title>News</title></head><body><h1>News</h1>"
+                          "<p>Today's <a href='/sports.htm'>sports</a>.</p></body></html>"}}};
     MainWindow main(StartContext{work.path(), {}, PathStyle::linuxStyle(), work.path()}, prompter, clock);
     AppWindows windows(main, prompter, clock, keys);
     main.show();
     main.resize(1175, 646);
-    main.openAddress(server.url("/news.htm"));
+    main.openAddress(server.url(u"/news.htm"_s));
     bool saved = save(main, folder, "main_window.png");
 
     const std::pair<WindowId, const char*> pictures[] = {

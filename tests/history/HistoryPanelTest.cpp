@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::history;
 
@@ -26,16 +28,16 @@ namespace {
 
 struct Visit
 {
-    const char* name;
-    const char* url;
-    const char* date;
+    QString name;
+    QString url;
+    QString date;
 };
 
 const std::vector<Visit> kVisits{
-    {"Weather", "http://weather.com/", "20260105093000"},
-    {"News", "https://www.news.com/", "20260105100000"},
-    {"Sports", "http://sports.org/", "20260106080000"},
-    {"News", "https://www.news.com/", "20260107120000"},
+    {u"Weather"_s, u"http://weather.com/"_s, u"20260105093000"_s},
+    {u"News"_s, u"https://www.news.com/"_s, u"20260105100000"_s},
+    {u"Sports"_s, u"http://sports.org/"_s, u"20260106080000"_s},
+    {u"News"_s, u"https://www.news.com/"_s, u"20260107120000"_s},
 };
 
 // Writes the visits into History.cds of the folder, as earlier sessions would have.
@@ -82,7 +84,7 @@ protected:
                                                [this](const QString& address) { opened << address; });
         panel->resize(350, 500);
         panel->show();
-        panel->loadTree("D");
+        panel->loadTree(u"D"_s);
     }
 
     QModelIndex visit(int group, int row) const
@@ -108,24 +110,26 @@ protected:
 TEST_F(HistoryPanelTest, SortButtonsReorderWriteAndRebuild)
 {
     QTreeView* tree = panel->treeView();
-    EXPECT_EQ(topLevelTexts(tree), (QStringList{"      01/05/2026", "      01/06/2026", "      01/07/2026"}));
+    EXPECT_EQ(topLevelTexts(tree),
+              (QStringList{u"      01/05/2026"_s, u"      01/06/2026"_s, u"      01/07/2026"_s}));
     EXPECT_TRUE(tree->isExpanded(tree->model()->index(0, 0)));
 
     history.append(); // a visit not yet written: sorting closes the table, which writes it
-    history.setField(URLName, "Art");
-    history.setField(DateCreated, "20260108000000");
+    history.setField(URLName, u"Art"_s);
+    history.setField(DateCreated, u"20260108000000"_s);
     history.post();
     click("Name");
-    EXPECT_EQ(history.indexFieldNames(), "URLName");
+    EXPECT_EQ(history.indexFieldNames(), u"URLName"_s);
     EXPECT_EQ(recordsOnDisk(state), 5);
-    EXPECT_EQ(topLevelTexts(tree), (QStringList{"      Art", "      News", "      Sports", "      Weather"}));
+    EXPECT_EQ(topLevelTexts(tree),
+              (QStringList{u"      Art"_s, u"      News"_s, u"      Sports"_s, u"      Weather"_s}));
 
     click("All");
     EXPECT_EQ(topLevelTexts(tree).size(), 5);
     click("Url");
-    EXPECT_EQ(history.indexFieldNames(), "SrchUrl");
+    EXPECT_EQ(history.indexFieldNames(), u"SrchUrl"_s);
     click("Date");
-    EXPECT_EQ(history.indexFieldNames(), "DateCreated");
+    EXPECT_EQ(history.indexFieldNames(), u"DateCreated"_s);
 }
 
 TEST_F(HistoryPanelTest, DeleteKeyRemovesSelectedVisitsAndReturnsToTheDayView)
@@ -140,11 +144,11 @@ TEST_F(HistoryPanelTest, DeleteKeyRemovesSelectedVisitsAndReturnsToTheDayView)
 
     EXPECT_EQ(
         prompter.questions,
-        QStringList{"Do you want to Delete - https://www.news.com/ from History and others Selected ?"});
+        QStringList{u"Do you want to Delete - https://www.news.com/ from History and others Selected ?"_s});
     EXPECT_EQ(recordsOnDisk(state), 2); // written at once
-    EXPECT_EQ(history.indexFieldNames(), "URLName");
+    EXPECT_EQ(history.indexFieldNames(), u"URLName"_s);
     // The day view over name order: Sports (01/06), then Weather (01/05).
-    EXPECT_EQ(topLevelTexts(tree), (QStringList{"      01/06/2026", "      01/05/2026"}));
+    EXPECT_EQ(topLevelTexts(tree), (QStringList{u"      01/06/2026"_s, u"      01/05/2026"_s}));
 
     tree->setCurrentIndex(tree->model()->index(0, 0)); // a group alone: the key does nothing
     test::pressKey(tree, Qt::Key_Delete);
@@ -157,7 +161,7 @@ TEST_F(HistoryPanelTest, DeleteAllEmptiesTheTreeAndTheFileFollowsAtTheNextWrite)
     click("Delete All");
     EXPECT_EQ(history.recordCount(), 4);
     click("Delete All");
-    EXPECT_EQ(prompter.questions.last(), "Do you want to Delete All History ?");
+    EXPECT_EQ(prompter.questions.last(), u"Do you want to Delete All History ?"_s);
     EXPECT_EQ(history.recordCount(), 0);
     EXPECT_EQ(panel->treeView()->model()->rowCount(), 0);
     EXPECT_EQ(recordsOnDisk(state), 4);
@@ -176,8 +180,8 @@ TEST_F(HistoryPanelTest, DoubleClickOnAVisitOpensItWithItsPageName)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                       cell.center()); // a double click starts with a click
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(opened, QStringList{"https://www.news.com/"});
-    EXPECT_EQ(state.currentPage.name, "News");
+    EXPECT_EQ(opened, QStringList{u"https://www.news.com/"_s});
+    EXPECT_EQ(state.currentPage.name, u"News"_s);
 }
 
 TEST(HistoryInMainWindow, TypeAheadAndPanelSelection)
@@ -194,32 +198,33 @@ TEST(HistoryInMainWindow, TypeAheadAndPanelSelection)
 
     QComboBox* box = &w.navigation().addressBox();
     const auto* typeAhead = box->findChild<browse::ui::AddressTypeAhead*>();
-    test::typeText(box, "ne");
-    EXPECT_EQ(box->currentText(), "https://www.news.com/");
+    test::typeText(box, u"ne"_s);
+    EXPECT_EQ(box->currentText(), u"https://www.news.com/"_s);
     // A capital: the Shift key's own press and release leave the proposal alone.
     test::pressChord(box, Qt::ShiftModifier, Qt::Key_W);
-    EXPECT_EQ(typeAhead->typedText(), "neW");
-    EXPECT_EQ(box->currentText(), "https://www.news.com/");
-    test::typeText(box, "z");
-    EXPECT_EQ(box->currentText(), "neWz");
+    EXPECT_EQ(typeAhead->typedText(), u"neW"_s);
+    EXPECT_EQ(box->currentText(), u"https://www.news.com/"_s);
+    test::typeText(box, u"z"_s);
+    EXPECT_EQ(box->currentText(), u"neWz"_s);
     // Typing over a selection starts the typed text afresh.
     test::pressChord(box, Qt::ControlModifier, Qt::Key_A);
-    test::typeText(box, "spo");
-    EXPECT_EQ(typeAhead->typedText(), "spo");
-    EXPECT_EQ(box->currentText(), "http://sports.org/");
-    box->setEditText("sp");
+    test::typeText(box, u"spo"_s);
+    EXPECT_EQ(typeAhead->typedText(), u"spo"_s);
+    EXPECT_EQ(box->currentText(), u"http://sports.org/"_s);
+    box->setEditText(u"sp"_s);
     test::pressKey(box, Qt::Key_Backspace);
-    EXPECT_EQ(typeAhead->typedText(), "s");
-    test::typeText(box, "p");
-    EXPECT_EQ(box->currentText(), "http://sports.org/");
+    EXPECT_EQ(typeAhead->typedText(), u"s"_s);
+    test::typeText(box, u"p"_s);
+    EXPECT_EQ(box->currentText(), u"http://sports.org/"_s);
 
     // Sorting by name, then coming back to the panel: the day view over name order.
     w.panels().setCurrentWidget(&w.panels().history());
-    QTest::mouseClick(test::findByAccessibleName(&w.panels().history(), "Name"), Qt::LeftButton);
+    QTest::mouseClick(test::findByAccessibleName(&w.panels().history(), u"Name"_s), Qt::LeftButton);
     w.panels().setCurrentIndex(0);
     w.panels().setCurrentWidget(&w.panels().history());
     EXPECT_EQ(topLevelTexts(w.panels().history().treeView()),
-              (QStringList{"      01/05/2026", "      01/07/2026", "      01/06/2026", "      01/05/2026"}));
+              (QStringList{u"      01/05/2026"_s, u"      01/07/2026"_s, u"      01/06/2026"_s,
+                           u"      01/05/2026"_s}));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::lists;
 
@@ -47,98 +49,98 @@ protected:
 
 TEST_F(ListsTest, SaveAddsUpdatesAndRenamesByName)
 {
-    EXPECT_EQ(lists->names(), QStringList{"List 1"});
-    EXPECT_EQ(lists->currentDescription(), "List 1 Description");
+    EXPECT_EQ(lists->names(), QStringList{u"List 1"_s});
+    EXPECT_EQ(lists->currentDescription(), u"List 1 Description"_s);
 
     lists->addList();
-    EXPECT_EQ(lists->currentName(), "New List");
-    lists->setCurrentName("News"); // typed, and the box left for the Save button
-    ASSERT_TRUE(lists->saveList("News", lists->currentDescription(), ""));
-    EXPECT_EQ(lists->names(), (QStringList{"List 1", "News"}));
-    ASSERT_TRUE(lists->listTable.locate("ListName", {"News"}));
-    EXPECT_EQ(lists->currentDescription(), "New List Description");
+    EXPECT_EQ(lists->currentName(), u"New List"_s);
+    lists->setCurrentName(u"News"_s); // typed, and the box left for the Save button
+    ASSERT_TRUE(lists->saveList(u"News"_s, lists->currentDescription(), u""_s));
+    EXPECT_EQ(lists->names(), (QStringList{u"List 1"_s, u"News"_s}));
+    ASSERT_TRUE(lists->listTable.locate(u"ListName"_s, {u"News"_s}));
+    EXPECT_EQ(lists->currentDescription(), u"New List Description"_s);
 
     // Saving with an existing name (looked up trimmed) updates that list; the name is kept as typed.
-    ASSERT_TRUE(lists->saveList("News ", "Daily papers", "/pics/news.png"));
-    EXPECT_EQ(lists->names(), (QStringList{"List 1", "News "}));
-    ASSERT_TRUE(lists->listTable.locate("ListName", {"News "}));
-    EXPECT_EQ(lists->currentDescription(), "Daily papers");
-    EXPECT_EQ(lists->currentIconPath(), "/pics/news.png");
+    ASSERT_TRUE(lists->saveList(u"News "_s, u"Daily papers"_s, u"/pics/news.png"_s));
+    EXPECT_EQ(lists->names(), (QStringList{u"List 1"_s, u"News "_s}));
+    ASSERT_TRUE(lists->listTable.locate(u"ListName"_s, {u"News "_s}));
+    EXPECT_EQ(lists->currentDescription(), u"Daily papers"_s);
+    EXPECT_EQ(lists->currentIconPath(), u"/pics/news.png"_s);
 }
 
 TEST_F(ListsTest, RenamingToAnExistingNameUpdatesThatListAndKeepsTheRenamedOne)
 {
-    ASSERT_TRUE(lists->saveList("News", "Papers", ""));
-    ASSERT_TRUE(lists->listTable.locate("ListName", {"List 1"}));
-    addSite("List 1", "http://one.com/");
+    ASSERT_TRUE(lists->saveList(u"News"_s, u"Papers"_s, u""_s));
+    ASSERT_TRUE(lists->listTable.locate(u"ListName"_s, {u"List 1"_s}));
+    addSite(u"List 1"_s, u"http://one.com/"_s);
 
-    lists->setCurrentName("News"); // typed over List 1, and the box left for the Save button
-    ASSERT_TRUE(lists->saveList("News", "Daily papers", ""));
-    EXPECT_EQ(lists->names(), (QStringList{"List 1", "News"}));
-    EXPECT_EQ(lists->currentName(), "News");
-    EXPECT_EQ(lists->currentDescription(), "Daily papers");
-    EXPECT_TRUE(lists->hasSites("List 1"));
+    lists->setCurrentName(u"News"_s); // typed over List 1, and the box left for the Save button
+    ASSERT_TRUE(lists->saveList(u"News"_s, u"Daily papers"_s, u""_s));
+    EXPECT_EQ(lists->names(), (QStringList{u"List 1"_s, u"News"_s}));
+    EXPECT_EQ(lists->currentName(), u"News"_s);
+    EXPECT_EQ(lists->currentDescription(), u"Daily papers"_s);
+    EXPECT_TRUE(lists->hasSites(u"List 1"_s));
 
     // A new list saved under an existing name is not added twice either.
     lists->addList();
-    ASSERT_TRUE(lists->saveList("News", "Again", ""));
-    EXPECT_EQ(lists->names(), (QStringList{"List 1", "News"}));
-    EXPECT_EQ(lists->currentDescription(), "Again");
+    ASSERT_TRUE(lists->saveList(u"News"_s, u"Again"_s, u""_s));
+    EXPECT_EQ(lists->names(), (QStringList{u"List 1"_s, u"News"_s}));
+    EXPECT_EQ(lists->currentDescription(), u"Again"_s);
 }
 
 TEST_F(ListsTest, RenamingKeepsTheSitesUnderTheOldNameAndDeleteNeedsAnEmptyList)
 {
-    ASSERT_TRUE(lists->saveList("News", "", ""));
-    addSite("News", "http://news.com/");
-    EXPECT_TRUE(lists->hasSites(" News "));
+    ASSERT_TRUE(lists->saveList(u"News"_s, u""_s, u""_s));
+    addSite(u"News"_s, u"http://news.com/"_s);
+    EXPECT_TRUE(lists->hasSites(u" News "_s));
 
-    ASSERT_TRUE(lists->listTable.locate("ListName", {"News"}));
-    lists->setCurrentName("Papers"); // the name box was left
-    ASSERT_TRUE(lists->saveList("Papers", "", ""));
-    EXPECT_EQ(lists->names(), (QStringList{"List 1", "Papers"}));
-    EXPECT_FALSE(lists->hasSites("Papers"));
-    EXPECT_TRUE(lists->hasSites("News"));
+    ASSERT_TRUE(lists->listTable.locate(u"ListName"_s, {u"News"_s}));
+    lists->setCurrentName(u"Papers"_s); // the name box was left
+    ASSERT_TRUE(lists->saveList(u"Papers"_s, u""_s, u""_s));
+    EXPECT_EQ(lists->names(), (QStringList{u"List 1"_s, u"Papers"_s}));
+    EXPECT_FALSE(lists->hasSites(u"Papers"_s));
+    EXPECT_TRUE(lists->hasSites(u"News"_s));
 
-    ASSERT_TRUE(lists->listTable.locate("ListName", {"Papers"}));
+    ASSERT_TRUE(lists->listTable.locate(u"ListName"_s, {u"Papers"_s}));
     lists->deleteCurrentList();
     EXPECT_TRUE(lists->listTable.close());
     reopen();
-    EXPECT_EQ(lists->names(), QStringList{"List 1"});
+    EXPECT_EQ(lists->names(), QStringList{u"List 1"_s});
 }
 
 TEST_F(ListsTest, TreeHasEveryListWithItsSitesPictureAndLabels)
 {
-    const QString picture = dir.filePath("news.png");
+    const QString picture = dir.filePath(u"news.png"_s);
     test::writeFile(picture, "png");
-    ASSERT_TRUE(lists->saveList("News", "", picture));
-    ASSERT_TRUE(lists->saveList("Sports", "Games", dir.filePath("missing.png")));
-    addSite("News", "http://news.com/");
-    addSite("News ", "http://other.com/");
+    ASSERT_TRUE(lists->saveList(u"News"_s, u""_s, picture));
+    ASSERT_TRUE(lists->saveList(u"Sports"_s, u"Games"_s, dir.filePath(u"missing.png"_s)));
+    addSite(u"News"_s, u"http://news.com/"_s);
+    addSite(u"News "_s, u"http://other.com/"_s);
     const std::vector<ListItem> tree = listsTreeItems(*lists);
     ASSERT_EQ(tree.size(), 3u);
     EXPECT_TRUE(tree[0].sites.empty()); // List 1: no sites
-    EXPECT_EQ(tree[1].tagText, "News");
-    EXPECT_EQ(tree[1].label, "       News -  - " + dateTimeText(clock.moment));
+    EXPECT_EQ(tree[1].tagText, u"News"_s);
+    EXPECT_EQ(tree[1].label, u"       News -  - "_s + dateTimeText(clock.moment));
     EXPECT_EQ(tree[1].picture, picture);
     ASSERT_EQ(tree[1].sites.size(), 1u);
-    EXPECT_EQ(tree[1].sites[0].tagText, "http://news.com/");
-    EXPECT_EQ(tree[1].sites[0].styleName, "News");
+    EXPECT_EQ(tree[1].sites[0].tagText, u"http://news.com/"_s);
+    EXPECT_EQ(tree[1].sites[0].styleName, u"News"_s);
     EXPECT_EQ(tree[1].sites[0].picture, picture);
-    EXPECT_EQ(tree[1].sites[0].label, "       http://news.com/ - ");
-    EXPECT_EQ(tree[2].picture, ""); // a missing picture file: the default picture
+    EXPECT_EQ(tree[1].sites[0].label, u"       http://news.com/ - "_s);
+    EXPECT_EQ(tree[2].picture, u""_s); // a missing picture file: the default picture
 }
 
 TEST(RunList, ShowsEachSiteForItsTimeOnceOrOverAndOver)
 {
-    const QStringList sites{"http://a.com/", "http://b.com/", "http://c.com/"};
+    const QStringList sites{u"http://a.com/"_s, u"http://b.com/"_s, u"http://c.com/"_s};
     for (const bool repeat : {false, true}) {
         RunList run;
-        EXPECT_EQ(run.start(0, sites, 0), "http://a.com/");
+        EXPECT_EQ(run.start(0, sites, 0), u"http://a.com/"_s);
         EXPECT_EQ(run.intervalSeconds(), 15);
-        EXPECT_EQ(run.tick(repeat, 0), "http://b.com/"); // 15 s
-        EXPECT_EQ(run.tick(repeat, 0), "http://c.com/"); // 30 s
+        EXPECT_EQ(run.tick(repeat, 0), u"http://b.com/"_s); // 15 s
+        EXPECT_EQ(run.tick(repeat, 0), u"http://c.com/"_s); // 30 s
         if (repeat) {
-            EXPECT_EQ(run.tick(repeat, 6), "http://a.com/"); // 45 s: again, with the time taken anew
+            EXPECT_EQ(run.tick(repeat, 6), u"http://a.com/"_s); // 45 s: again, with the time taken anew
             EXPECT_EQ(run.intervalSeconds(), 120);
             EXPECT_TRUE(run.running());
         } else {

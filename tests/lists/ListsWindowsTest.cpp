@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::lists;
 
@@ -74,45 +76,45 @@ protected:
 TEST_F(ListsWindowsTest, TheEditorMakesListsThatTheTreeShows)
 {
     const QString when = dateTimeText(clock.moment);
-    EXPECT_EQ(editor->nameBox()->text(), "List 1");
-    EXPECT_EQ(editor->descriptionBox()->text(), "List 1 Description");
-    EXPECT_EQ(topLevel(), QStringList{"       List 1 - List 1 Description - " + when});
-    EXPECT_EQ(lists.names(), QStringList{"List 1"});
+    EXPECT_EQ(editor->nameBox()->text(), u"List 1"_s);
+    EXPECT_EQ(editor->descriptionBox()->text(), u"List 1 Description"_s);
+    EXPECT_EQ(topLevel(), QStringList{u"       List 1 - List 1 Description - "_s + when});
+    EXPECT_EQ(lists.names(), QStringList{u"List 1"_s});
     // The grid's text reads on its rows when the editor is shown.
     const QPalette grid = editor->listGrid()->palette();
     EXPECT_GE(widgets::contrastRatio(grid.color(QPalette::Text), grid.color(QPalette::Base)),
               widgets::kReadableContrast);
 
     click("Add List");
-    EXPECT_EQ(editor->nameBox()->text(), "New List");
-    editor->nameBox()->setText("News");
+    EXPECT_EQ(editor->nameBox()->text(), u"New List"_s);
+    editor->nameBox()->setText(u"News"_s);
     click("Save List");
     EXPECT_EQ(editor->listGrid()->rowCount(), 2);
-    EXPECT_EQ(lists.names(), (QStringList{"List 1", "News"}));
-    EXPECT_EQ(topLevel().last(), "       News - New List Description - " + when);
+    EXPECT_EQ(lists.names(), (QStringList{u"List 1"_s, u"News"_s}));
+    EXPECT_EQ(topLevel().last(), u"       News - New List Description - "_s + when);
 
-    addSite("News", "http://news.com/");
+    addSite(u"News"_s, u"http://news.com/"_s);
     panel->rebuildTree();
     QTreeWidgetItem* site = panel->treeView()->topLevelItem(1)->child(0);
     ASSERT_NE(site, nullptr);
     panel->treeView()->setCurrentItem(site);
     panel->openSelectedSite();
-    EXPECT_EQ(opened, QStringList{"http://news.com/"});
-    EXPECT_EQ(state.currentPage.name, "News");
+    EXPECT_EQ(opened, QStringList{u"http://news.com/"_s});
+    EXPECT_EQ(state.currentPage.name, u"News"_s);
 
     // A list with sites cannot be deleted; once its site is gone, it can.
     click("Delete List");
     ASSERT_EQ(prompter.warnings.size(), 1);
     EXPECT_EQ(prompter.warnings.last(),
-              " URLs present for List - News. Please Delete URLs from Lists Tab on Left using Delete Key");
+              u" URLs present for List - News. Please Delete URLs from Lists Tab on Left using Delete Key"_s);
     prompter.answers = {false, true, false, true};
     test::pressKey(panel->treeView(), Qt::Key_Delete);
-    EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - http://news.com/ from the List ?");
+    EXPECT_EQ(prompter.questions.last(), u"Do you want to Delete - http://news.com/ from the List ?"_s);
     EXPECT_EQ(panel->treeView()->topLevelItem(1)->childCount(), 1); // No keeps it
     test::pressKey(panel->treeView(), Qt::Key_Delete);
     EXPECT_EQ(panel->treeView()->topLevelItem(1)->childCount(), 0);
     click("Delete List");
-    EXPECT_EQ(prompter.questions.last(), "Do you want to Delete List - News ?");
+    EXPECT_EQ(prompter.questions.last(), u"Do you want to Delete List - News ?"_s);
     EXPECT_EQ(editor->listGrid()->rowCount(), 2); // No keeps it
     click("Delete List");
     EXPECT_EQ(editor->listGrid()->rowCount(), 1);

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app::ui;
 using orvane::app::StartContext;
@@ -37,21 +39,21 @@ protected:
         windows = std::make_unique<AppWindows>(*main, prompter, clock, keys);
         main->show();
         lists::Lists& lists = windows->profile().lists();
-        ASSERT_TRUE(lists.saveList("Tour", "Three pages", ""));
-        for (const char* page : {"/a.htm", "/b.htm", "/c.htm"}) {
+        ASSERT_TRUE(lists.saveList(u"Tour"_s, u"Three pages"_s, u""_s));
+        for (const QString& page : {u"/a.htm"_s, u"/b.htm"_s, u"/c.htm"_s}) {
             lists.siteTable.append();
-            lists.siteTable.setField(lists::SiteListName, "Tour");
+            lists.siteTable.setField(lists::SiteListName, u"Tour"_s);
             lists.siteTable.setField(lists::SiteURL, server.url(page));
             lists.siteTable.post();
         }
         main->panels().lists().rebuildTree();
         run().show();
-        run().listBox()->setEditText("Tour");
+        run().listBox()->setEditText(u"Tour"_s);
     }
 
     lists::ui::RunListWindow& run() { return windows->runListWindow(); }
 
-    bool shows(const char* page)
+    bool shows(const QString& page)
     {
         QWebEngineView* browser = main->browserTabs().browserNumbered(main->browserTabs().lastTabNumber());
         return QTest::qWaitFor([&] { return browser && browser->url().toString() == server.url(page); },
@@ -59,7 +61,7 @@ protected:
     }
 
     test::HttpTestServer server{
-        {{"/a.htm", "<html>A</html>"}, {"/b.htm", "<html>B</html>"}, {"/c.htm", "<html>C</html>"}}};
+        {{u"/a.htm"_s, "<html>A</html>"}, {u"/b.htm"_s, "<html>B</html>"}, {u"/c.htm"_s, "<html>C</html>"}}};
     QTemporaryDir dir;
     test::MemoryKeyStore keys;
     test::ScriptedPrompter prompter;
@@ -71,15 +73,15 @@ protected:
 TEST_F(RunListTest, ShowsEverySiteInOneTabOnceOrOverAndOver)
 {
     run().runOrStop();
-    EXPECT_EQ(run().runButton()->text(), "Stop");
+    EXPECT_EQ(run().runButton()->text(), u"Stop"_s);
     EXPECT_EQ(run().timer().interval(), 15000);
-    EXPECT_TRUE(shows("/a.htm"));
+    EXPECT_TRUE(shows(u"/a.htm"_s));
     run().showTime(); // 15 s
-    EXPECT_TRUE(shows("/b.htm"));
+    EXPECT_TRUE(shows(u"/b.htm"_s));
     run().showTime(); // 30 s
-    EXPECT_TRUE(shows("/c.htm"));
+    EXPECT_TRUE(shows(u"/c.htm"_s));
     run().showTime(); // 45 s: the end
-    EXPECT_EQ(run().runButton()->text(), "Run");
+    EXPECT_EQ(run().runButton()->text(), u"Run"_s);
     EXPECT_EQ(main->browserTabWidget().count(), 1);
 
     run().repeatBox()->setChecked(true);
@@ -88,14 +90,14 @@ TEST_F(RunListTest, ShowsEverySiteInOneTabOnceOrOverAndOver)
     EXPECT_EQ(run().timer().interval(), 120000);
     run().showTime();
     run().showTime();
-    EXPECT_TRUE(shows("/c.htm"));
+    EXPECT_TRUE(shows(u"/c.htm"_s));
     run().showTime(); // starts again
-    EXPECT_TRUE(shows("/a.htm"));
+    EXPECT_TRUE(shows(u"/a.htm"_s));
     // Its first site was open in the first run's tab: this run still drove a tab of its own.
     EXPECT_EQ(main->browserTabWidget().count(), 2);
 
     run().runOrStop(); // Stop
-    EXPECT_EQ(run().runButton()->text(), "Run");
+    EXPECT_EQ(run().runButton()->text(), u"Run"_s);
     EXPECT_EQ(run().timeBox()->currentIndex(), 0);
     EXPECT_EQ(run().timer().interval(), 15000);
 }
@@ -103,28 +105,28 @@ TEST_F(RunListTest, ShowsEverySiteInOneTabOnceOrOverAndOver)
 TEST_F(RunListTest, ClosingTheRunsTabEndsTheRun)
 {
     run().runOrStop();
-    EXPECT_TRUE(shows("/a.htm"));
-    QTest::mouseClick(main->findChild<QWidget*>("DeleteBtn"), Qt::LeftButton);
+    EXPECT_TRUE(shows(u"/a.htm"_s));
+    QTest::mouseClick(main->findChild<QWidget*>(u"DeleteBtn"_s), Qt::LeftButton);
     QCoreApplication::processEvents();
     run().showTime();
-    EXPECT_EQ(run().runButton()->text(), "Run");
-    EXPECT_EQ(main->status().statusLabel().text(), "Run List ended: its tab was closed.");
+    EXPECT_EQ(run().runButton()->text(), u"Run"_s);
+    EXPECT_EQ(main->status().statusLabel().text(), u"Run List ended: its tab was closed."_s);
     EXPECT_EQ(main->browserTabWidget().count(), 0);
 }
 
 TEST_F(RunListTest, ANameAndSitesAreNeeded)
 {
-    run().listBox()->setEditText("  ");
+    run().listBox()->setEditText(u"  "_s);
     run().runOrStop();
     EXPECT_EQ(prompter.warnings.last(),
-              "You must Select a List to Run or Display Web Pages for the time interval .");
-    EXPECT_EQ(run().runButton()->text(), "Run");
+              u"You must Select a List to Run or Display Web Pages for the time interval ."_s);
+    EXPECT_EQ(run().runButton()->text(), u"Run"_s);
 
     // "List 1" holds no sites: there is nothing to show, and no tab opens.
-    run().listBox()->setEditText("List 1");
+    run().listBox()->setEditText(u"List 1"_s);
     run().runOrStop();
-    EXPECT_EQ(prompter.warnings.last(), "The list List 1 holds no sites to show.");
-    EXPECT_EQ(run().runButton()->text(), "Run");
+    EXPECT_EQ(prompter.warnings.last(), u"The list List 1 holds no sites to show."_s);
+    EXPECT_EQ(run().runButton()->text(), u"Run"_s);
     EXPECT_EQ(main->browserTabWidget().count(), 0);
 }
 

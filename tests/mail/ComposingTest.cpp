@@ -6,6 +6,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane::mail;
 using Mode = MailModes::Mode;
 using Kind = MailModes::Kind;
@@ -91,10 +93,10 @@ TEST(AutoFilledToTest, JoinsTheAddressesThatAreNotBlank)
         const char* expected;
     } cases[] = {
         {{}, ""},
-        {{"ann@example.org", "", "bob@example.org"}, "ann@example.org;bob@example.org"},
-        {{"", "bob@example.org"}, ";bob@example.org"},
-        {{"  ", "", " bob@example.org "}, "; bob@example.org "},
-        {{"ann@example.org"}, "ann@example.org"},
+        {{u"ann@example.org"_s, u""_s, u"bob@example.org"_s}, "ann@example.org;bob@example.org"},
+        {{u""_s, u"bob@example.org"_s}, ";bob@example.org"},
+        {{u"  "_s, u""_s, u" bob@example.org "_s}, "; bob@example.org "},
+        {{u"ann@example.org"_s}, "ann@example.org"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(autoFilledTo(c.addresses), QString::fromLatin1(c.expected)) << c.expected;

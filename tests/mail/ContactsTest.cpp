@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::mail;
 
@@ -63,7 +65,7 @@ protected:
     void add(const QString& name, const QString& address)
     {
         contacts.startNew();
-        ASSERT_EQ(contacts.save(name, address).error(), "");
+        ASSERT_EQ(contacts.save(name, address).error(), u""_s);
     }
 
     QTemporaryDir dir;
@@ -82,12 +84,12 @@ QStringList namesOf(const std::vector<Contact>& contacts)
 
 TEST_F(ContactsTest, ContactsAreInNameOrder)
 {
-    add("Carol", "carol@example.org");
-    add("Ann", "ann@example.org");
-    add("Bob", "bob@example.org");
-    EXPECT_EQ(namesOf(contacts.all()), (QStringList{"Ann", "Bob", "Carol"}));
-    EXPECT_EQ(contacts.current().name, "Bob"); // the walk leaves the current contact where it was
-    EXPECT_EQ(namesOf(stored()), (QStringList{"Ann", "Bob", "Carol"}));
+    add(u"Carol"_s, u"carol@example.org"_s);
+    add(u"Ann"_s, u"ann@example.org"_s);
+    add(u"Bob"_s, u"bob@example.org"_s);
+    EXPECT_EQ(namesOf(contacts.all()), (QStringList{u"Ann"_s, u"Bob"_s, u"Carol"_s}));
+    EXPECT_EQ(contacts.current().name, u"Bob"_s); // the walk leaves the current contact where it was
+    EXPECT_EQ(namesOf(stored()), (QStringList{u"Ann"_s, u"Bob"_s, u"Carol"_s}));
 }
 
 TEST_F(ContactsTest, DateCreatedIsSetWhenBegunAndLastUpdatedAtEverySave)
@@ -96,44 +98,44 @@ TEST_F(ContactsTest, DateCreatedIsSetWhenBegunAndLastUpdatedAtEverySave)
     contacts.startNew();
     EXPECT_EQ(contacts.current().dateCreated, dateTimeText(begun));
     clock.moment = begun.addSecs(60);
-    ASSERT_TRUE(contacts.save("Ann", "ann@example.org"));
+    ASSERT_TRUE(contacts.save(u"Ann"_s, u"ann@example.org"_s));
     EXPECT_EQ(contacts.current().dateCreated, dateTimeText(begun));
     EXPECT_EQ(contacts.current().lastUpdated, begun.addSecs(60));
 
     clock.moment = begun.addDays(3);
-    ASSERT_TRUE(contacts.save("Ann Lee", "ann@example.org"));
+    ASSERT_TRUE(contacts.save(u"Ann Lee"_s, u"ann@example.org"_s));
     const std::vector<Contact> file = stored();
     ASSERT_EQ(file.size(), 1u);
-    EXPECT_EQ(file[0].name, "Ann Lee");
+    EXPECT_EQ(file[0].name, u"Ann Lee"_s);
     EXPECT_EQ(file[0].dateCreated, dateTimeText(begun));
     EXPECT_EQ(file[0].lastUpdated, begun.addDays(3));
 }
 
 TEST_F(ContactsTest, ASavedContactIsWrittenAtOnceAndOneNeverSavedIsNotStored)
 {
-    add("Ann", "ann@example.org");
-    EXPECT_EQ(namesOf(stored()), QStringList{"Ann"});
+    add(u"Ann"_s, u"ann@example.org"_s);
+    EXPECT_EQ(namesOf(stored()), QStringList{u"Ann"_s});
     contacts.startNew(); // begun, never saved
     ASSERT_TRUE(contacts.close());
-    EXPECT_EQ(namesOf(stored()), QStringList{"Ann"});
+    EXPECT_EQ(namesOf(stored()), QStringList{u"Ann"_s});
 }
 
 TEST_F(ContactsTest, AnEmptyTableShowsANewContact)
 {
     contacts.startNewIfNone();
     EXPECT_TRUE(contacts.isNew());
-    ASSERT_TRUE(contacts.save("", "")); // nothing is validated: an empty contact is stored as typed
+    ASSERT_TRUE(contacts.save(u""_s, u""_s)); // nothing is validated: an empty contact is stored as typed
     contacts.startNewIfNone();
     EXPECT_FALSE(contacts.isNew());
 }
 
 TEST_F(ContactsTest, DeleteRemovesTheStoredContactAtOnce)
 {
-    add("Ann", "ann@example.org");
-    add("Bob", "bob@example.org");
+    add(u"Ann"_s, u"ann@example.org"_s);
+    add(u"Bob"_s, u"bob@example.org"_s);
     ASSERT_TRUE(contacts.deleteCurrent());
-    EXPECT_EQ(namesOf(stored()), QStringList{"Ann"});
-    EXPECT_EQ(contacts.current().name, "Ann");
+    EXPECT_EQ(namesOf(stored()), QStringList{u"Ann"_s});
+    EXPECT_EQ(contacts.current().name, u"Ann"_s);
 
     ASSERT_TRUE(contacts.deleteCurrent());
     EXPECT_TRUE(stored().empty());
@@ -142,23 +144,23 @@ TEST_F(ContactsTest, DeleteRemovesTheStoredContactAtOnce)
 
 TEST_F(ContactsTest, DeletingANewContactOnlyDropsIt)
 {
-    add("Ann", "ann@example.org");
+    add(u"Ann"_s, u"ann@example.org"_s);
     contacts.startNew();
     ASSERT_TRUE(contacts.deleteCurrent());
     EXPECT_FALSE(contacts.isNew());
-    EXPECT_EQ(contacts.current().name, "Ann");
-    EXPECT_EQ(namesOf(stored()), QStringList{"Ann"});
+    EXPECT_EQ(contacts.current().name, u"Ann"_s);
+    EXPECT_EQ(namesOf(stored()), QStringList{u"Ann"_s});
 }
 
 TEST_F(ContactsTest, MovingToAContactDropsOneBegun)
 {
-    add("Ann", "ann@example.org");
-    add("Bob", "bob@example.org");
+    add(u"Ann"_s, u"ann@example.org"_s);
+    add(u"Bob"_s, u"bob@example.org"_s);
     const QVariant ann = contacts.all().front().id;
     contacts.startNew();
     ASSERT_TRUE(contacts.moveTo(ann));
     EXPECT_FALSE(contacts.isNew());
-    EXPECT_EQ(contacts.current().address, "ann@example.org");
+    EXPECT_EQ(contacts.current().address, u"ann@example.org"_s);
     EXPECT_EQ(contacts.all().size(), 2u);
 }
 

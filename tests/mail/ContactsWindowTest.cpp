@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::mail;
 
@@ -85,36 +87,36 @@ protected:
 TEST_F(ContactsWindowTest, ContactsAreTypedSavedAndChosenInTheGrid)
 {
     window->show();
-    EXPECT_EQ(window->windowTitle(), "EMail Contacts");
+    EXPECT_EQ(window->windowTitle(), u"EMail Contacts"_s);
     EXPECT_EQ(window->focusWidget(), window->nameBox());
-    EXPECT_EQ(test::accessibleName(window->nameBox()), "To EMail Name");
-    EXPECT_EQ(test::accessibleName(window->addressBox()), "To EMail Address");
+    EXPECT_EQ(test::accessibleName(window->nameBox()), u"To EMail Name"_s);
+    EXPECT_EQ(test::accessibleName(window->addressBox()), u"To EMail Address"_s);
 
-    test::typeText(window->nameBox(), "Carol");
-    test::typeText(window->addressBox(), "carol@example.org");
+    test::typeText(window->nameBox(), u"Carol"_s);
+    test::typeText(window->addressBox(), u"carol@example.org"_s);
     click("Save");
     clock.moment = clock.moment.addSecs(90);
-    addContact("Ann", "ann@example.org");
-    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
+    addContact(u"Ann"_s, u"ann@example.org"_s);
+    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join(u'\n').toStdString();
 
     QTableWidget* grid = window->contactGrid();
-    EXPECT_EQ(column(grid, kNameColumn), (QStringList{"Ann", "Carol"}));
+    EXPECT_EQ(column(grid, kNameColumn), (QStringList{u"Ann"_s, u"Carol"_s}));
     EXPECT_EQ(grid->item(0, kLastUpdatedColumn)->text(), dateTimeText(clock.moment));
     EXPECT_TRUE(grid->isColumnHidden(0));
     EXPECT_TRUE(grid->isColumnHidden(3));
     EXPECT_FALSE(grid->isColumnHidden(kLastUpdatedColumn));
 
     clickRow(1);
-    EXPECT_EQ(window->nameBox()->text(), "Carol");
+    EXPECT_EQ(window->nameBox()->text(), u"Carol"_s);
     test::pressKey(grid, Qt::Key_Up);
-    EXPECT_EQ(window->addressBox()->text(), "ann@example.org");
+    EXPECT_EQ(window->addressBox()->text(), u"ann@example.org"_s);
 
     // Changing a stored contact keeps it one contact.
     test::pressKey(window->addressBox(), Qt::Key_A, Qt::ControlModifier);
-    test::typeText(window->addressBox(), "ann@example.net");
+    test::typeText(window->addressBox(), u"ann@example.net"_s);
     click("Save");
-    EXPECT_EQ(column(grid, kAddressColumn), (QStringList{"ann@example.net", "carol@example.org"}));
-    EXPECT_EQ(storedNames(), (QStringList{"Ann", "Carol"}));
+    EXPECT_EQ(column(grid, kAddressColumn), (QStringList{u"ann@example.net"_s, u"carol@example.org"_s}));
+    EXPECT_EQ(storedNames(), (QStringList{u"Ann"_s, u"Carol"_s}));
 
     click("Help");
     EXPECT_EQ(helpShown, 1);
@@ -123,29 +125,29 @@ TEST_F(ContactsWindowTest, ContactsAreTypedSavedAndChosenInTheGrid)
 TEST_F(ContactsWindowTest, DeleteAsksFirstAndNoKeepsTheContact)
 {
     window->show();
-    addContact("Ann", "ann@example.org");
-    addContact("Bob", "bob@example.org");
+    addContact(u"Ann"_s, u"ann@example.org"_s);
+    addContact(u"Bob"_s, u"bob@example.org"_s);
     clickRow(0);
 
     prompter.answers = {false};
     click("Delete");
-    EXPECT_EQ(prompter.questions.last(), "Do you want to Delete - Ann from the Contacts ?");
-    EXPECT_EQ(column(window->contactGrid(), kNameColumn), (QStringList{"Ann", "Bob"}));
+    EXPECT_EQ(prompter.questions.last(), u"Do you want to Delete - Ann from the Contacts ?"_s);
+    EXPECT_EQ(column(window->contactGrid(), kNameColumn), (QStringList{u"Ann"_s, u"Bob"_s}));
 
     prompter.answers = {true};
     click("Delete");
-    EXPECT_EQ(column(window->contactGrid(), kNameColumn), QStringList{"Bob"});
-    EXPECT_EQ(window->nameBox()->text(), "Bob");
-    EXPECT_EQ(storedNames(), QStringList{"Bob"});
+    EXPECT_EQ(column(window->contactGrid(), kNameColumn), QStringList{u"Bob"_s});
+    EXPECT_EQ(window->nameBox()->text(), u"Bob"_s);
+    EXPECT_EQ(storedNames(), QStringList{u"Bob"_s});
 }
 
 TEST_F(ContactsWindowTest, SelectAddsTheAddressToTheToBoxAndCloses)
 {
     mailTo = QStringLiteral("bob@example.org");
     window->show();
-    addContact("Ann", "ann@example.org");
+    addContact(u"Ann"_s, u"ann@example.org"_s);
     click("Select");
-    EXPECT_EQ(mailTo, "bob@example.org;ann@example.org");
+    EXPECT_EQ(mailTo, u"bob@example.org;ann@example.org"_s);
     EXPECT_FALSE(window->isVisible());
 }
 
@@ -153,19 +155,19 @@ TEST_F(ContactsWindowTest, AContactBegunAndNotSavedIsDroppedWhenTheWindowCloses)
 {
     clock.moment = clock.moment.addSecs(3600);
     window->show();
-    test::typeText(window->nameBox(), "Ann");
-    test::typeText(window->addressBox(), "ann@example.org");
+    test::typeText(window->nameBox(), u"Ann"_s);
+    test::typeText(window->addressBox(), u"ann@example.org"_s);
     click("Save");
     EXPECT_EQ(window->contacts().current().dateCreated, dateTimeText(clock.moment)); // begun when shown
 
     click("New");
-    test::typeText(window->nameBox(), "Zed");
+    test::typeText(window->nameBox(), u"Zed"_s);
     click("Cancel");
     EXPECT_FALSE(window->isVisible());
     window->show();
-    EXPECT_EQ(window->nameBox()->text(), "Ann");
+    EXPECT_EQ(window->nameBox()->text(), u"Ann"_s);
     ASSERT_TRUE(window->contacts().close());
-    EXPECT_EQ(storedNames(), QStringList{"Ann"});
+    EXPECT_EQ(storedNames(), QStringList{u"Ann"_s});
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::mail;
 
@@ -119,7 +121,7 @@ TEST_F(GmailTest, AuthorisesOnceThenListsPageByPageReadsAndSends)
     // Ten a page; after the last page, the first again.
     EXPECT_EQ(listPage(), subjects(1, 10)) << error.toStdString();
     ASSERT_EQ(client.page().size(), 10u);
-    EXPECT_EQ(client.page()[0].sender, "Sender 1 <sender1@example.com>");
+    EXPECT_EQ(client.page()[0].sender, u"Sender 1 <sender1@example.com>"_s);
     EXPECT_EQ(client.page()[0].date, listDate(QDateTime(QDate(2026, 3, 13), QTime(10, 0), Qt::UTC)));
     EXPECT_EQ(listPage(), subjects(11, 13));
     EXPECT_EQ(listPage(), subjects(1, 10));
@@ -128,24 +130,30 @@ TEST_F(GmailTest, AuthorisesOnceThenListsPageByPageReadsAndSends)
     client.read(client.page()[1].id);
     ASSERT_TRUE(read.wait(10000));
     const auto message = read.first().at(1).value<ReceivedMessage>();
-    EXPECT_EQ(message.recipients, QStringList{"ann@example.com"});
-    EXPECT_EQ(message.copies, (QStringList{"bob@example.com", "carol@example.com"}));
+    EXPECT_EQ(message.recipients, QStringList{u"ann@example.com"_s});
+    EXPECT_EQ(message.copies, (QStringList{u"bob@example.com"_s, u"carol@example.com"_s}));
     ASSERT_EQ(message.attachments.size(), 1u);
-    EXPECT_EQ(message.attachments[0].name, "plan.pdf");
+    EXPECT_EQ(message.attachments[0].name, u"plan.pdf"_s);
 
     const QString attachment = dir.filePath(QStringLiteral("notes.txt"));
     test::writeFile(attachment, "the notes");
     QSignalSpy sent(&client, &GmailClient::sendFinished);
-    client.send({{}, "dan@example.com;", "eve@example.com", "Re: plan", {"Fine.", "Dan"}, {attachment}, {}});
+    client.send({{},
+                 u"dan@example.com;"_s,
+                 u"eve@example.com"_s,
+                 u"Re: plan"_s,
+                 {u"Fine."_s, u"Dan"_s},
+                 {attachment},
+                 {}});
     ASSERT_TRUE(sent.wait(10000));
     EXPECT_TRUE(sent.first().first().toBool()) << sent.first().at(1).toString().toStdString();
     ASSERT_EQ(standIn.sent.size(), 1u);
     const ReceivedMessage arrived = parseMessage(standIn.sent[0]);
-    EXPECT_EQ(arrived.recipients, QStringList{"dan@example.com"});
-    EXPECT_EQ(arrived.copies, QStringList{"eve@example.com"});
-    EXPECT_EQ(arrived.text, "Fine.\nDan\n");
+    EXPECT_EQ(arrived.recipients, QStringList{u"dan@example.com"_s});
+    EXPECT_EQ(arrived.copies, QStringList{u"eve@example.com"_s});
+    EXPECT_EQ(arrived.text, u"Fine.\nDan\n"_s);
     ASSERT_EQ(arrived.attachments.size(), 1u);
-    EXPECT_EQ(arrived.attachments[0].name, "notes.txt");
+    EXPECT_EQ(arrived.attachments[0].name, u"notes.txt"_s);
     EXPECT_EQ(arrived.attachments[0].bytes, "the notes");
     EXPECT_EQ(standIn.consentRequests, 1) << "the user was asked once";
 
@@ -162,7 +170,7 @@ TEST_F(GmailTest, AuthorisesOnceThenListsPageByPageReadsAndSends)
     QSignalSpy listed(&nextRun, &GmailClient::listed);
     nextRun.listNextPage();
     ASSERT_TRUE(listed.wait(10000));
-    EXPECT_EQ(listed.first().first().toString(), "");
+    EXPECT_EQ(listed.first().first().toString(), u""_s);
     EXPECT_EQ(nextRun.page().size(), 10u);
 }
 
@@ -186,7 +194,7 @@ TEST_F(GmailTest, AConsentPageLeftUnansweredIsShownAgainWithoutASecondConsent)
     QList<QUrl> offered;
     client.openConsentPage = [&](const QUrl& url) { offered << url; };
     EXPECT_FALSE(listPage());
-    EXPECT_EQ(error, "The web-mail account is waiting for your authorisation in the browser.");
+    EXPECT_EQ(error, u"The web-mail account is waiting for your authorisation in the browser."_s);
     client.openConsentPage = [&](const QUrl& url) {
         offered << url;
         browser.get(QNetworkRequest(url));
@@ -210,16 +218,16 @@ TEST_F(GmailTest, WhatStopsTheAuthorisationIsToldToTheUser)
         browser.get(QNetworkRequest(forged));
     };
     QString problem = problemOfListing();
-    EXPECT_TRUE(problem.contains("did not belong")) << problem.toStdString();
+    EXPECT_TRUE(problem.contains(u"did not belong"_s)) << problem.toStdString();
     EXPECT_FALSE(client.isAuthorizing());
     EXPECT_EQ(standIn.codeExchanges, 0);
 
     // The service refuses the program's credentials: the user hears the service's reason, once.
     client.openConsentPage = [this](const QUrl& url) { browser.get(QNetworkRequest(url)); };
-    QSettings(settingsFile, QSettings::IniFormat).setValue("GMail/ClientSecret", "not-the-secret");
+    QSettings(settingsFile, QSettings::IniFormat).setValue("GMail/ClientSecret", u"not-the-secret"_s);
     client.setService(gmailService(settingsFile));
     problem = problemOfListing();
-    EXPECT_TRUE(problem.endsWith("did not grant access: invalid_client")) << problem.toStdString();
+    EXPECT_TRUE(problem.endsWith(u"did not grant access: invalid_client"_s)) << problem.toStdString();
     EXPECT_FALSE(client.isAuthorizing());
     EXPECT_EQ(standIn.codeExchanges, 0) << "refused before the code was looked at";
 
@@ -237,16 +245,18 @@ TEST(GmailRules, AddressesIdentifiersAndRecipientBoxes)
 {
     const struct
     {
-        const char* box;
-        const char* closed;
-    } boxes[] = {{"", ""}, {"ann@example.com", "ann@example.com;"}, {"a@x.com;b@y.com;", "a@x.com;b@y.com;"}};
+        QString box;
+        QString closed;
+    } boxes[] = {{u""_s, u""_s},
+                 {u"ann@example.com"_s, u"ann@example.com;"_s},
+                 {u"a@x.com;b@y.com;"_s, u"a@x.com;b@y.com;"_s}};
     for (const auto& c : boxes)
-        EXPECT_EQ(closedRecipientList(c.box), c.closed) << c.box;
+        EXPECT_EQ(closedRecipientList(c.box), c.closed) << c.box.toStdString();
 
     const std::optional<GmailPage> page =
         parseGmailPage(R"({"messages":[{"id":"18c2f0a1"},{"id":"../../settings"},{"id":"a b"}]})");
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->ids, QStringList{"18c2f0a1"}) << "identifiers go into request paths";
+    EXPECT_EQ(page->ids, QStringList{u"18c2f0a1"_s}) << "identifiers go into request paths";
     EXPECT_FALSE(parseGmailPage("<html>"));
 
     const struct
@@ -260,8 +270,8 @@ TEST(GmailRules, AddressesIdentifiersAndRecipientBoxes)
                      {"ftp://127.0.0.1/api", false}};
     for (const auto& c : addresses) {
         GmailService service;
-        service.authorizationUrl = QUrl("https://accounts.example.com/auth");
-        service.tokenUrl = QUrl("https://accounts.example.com/token");
+        service.authorizationUrl = QUrl(u"https://accounts.example.com/auth"_s);
+        service.tokenUrl = QUrl(u"https://accounts.example.com/token"_s);
         service.apiBase = QUrl(QString::fromLatin1(c.api));
         EXPECT_EQ(insecureServiceAddress(service).isEmpty(), c.safe) << c.api;
     }

@@ -14,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::mail;
 
@@ -24,16 +26,16 @@ const QString kSmtpPassword = QStringLiteral("smtp-secret-two");
 
 AccountForm sampleAccount()
 {
-    return {"Home",
-            "ann@example.com",
-            "pop.example.com",
-            "995",
-            "ann",
+    return {u"Home"_s,
+            u"ann@example.com"_s,
+            u"pop.example.com"_s,
+            u"995"_s,
+            u"ann"_s,
             kPopPassword,
-            "smtp.example.com",
-            "587",
-            "Simple Login",
-            "ann-smtp",
+            u"smtp.example.com"_s,
+            u"587"_s,
+            u"Simple Login"_s,
+            u"ann-smtp"_s,
             kSmtpPassword,
             {},
             {}};
@@ -63,9 +65,9 @@ TEST(MailTransportTest, ThePortImpliesTlsFromTheStartOrStartTlsAndNeverNone)
     for (const TransportSecurity security :
          {TransportSecurity::ImplicitTls, TransportSecurity::StartTls, TransportSecurity::None})
         EXPECT_EQ(transportSecurityNamed(transportSecurityName(security)), security);
-    EXPECT_EQ(transportSecurityNames(), (QStringList{"SSL/TLS", "STARTTLS", "None"}));
-    EXPECT_EQ(transportSecurityNamed("none"), std::nullopt);
-    EXPECT_EQ(transportSecurityNamed(""), std::nullopt);
+    EXPECT_EQ(transportSecurityNames(), (QStringList{u"SSL/TLS"_s, u"STARTTLS"_s, u"None"_s}));
+    EXPECT_EQ(transportSecurityNamed(u"none"_s), std::nullopt);
+    EXPECT_EQ(transportSecurityNamed(u""_s), std::nullopt);
 }
 
 TEST(MailTransportTest, OnlyAnUnencryptedLoginNeedsTheUsersConsent)
@@ -97,8 +99,8 @@ TEST(MailTransportTest, OnlyAnUnencryptedLoginNeedsTheUsersConsent)
 
 TEST(MailAccountRulesTest, TheSecureBoxFollowsOnlyTheTwoKnownPopPorts)
 {
-    EXPECT_EQ(secureFromPort("110"), false);
-    EXPECT_EQ(secureFromPort("995"), true);
+    EXPECT_EQ(secureFromPort(u"110"_s), false);
+    EXPECT_EQ(secureFromPort(u"995"_s), true);
     for (const char* other : {"", "25", "465", " 995", "abc"})
         EXPECT_EQ(secureFromPort(QString::fromLatin1(other)), std::nullopt) << other;
     EXPECT_EQ(portsFor(true).pop, 995);
@@ -163,16 +165,16 @@ TEST(MailAccountRulesTest, OnlyTheActivePageIsChecked)
 TEST(MailAccountRulesTest, OkTakesTheBoxesWithThePlainPortsForTextThatIsNoNumber)
 {
     AccountForm form = sampleAccount();
-    form.popPort = "pop";
-    form.smtpPort = "";
-    form.smtpType = "None";
+    form.popPort = u"pop"_s;
+    form.smtpPort = u""_s;
+    form.smtpType = u"None"_s;
     ActiveMailAccount active;
     acceptForm(form, active);
-    EXPECT_EQ(active.popServer, "pop.example.com");
+    EXPECT_EQ(active.popServer, u"pop.example.com"_s);
     EXPECT_EQ(active.popPort, 110);
     EXPECT_EQ(active.smtpPort, 25);
     EXPECT_EQ(active.popPassword, kPopPassword);
-    EXPECT_EQ(active.smtpAccount, "ann-smtp");
+    EXPECT_EQ(active.smtpAccount, u"ann-smtp"_s);
     EXPECT_EQ(active.authType, SmtpAuth::None);
     acceptForm(sampleAccount(), active);
     EXPECT_EQ(active.popPort, 995);
@@ -182,8 +184,8 @@ TEST(MailAccountRulesTest, OkTakesTheBoxesWithThePlainPortsForTextThatIsNoNumber
     EXPECT_EQ(active.smtpSecurity, TransportSecurity::StartTls);
 
     form = sampleAccount();
-    form.popSecurity = "None";
-    form.smtpSecurity = "SSL/TLS";
+    form.popSecurity = u"None"_s;
+    form.smtpSecurity = u"SSL/TLS"_s;
     active.clearLoginConfirmed = true;
     acceptForm(form, active);
     EXPECT_EQ(active.popSecurity, TransportSecurity::None);
@@ -194,17 +196,18 @@ TEST(MailAccountRulesTest, OkTakesTheBoxesWithThePlainPortsForTextThatIsNoNumber
 TEST(MailAccountRulesTest, ThePayloadHasTwelveLinesWithEmptyLinesForMissingValues)
 {
     EXPECT_EQ(accountPayload(sampleAccount()),
-              (QStringList{"|##|", "Home", "pop.example.com", "995", "ann", kPopPassword, "ann@example.com",
-                           "smtp.example.com", "587", "Simple Login", "ann-smtp", kSmtpPassword}));
+              (QStringList{u"|##|"_s, u"Home"_s, u"pop.example.com"_s, u"995"_s, u"ann"_s, kPopPassword,
+                           u"ann@example.com"_s, u"smtp.example.com"_s, u"587"_s, u"Simple Login"_s,
+                           u"ann-smtp"_s, kSmtpPassword}));
     AccountForm sparse = sampleAccount();
     sparse.smtpPassword.clear();
     sparse.popPort.clear();
-    sparse.smtpPort = "not a port";
+    sparse.smtpPort = u"not a port"_s;
     const QStringList lines = accountPayload(sparse);
     ASSERT_EQ(lines.size(), 12);
-    EXPECT_EQ(lines[3], "");
-    EXPECT_EQ(lines[8], "");
-    EXPECT_EQ(lines[11], "");
+    EXPECT_EQ(lines[3], u""_s);
+    EXPECT_EQ(lines[8], u""_s);
+    EXPECT_EQ(lines[11], u""_s);
 }
 
 class MailAccountsTest : public ::testing::Test
@@ -220,7 +223,7 @@ protected:
         QString error;
         if (!accounts.current(error).accountName.isEmpty())
             accounts.addRow();
-        ASSERT_EQ(accounts.save(form).error(), "");
+        ASSERT_EQ(accounts.save(form).error(), u""_s);
         ASSERT_TRUE(accounts.close());
     }
 
@@ -240,11 +243,11 @@ TEST_F(MailAccountsTest, ANewAccountStartsWithThePlainPortsAndSimpleLogin)
     QString error;
     const AccountForm shown = accounts.current(error);
     EXPECT_TRUE(error.isEmpty());
-    EXPECT_EQ(shown.popPort, "110");
-    EXPECT_EQ(shown.smtpPort, "25");
-    EXPECT_EQ(shown.smtpType, "Simple Login");
-    EXPECT_EQ(shown.popSecurity, "STARTTLS");
-    EXPECT_EQ(shown.smtpSecurity, "STARTTLS");
+    EXPECT_EQ(shown.popPort, u"110"_s);
+    EXPECT_EQ(shown.smtpPort, u"25"_s);
+    EXPECT_EQ(shown.smtpType, u"Simple Login"_s);
+    EXPECT_EQ(shown.popSecurity, u"STARTTLS"_s);
+    EXPECT_EQ(shown.smtpSecurity, u"STARTTLS"_s);
     EXPECT_TRUE(shown.accountName.isEmpty());
     EXPECT_TRUE(shown.popPassword.isEmpty());
 }
@@ -252,7 +255,7 @@ TEST_F(MailAccountsTest, ANewAccountStartsWithThePlainPortsAndSimpleLogin)
 TEST_F(MailAccountsTest, PasswordsAreStoredEncryptedAndABlankBoxKeepsTheStoredOne)
 {
     storeAccount(sampleAccount());
-    const QByteArray bytes = test::readFile(dir.filePath("EMailCfg.cds"));
+    const QByteArray bytes = test::readFile(dir.filePath(u"EMailCfg.cds"_s));
     ASSERT_FALSE(bytes.isEmpty());
     EXPECT_TRUE(bytes.contains("pop.example.com"));
     EXPECT_FALSE(bytes.contains("secret"));
@@ -265,21 +268,21 @@ TEST_F(MailAccountsTest, PasswordsAreStoredEncryptedAndABlankBoxKeepsTheStoredOn
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(shown.popPassword, kPopPassword);
     EXPECT_EQ(shown.smtpPassword, kSmtpPassword);
-    EXPECT_EQ(shown.popAccount, "ann");
+    EXPECT_EQ(shown.popAccount, u"ann"_s);
     EXPECT_EQ(accounts.table.field(LastUpdatedField).toString(), dateTimeText(clock.moment));
 
     shown.popPassword = QStringLiteral("   ");
     shown.smtpPassword.clear();
     shown.popAccount = QStringLiteral("ann2");
     ASSERT_TRUE(accounts.save(shown));
-    EXPECT_EQ(active.popPassword, "   "); // the password in effect is what the box held
+    EXPECT_EQ(active.popPassword, u"   "_s); // the password in effect is what the box held
     EXPECT_TRUE(active.smtpPassword.isEmpty());
     ASSERT_TRUE(accounts.close());
     EXPECT_TRUE(accounts.open());
     shown = accounts.current(error);
     EXPECT_EQ(shown.popPassword, kPopPassword);
     EXPECT_EQ(shown.smtpPassword, kSmtpPassword);
-    EXPECT_EQ(shown.popAccount, "ann2");
+    EXPECT_EQ(shown.popAccount, u"ann2"_s);
 }
 
 TEST_F(MailAccountsTest, NothingIsStoredWhenThePasswordCannotBeEncrypted)
@@ -288,15 +291,15 @@ TEST_F(MailAccountsTest, NothingIsStoredWhenThePasswordCannotBeEncrypted)
     MailAccounts accounts(state, clock, cipher, active, accountTable);
     EXPECT_TRUE(accounts.open());
     const Result<void> saved = accounts.save(sampleAccount());
-    EXPECT_TRUE(saved.error().contains("no keyring")) << saved.error().toStdString();
+    EXPECT_TRUE(saved.error().contains(u"no keyring"_s)) << saved.error().toStdString();
     EXPECT_TRUE(accounts.close());
-    EXPECT_FALSE(test::readFile(dir.filePath("EMailCfg.cds")).contains("pop.example.com"));
+    EXPECT_FALSE(test::readFile(dir.filePath(u"EMailCfg.cds"_s)).contains("pop.example.com"));
 }
 
 TEST_F(MailAccountsTest, MovingStoresChangedBoundBoxesButNotUserNames)
 {
     AccountForm second = sampleAccount();
-    second.accountName = "Work";
+    second.accountName = u"Work"_s;
     storeAccount(sampleAccount());
     storeAccount(second);
 
@@ -304,15 +307,15 @@ TEST_F(MailAccountsTest, MovingStoresChangedBoundBoxesButNotUserNames)
     EXPECT_TRUE(accounts.open());
     QString error;
     AccountForm shown = accounts.current(error);
-    ASSERT_EQ(shown.accountName, "Home");
-    shown.popServer = "pop.changed.org";
-    shown.popAccount = "typed but not saved";
+    ASSERT_EQ(shown.accountName, u"Home"_s);
+    shown.popServer = u"pop.changed.org"_s;
+    shown.popAccount = u"typed but not saved"_s;
     accounts.next(shown);
-    EXPECT_EQ(accounts.current(error).accountName, "Work");
+    EXPECT_EQ(accounts.current(error).accountName, u"Work"_s);
     accounts.prior(accounts.current(error));
     shown = accounts.current(error);
-    EXPECT_EQ(shown.popServer, "pop.changed.org");
-    EXPECT_EQ(shown.popAccount, "ann");
+    EXPECT_EQ(shown.popServer, u"pop.changed.org"_s);
+    EXPECT_EQ(shown.popAccount, u"ann"_s);
 }
 
 TEST_F(MailAccountsTest, SendCarriesTheStoredLoginsInPlain)
@@ -322,15 +325,15 @@ TEST_F(MailAccountsTest, SendCarriesTheStoredLoginsInPlain)
     EXPECT_TRUE(accounts.open());
     QString error;
     AccountForm shown = accounts.current(error);
-    shown.popServer = "pop.typed.org"; // a bound box goes as typed
-    shown.popPassword = "typed";       // passwords and user names as last stored
-    shown.smtpAccount = "typed";
+    shown.popServer = u"pop.typed.org"_s; // a bound box goes as typed
+    shown.popPassword = u"typed"_s;       // passwords and user names as last stored
+    shown.smtpAccount = u"typed"_s;
     const Result<AccountForm> source = accounts.payloadSource(shown);
     ASSERT_TRUE(source) << source.error().toStdString();
     const QStringList lines = accountPayload(*source);
-    EXPECT_EQ(lines[2], "pop.typed.org");
+    EXPECT_EQ(lines[2], u"pop.typed.org"_s);
     EXPECT_EQ(lines[5], kPopPassword);
-    EXPECT_EQ(lines[10], "ann-smtp");
+    EXPECT_EQ(lines[10], u"ann-smtp"_s);
     EXPECT_EQ(lines[11], kSmtpPassword);
 }
 
@@ -342,9 +345,9 @@ TEST_F(MailAccountsTest, DeletingTheLastAccountStartsANewOne)
     accounts.deleteCurrent();
     QString error;
     EXPECT_TRUE(accounts.current(error).accountName.isEmpty());
-    EXPECT_EQ(accounts.current(error).popPort, "110");
+    EXPECT_EQ(accounts.current(error).popPort, u"110"_s);
     ASSERT_TRUE(accounts.close());
-    EXPECT_FALSE(test::readFile(dir.filePath("EMailCfg.cds")).contains("pop.example.com"));
+    EXPECT_FALSE(test::readFile(dir.filePath(u"EMailCfg.cds"_s)).contains("pop.example.com"));
 }
 
 TEST_F(MailAccountsTest, TheAccountListSelectsTheFirstNameAndAnUnknownNameChangesOnlyTheLogin)
@@ -354,54 +357,54 @@ TEST_F(MailAccountsTest, TheAccountListSelectsTheFirstNameAndAnUnknownNameChange
     EXPECT_TRUE(list.close());
 
     AccountForm work = sampleAccount();
-    work.accountName = "Work";
-    work.smtpType = "None";
-    work.emailAddress = "ann@work.org";
+    work.accountName = u"Work"_s;
+    work.smtpType = u"None"_s;
+    work.emailAddress = u"ann@work.org"_s;
     storeAccount(work);
     AccountForm home = sampleAccount();
     home.smtpPassword.clear();
     storeAccount(home);
 
-    active.smtpPassword = "kept";
-    EXPECT_EQ(list.load(), (QStringList{"Home", "Work"}));
-    EXPECT_EQ(active.popServer, "pop.example.com");
+    active.smtpPassword = u"kept"_s;
+    EXPECT_EQ(list.load(), (QStringList{u"Home"_s, u"Work"_s}));
+    EXPECT_EQ(active.popServer, u"pop.example.com"_s);
     EXPECT_EQ(active.popPort, 995);
     EXPECT_EQ(active.popPassword, kPopPassword);
-    EXPECT_EQ(active.smtpPassword, "kept"); // Home stores no SMTP password
+    EXPECT_EQ(active.smtpPassword, u"kept"_s); // Home stores no SMTP password
     EXPECT_EQ(active.authType, SmtpAuth::SimpleLogin);
-    EXPECT_EQ(state.options.fromAddress, "ann@example.com");
+    EXPECT_EQ(state.options.fromAddress, u"ann@example.com"_s);
 
-    ASSERT_TRUE(list.selectAccount("Work"));
+    ASSERT_TRUE(list.selectAccount(u"Work"_s));
     EXPECT_EQ(active.authType, SmtpAuth::None);
     EXPECT_EQ(active.smtpPassword, kSmtpPassword);
-    EXPECT_EQ(state.options.fromAddress, "ann@work.org");
+    EXPECT_EQ(state.options.fromAddress, u"ann@work.org"_s);
 
     const ActiveMailAccount before = active;
-    EXPECT_FALSE(list.selectAccount("work")); // names match exactly
+    EXPECT_FALSE(list.selectAccount(u"work"_s)); // names match exactly
     EXPECT_EQ(active.authType, SmtpAuth::SimpleLogin);
     EXPECT_EQ(active.popServer, before.popServer);
     EXPECT_EQ(active.smtpPassword, before.smtpPassword);
     EXPECT_EQ(active.smtpAccount, before.smtpAccount);
-    EXPECT_EQ(state.options.fromAddress, "ann@work.org");
+    EXPECT_EQ(state.options.fromAddress, u"ann@work.org"_s);
 }
 
 TEST_F(MailAccountsTest, TheChosenSecurityIsStoredAndAConsentToLogInInClearHoldsForOneAccount)
 {
     AccountForm home = sampleAccount();
-    home.popSecurity = "None";
-    home.smtpSecurity = "SSL/TLS"; // on port 587: the choice, not the port, decides
+    home.popSecurity = u"None"_s;
+    home.smtpSecurity = u"SSL/TLS"_s; // on port 587: the choice, not the port, decides
     storeAccount(home);
     AccountForm work = sampleAccount();
-    work.accountName = "Work";
-    work.popSecurity = "STARTTLS";
-    work.smtpSecurity = "None";
+    work.accountName = u"Work"_s;
+    work.popSecurity = u"STARTTLS"_s;
+    work.smtpSecurity = u"None"_s;
     storeAccount(work);
 
     MailAccounts accounts(state, clock, cipher, active, accountTable);
     EXPECT_TRUE(accounts.open());
     QString error;
-    EXPECT_EQ(accounts.current(error).popSecurity, "None");
-    EXPECT_EQ(accounts.current(error).smtpSecurity, "SSL/TLS");
+    EXPECT_EQ(accounts.current(error).popSecurity, u"None"_s);
+    EXPECT_EQ(accounts.current(error).smtpSecurity, u"SSL/TLS"_s);
     EXPECT_TRUE(accounts.close());
 
     AccountList list(state, cipher, active, accountTable);
@@ -411,11 +414,11 @@ TEST_F(MailAccountsTest, TheChosenSecurityIsStoredAndAConsentToLogInInClearHolds
     EXPECT_FALSE(active.clearLoginConfirmed);
     list.confirmClearLogin();
     EXPECT_TRUE(active.clearLoginConfirmed);
-    ASSERT_TRUE(list.selectAccount("Work"));
+    ASSERT_TRUE(list.selectAccount(u"Work"_s));
     EXPECT_EQ(active.popSecurity, TransportSecurity::StartTls);
     EXPECT_EQ(active.smtpSecurity, TransportSecurity::None);
     EXPECT_FALSE(active.clearLoginConfirmed);
-    ASSERT_TRUE(list.selectAccount("Home"));
+    ASSERT_TRUE(list.selectAccount(u"Home"_s));
     EXPECT_TRUE(active.clearLoginConfirmed);
 }
 
@@ -427,16 +430,16 @@ TEST_F(MailAccountsTest, AnOldFileReadsAsBeforeWithTheSecurityItsPortsImply)
     oldLayout.fieldsOfOldFiles = 0;
     {
         store::Table old(oldLayout);
-        EXPECT_TRUE(
-            store::openTable(old, dir.filePath("EMailCfg.cds"), "AccountName", store::IndexWhen::Always));
+        EXPECT_TRUE(store::openTable(old, dir.filePath(u"EMailCfg.cds"_s), u"AccountName"_s,
+                                     store::IndexWhen::Always));
         for (const auto& [name, popPort, smtpPort] :
-             {std::tuple{"Home", 995, 465}, std::tuple{"Work", 41753, 587}}) {
+             {std::tuple{u"Home"_s, 995, 465}, std::tuple{u"Work"_s, 41753, 587}}) {
             old.append();
             old.setField(AccountNameField, name);
-            old.setField(PopServerField, "pop.example.com");
+            old.setField(PopServerField, u"pop.example.com"_s);
             old.setField(PopPortField, popPort);
             old.setField(SmtpPortField, smtpPort);
-            old.setField(SmtpTypeField, "Simple Login");
+            old.setField(SmtpTypeField, u"Simple Login"_s);
             ASSERT_TRUE(old.post());
         }
         ASSERT_TRUE(old.close());
@@ -444,10 +447,10 @@ TEST_F(MailAccountsTest, AnOldFileReadsAsBeforeWithTheSecurityItsPortsImply)
 
     const auto expectAsBefore = [&] {
         AccountList list(state, cipher, active, accountTable);
-        ASSERT_EQ(list.load(), (QStringList{"Home", "Work"})) << list.table.lastError().toStdString();
+        ASSERT_EQ(list.load(), (QStringList{u"Home"_s, u"Work"_s})) << list.table.lastError().toStdString();
         EXPECT_EQ(active.popSecurity, TransportSecurity::ImplicitTls);
         EXPECT_EQ(active.smtpSecurity, TransportSecurity::ImplicitTls);
-        ASSERT_TRUE(list.selectAccount("Work"));
+        ASSERT_TRUE(list.selectAccount(u"Work"_s));
         EXPECT_EQ(active.popPort, 41753); // the old file holds it as the 16-bit -23783
         EXPECT_EQ(active.popSecurity, TransportSecurity::StartTls);
         EXPECT_EQ(active.smtpSecurity, TransportSecurity::StartTls);
@@ -460,14 +463,14 @@ TEST_F(MailAccountsTest, AnOldFileReadsAsBeforeWithTheSecurityItsPortsImply)
     EXPECT_TRUE(accounts.open());
     QString error;
     AccountForm shown = accounts.current(error);
-    EXPECT_EQ(shown.popSecurity, "SSL/TLS");
+    EXPECT_EQ(shown.popSecurity, u"SSL/TLS"_s);
     accounts.next(shown);
     EXPECT_FALSE(accounts.table.isChanged());
     shown = accounts.current(error);
     shown.popPassword = kPopPassword;
-    ASSERT_EQ(accounts.save(shown).error(), "");
+    ASSERT_EQ(accounts.save(shown).error(), u""_s);
     ASSERT_TRUE(accounts.close());
-    EXPECT_TRUE(test::readFile(dir.filePath("EMailCfg.cds")).contains("SMTPSecurity"));
+    EXPECT_TRUE(test::readFile(dir.filePath(u"EMailCfg.cds"_s)).contains("SMTPSecurity"));
     expectAsBefore();
 }
 
@@ -484,7 +487,7 @@ TEST_F(MailAccountsTest, EveryPortComesBackAsTyped)
 
         MailAccounts accounts(state, clock, cipher, active, accountTable);
         EXPECT_TRUE(accounts.open());
-        ASSERT_TRUE(accounts.table.locate("AccountName", {typed}));
+        ASSERT_TRUE(accounts.table.locate(u"AccountName"_s, {typed}));
         QString error;
         EXPECT_EQ(accounts.current(error).popPort, typed);
         EXPECT_EQ(accounts.current(error).smtpPort, typed);

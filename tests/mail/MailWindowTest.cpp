@@ -33,6 +33,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::mail;
 
@@ -59,16 +61,16 @@ protected:
                          address,
                          QStringLiteral("127.0.0.1"),
                          QString::number(popPort),
-                         "ann",
-                         "secret",
+                         u"ann"_s,
+                         u"secret"_s,
                          QStringLiteral("127.0.0.1"),
                          QString::number(smtpPort),
-                         smtpLogin ? "Simple Login" : "None",
-                         "ann",
-                         "secret",
-                         "STARTTLS",
-                         "None"};
-        ASSERT_EQ(accounts.save(form).error(), "");
+                         smtpLogin ? u"Simple Login"_s : u"None"_s,
+                         u"ann"_s,
+                         u"secret"_s,
+                         u"STARTTLS"_s,
+                         u"None"_s};
+        ASSERT_EQ(accounts.save(form).error(), u""_s);
         EXPECT_TRUE(accounts.close());
     }
 
@@ -103,7 +105,7 @@ protected:
 
     static QStringList entries(ui::MailWindow& window)
     {
-        auto* list = qobject_cast<QListWidget*>(test::findByAccessibleName(&window, "Attachments:"));
+        auto* list = qobject_cast<QListWidget*>(test::findByAccessibleName(&window, u"Attachments:"_s));
         QStringList texts;
         for (int i = 0; list != nullptr && i < list->count(); ++i)
             texts << list->item(i)->text();
@@ -122,7 +124,7 @@ protected:
 
     static QTableView* messageList(ui::MailWindow& window)
     {
-        return qobject_cast<QTableView*>(test::findByAccessibleName(&window, "Messages"));
+        return qobject_cast<QTableView*>(test::findByAccessibleName(&window, u"Messages"_s));
     }
 
     // What the message list shows in a column, row by row.
@@ -143,20 +145,20 @@ protected:
     // Writes a message to `to` with the files listed, as a person does, and waits for the send to end.
     void compose(ui::MailWindow& window, const QString& to, const QStringList& files)
     {
-        test::click(&window, "New");
-        test::typeText(test::findByAccessibleName(&window, "To EMail:"), to);
-        test::typeText(test::findByAccessibleName(&window, "Subject:"), "Photos");
-        test::typeText(test::findByAccessibleName(&window, "Message:"), "Here they are.");
+        test::click(&window, u"New"_s);
+        test::typeText(test::findByAccessibleName(&window, u"To EMail:"_s), to);
+        test::typeText(test::findByAccessibleName(&window, u"Subject:"_s), u"Photos"_s);
+        test::typeText(test::findByAccessibleName(&window, u"Message:"_s), u"Here they are."_s);
         for (const QString& file : files) {
             chosenFile = file;
-            test::click(&window, "Add");
+            test::click(&window, u"Add"_s);
         }
     }
 
     bool send(ui::MailWindow& window)
     {
         QSignalSpy finished(&window, &ui::MailWindow::sendFinished);
-        test::click(&window, "Send");
+        test::click(&window, u"Send"_s);
         EXPECT_TRUE(window.isSending() || !finished.isEmpty());
         return (finished.isEmpty() ? finished.wait(30000) : true) && finished.first().first().toBool();
     }
@@ -185,8 +187,8 @@ protected:
 
 TEST_F(MailWindowTest, ShowingListsTheAccountsAndFillsFromAndTo)
 {
-    storeAccount("Work", "ann@work.example");
-    storeAccount("Home", "ann@home.example");
+    storeAccount(u"Work"_s, u"ann@work.example"_s);
+    storeAccount(u"Home"_s, u"ann@home.example"_s);
     state.options.autoFillTo = true;
     state.options.toAddresses[1] = QStringLiteral("bob@example.org");
     auto window = open();
@@ -195,22 +197,22 @@ TEST_F(MailWindowTest, ShowingListsTheAccountsAndFillsFromAndTo)
     auto* accounts = window->findChild<QComboBox*>(QStringLiteral("AccountList"));
     ASSERT_NE(accounts, nullptr);
     EXPECT_EQ(accounts->count(), 2);
-    EXPECT_EQ(accounts->currentText(), "Home");
-    EXPECT_EQ(text(*window, "From EMail:"), "ann@home.example");
-    EXPECT_EQ(text(*window, "To EMail:"), ";bob@example.org");
+    EXPECT_EQ(accounts->currentText(), u"Home"_s);
+    EXPECT_EQ(text(*window, "From EMail:"), u"ann@home.example"_s);
+    EXPECT_EQ(text(*window, "To EMail:"), u";bob@example.org"_s);
 
     accounts->setFocus();
     test::pressKey(accounts, Qt::Key_Down);
-    EXPECT_EQ(accounts->currentText(), "Work");
-    EXPECT_EQ(text(*window, "From EMail:"), "ann@work.example");
-    EXPECT_EQ(active.smtpServer, "127.0.0.1");
+    EXPECT_EQ(accounts->currentText(), u"Work"_s);
+    EXPECT_EQ(text(*window, "From EMail:"), u"ann@work.example"_s);
+    EXPECT_EQ(active.smtpServer, u"127.0.0.1"_s);
 }
 
 TEST_F(MailWindowTest, NoTextMakesTheWindowWiderThanTheScreen)
 {
     const QString longName = QString(400, u'x');
-    storeAccount("Home", "ann@home.example");
-    storeAccount(longName, "ann@long.example");
+    storeAccount(u"Home"_s, u"ann@home.example"_s);
+    storeAccount(longName, u"ann@long.example"_s);
     auto window = open();
     const int screenWidth = window->screen()->availableGeometry().width();
     const int widthBefore = window->width();
@@ -221,7 +223,7 @@ TEST_F(MailWindowTest, NoTextMakesTheWindowWiderThanTheScreen)
     ASSERT_EQ(accounts->currentText(), longName);
     QCoreApplication::processEvents();
     auto* status = window->findChild<QLabel*>(QStringLiteral("StatusLabel"));
-    const QString expected = "Account: " + longName + " Selected.";
+    const QString expected = u"Account: "_s + longName + u" Selected."_s;
     EXPECT_EQ(status->text(), expected);
     EXPECT_EQ(status->toolTip(), expected);
     EXPECT_EQ(window->width(), widthBefore);
@@ -230,37 +232,37 @@ TEST_F(MailWindowTest, NoTextMakesTheWindowWiderThanTheScreen)
 
 TEST_F(MailWindowTest, NewStartsAnEmptyMessageAndTheAttachmentButtonsWork)
 {
-    storeAccount("Home", "ann@home.example");
+    storeAccount(u"Home"_s, u"ann@home.example"_s);
     state.options.fromAddress = QStringLiteral("ann@home.example");
     auto window = open();
-    EXPECT_FALSE(test::findByAccessibleName(window.get(), "Add")->isEnabled());
-    test::typeText(test::findByAccessibleName(window.get(), "Subject:"), "left over");
+    EXPECT_FALSE(test::findByAccessibleName(window.get(), u"Add"_s)->isEnabled());
+    test::typeText(test::findByAccessibleName(window.get(), u"Subject:"_s), u"left over"_s);
 
-    test::click(window.get(), "New");
-    EXPECT_EQ(shown(*window, "ModeLabel"), " - Compose New - ");
+    test::click(window.get(), u"New"_s);
+    EXPECT_EQ(shown(*window, "ModeLabel"), u" - Compose New - "_s);
     EXPECT_EQ(window->modes().modeLetter(), u'N');
-    EXPECT_EQ(text(*window, "Subject:"), "");
-    EXPECT_TRUE(test::findByAccessibleName(window.get(), "To EMail:")->hasFocus());
-    EXPECT_NE(test::findByAccessibleName(window.get(), "Send"), nullptr);
+    EXPECT_EQ(text(*window, "Subject:"), u""_s);
+    EXPECT_TRUE(test::findByAccessibleName(window.get(), u"To EMail:"_s)->hasFocus());
+    EXPECT_NE(test::findByAccessibleName(window.get(), u"Send"_s), nullptr);
 
     chosenFile = dir.filePath(QStringLiteral("a.txt"));
-    test::click(window.get(), "Add");
+    test::click(window.get(), u"Add"_s);
     chosenFile = dir.filePath(QStringLiteral("b.txt"));
-    test::click(window.get(), "Add");
+    test::click(window.get(), u"Add"_s);
     chosenFile.clear();
-    test::click(window.get(), "Add");
-    EXPECT_EQ(entries(*window), (QStringList{dir.filePath("a.txt"), dir.filePath("b.txt")}));
+    test::click(window.get(), u"Add"_s);
+    EXPECT_EQ(entries(*window), (QStringList{dir.filePath(u"a.txt"_s), dir.filePath(u"b.txt"_s)}));
 
-    auto* list = qobject_cast<QListWidget*>(test::findByAccessibleName(window.get(), "Attachments:"));
+    auto* list = qobject_cast<QListWidget*>(test::findByAccessibleName(window.get(), u"Attachments:"_s));
     list->setCurrentRow(0);
-    test::click(window.get(), "Delete");
-    EXPECT_EQ(entries(*window), QStringList{dir.filePath("b.txt")});
+    test::click(window.get(), u"Delete"_s);
+    EXPECT_EQ(entries(*window), QStringList{dir.filePath(u"b.txt"_s)});
 
     // The zip dialog's name always gets ".zip" added.
     chosenZip = dir.filePath(QStringLiteral("photos.zip"));
-    QWidget* zipBox = test::findByAccessibleName(window.get(), "Zip File Attachment:");
+    QWidget* zipBox = test::findByAccessibleName(window.get(), u"Zip File Attachment:"_s);
     QTest::mouseDClick(zipBox, Qt::LeftButton, {}, zipBox->rect().center());
-    EXPECT_EQ(text(*window, "Zip File Attachment:"), dir.filePath("photos.zip.zip"));
+    EXPECT_EQ(text(*window, "Zip File Attachment:"), dir.filePath(u"photos.zip.zip"_s));
 }
 
 TEST_F(MailWindowTest, ContactsAndThePageSourceReachTheForm)
@@ -268,19 +270,19 @@ TEST_F(MailWindowTest, ContactsAndThePageSourceReachTheForm)
     auto window = open();
     window->addToAddress(QStringLiteral("bob@example.org"));
     window->addToAddress(QStringLiteral("cy@example.org"));
-    EXPECT_EQ(text(*window, "To EMail:"), "bob@example.org;cy@example.org");
+    EXPECT_EQ(text(*window, "To EMail:"), u"bob@example.org;cy@example.org"_s);
 
     window->hide();
     window->forwardText(QStringLiteral("<html>page</html>"));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(text(*window, "Message:"), "<html>page</html>");
-    EXPECT_EQ(shown(*window, "ModeLabel"), " - Forward Message - ");
+    EXPECT_EQ(text(*window, "Message:"), u"<html>page</html>"_s);
+    EXPECT_EQ(shown(*window, "ModeLabel"), u" - Forward Message - "_s);
     EXPECT_EQ(window->modes().kind(), MailModes::Kind::Forward);
-    EXPECT_EQ(window->focusWidget(), test::findByAccessibleName(window.get(), "To EMail:"));
+    EXPECT_EQ(window->focusWidget(), test::findByAccessibleName(window.get(), u"To EMail:"_s));
 
-    test::click(window.get(), "Contacts");
-    test::click(window.get(), "Help");
-    test::click(window.get(), "SetUp");
+    test::click(window.get(), u"Contacts"_s);
+    test::click(window.get(), u"Help"_s);
+    test::click(window.get(), u"SetUp"_s);
     EXPECT_EQ(contactsShown, 1);
     EXPECT_EQ(helpShown, 1);
     EXPECT_EQ(setupShown, 1);
@@ -291,28 +293,28 @@ TEST_F(MailWindowTest, ASentMessageArrivesAndTheModesMoveOn)
     test::SmtpTestServer server(dir.filePath(QStringLiteral("server")));
     QString error;
     ASSERT_TRUE(server.start({}, error)) << error.toStdString();
-    storeAccount("Home", "ann@home.example", server.port());
+    storeAccount(u"Home"_s, u"ann@home.example"_s, server.port());
     const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
     ASSERT_TRUE(test::writeFile(photo, QByteArray("\xff\xd8 picture bytes", 18)));
     auto window = open();
 
-    compose(*window, "bob@example.org;cy@example.org", {photo});
+    compose(*window, u"bob@example.org;cy@example.org"_s, {photo});
     EXPECT_TRUE(send(*window));
-    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
-    EXPECT_EQ(shown(*window, "ModeLabel"), " - New Message Sent - ");
+    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join(u'\n').toStdString();
+    EXPECT_EQ(shown(*window, "ModeLabel"), u" - New Message Sent - "_s);
     EXPECT_EQ(window->modes().modeLetter(), u'S');
     ASSERT_EQ(server.received().size(), 1u);
-    EXPECT_EQ(server.received()[0].recipients, (QStringList{"bob@example.org", "cy@example.org"}));
+    EXPECT_EQ(server.received()[0].recipients, (QStringList{u"bob@example.org"_s, u"cy@example.org"_s}));
     EXPECT_TRUE(server.received()[0].raw.contains("filename=photo.jpg") ||
                 server.received()[0].raw.contains("filename=\"photo.jpg\""));
 
-    test::click(window.get(), "Send");
-    EXPECT_EQ(shown(*window, "ModeLabel"), " - Receive Mode - ");
-    EXPECT_NE(test::findByAccessibleName(window.get(), "New"), nullptr);
+    test::click(window.get(), u"Send"_s);
+    EXPECT_EQ(shown(*window, "ModeLabel"), u" - Receive Mode - "_s);
+    EXPECT_NE(test::findByAccessibleName(window.get(), u"New"_s), nullptr);
     EXPECT_EQ(shown(*window, "DateLabel"), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
 
     // The next message starts with an empty list: the photo does not go out again.
-    compose(*window, "bob@example.org", {});
+    compose(*window, u"bob@example.org"_s, {});
     EXPECT_TRUE(send(*window));
     ASSERT_EQ(server.received().size(), 2u);
     EXPECT_FALSE(server.received()[1].raw.contains("photo.jpg"));
@@ -323,29 +325,29 @@ TEST_F(MailWindowTest, APasswordGoesOutUnencryptedOnlyOnceTheUserAgreedForThatAc
     test::SmtpTestServer server(dir.filePath(QStringLiteral("server")));
     QString error;
     test::SmtpServerSetup setup;
-    setup.user = "ann";
-    setup.password = "secret";
+    setup.user = u"ann"_s;
+    setup.password = u"secret"_s;
     ASSERT_TRUE(server.start(setup, error)) << error.toStdString();
-    storeAccount("Home", "ann@home.example", server.port(), 110, true);
+    storeAccount(u"Home"_s, u"ann@home.example"_s, server.port(), 110, true);
     auto window = open();
 
-    compose(*window, "bob@example.org", {});
+    compose(*window, u"bob@example.org"_s, {});
     prompter.answers = {false};
-    test::click(window.get(), "Send");
+    test::click(window.get(), u"Send"_s);
     EXPECT_FALSE(window->isSending());
     ASSERT_EQ(prompter.questions.size(), 1);
-    EXPECT_TRUE(prompter.questions[0].contains("127.0.0.1")) << prompter.questions[0].toStdString();
-    EXPECT_EQ(shown(*window, "StatusLabel"), "The password was not sent.");
+    EXPECT_TRUE(prompter.questions[0].contains(u"127.0.0.1"_s)) << prompter.questions[0].toStdString();
+    EXPECT_EQ(shown(*window, "StatusLabel"), u"The password was not sent."_s);
     EXPECT_TRUE(server.authCommandsUnderTls().empty());
 
     prompter.answers = {true};
-    EXPECT_TRUE(send(*window)) << prompter.warnings.join('\n').toStdString();
+    EXPECT_TRUE(send(*window)) << prompter.warnings.join(u'\n').toStdString();
     EXPECT_EQ(prompter.questions.size(), 2);
     ASSERT_EQ(server.received().size(), 1u);
-    EXPECT_EQ(server.received()[0].login, "ann");
+    EXPECT_EQ(server.received()[0].login, u"ann"_s);
 
-    test::click(window.get(), "Send"); // back to reading
-    compose(*window, "bob@example.org", {});
+    test::click(window.get(), u"Send"_s); // back to reading
+    compose(*window, u"bob@example.org"_s, {});
     EXPECT_TRUE(send(*window));
     EXPECT_EQ(prompter.questions.size(), 2) << "asked once per account";
     EXPECT_EQ(server.received().size(), 2u);
@@ -358,16 +360,16 @@ TEST_F(MailWindowTest, AServerRefusalIsShownAndTheMessageCanBeSentAgain)
     test::SmtpServerSetup setup;
     setup.rejectRecipients = true;
     ASSERT_TRUE(server.start(setup, error)) << error.toStdString();
-    storeAccount("Home", "ann@home.example", server.port());
+    storeAccount(u"Home"_s, u"ann@home.example"_s, server.port());
     auto window = open();
 
-    compose(*window, "nobody@example.org", {});
+    compose(*window, u"nobody@example.org"_s, {});
     EXPECT_FALSE(send(*window));
     ASSERT_EQ(prompter.warnings.size(), 1);
     EXPECT_TRUE(prompter.warnings[0].contains(QLatin1String("550"))) << prompter.warnings[0].toStdString();
     EXPECT_EQ(window->modes().modeLetter(), u'N');
-    EXPECT_EQ(shown(*window, "ModeLabel"), " - Compose New - ");
-    EXPECT_EQ(text(*window, "To EMail:"), "nobody@example.org");
+    EXPECT_EQ(shown(*window, "ModeLabel"), u" - Compose New - "_s);
+    EXPECT_EQ(text(*window, "To EMail:"), u"nobody@example.org"_s);
 }
 
 TEST_F(MailWindowTest, AZipInAMissingFolderIsReportedAndTheMailGoesWithoutAttachments)
@@ -375,18 +377,18 @@ TEST_F(MailWindowTest, AZipInAMissingFolderIsReportedAndTheMailGoesWithoutAttach
     test::SmtpTestServer server(dir.filePath(QStringLiteral("server")));
     QString error;
     ASSERT_TRUE(server.start({}, error)) << error.toStdString();
-    storeAccount("Home", "ann@home.example", server.port());
+    storeAccount(u"Home"_s, u"ann@home.example"_s, server.port());
     const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
     ASSERT_TRUE(test::writeFile(photo, "picture"));
     auto window = open();
 
-    compose(*window, "bob@example.org", {photo});
-    test::click(window.get(), "Zip Files on List in Zip File Below:");
-    test::typeText(test::findByAccessibleName(window.get(), "Zip File Attachment:"),
+    compose(*window, u"bob@example.org"_s, {photo});
+    test::click(window.get(), u"Zip Files on List in Zip File Below:"_s);
+    test::typeText(test::findByAccessibleName(window.get(), u"Zip File Attachment:"_s),
                    dir.filePath(QStringLiteral("missing/photos.zip")));
     EXPECT_TRUE(send(*window));
     EXPECT_EQ(shown(*window, "StatusLabel"),
-              "Could Not Create Zip File - Invalid Folder Location - Double Click to Locate");
+              u"Could Not Create Zip File - Invalid Folder Location - Double Click to Locate"_s);
     ASSERT_EQ(server.received().size(), 1u);
     EXPECT_FALSE(server.received()[0].raw.contains("photo"));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing"))));
@@ -399,7 +401,7 @@ protected:
     void SetUp() override
     {
         MailWindowTest::SetUp();
-        const test::TestCertificates certificates = test::makeTestCertificates(dir.filePath("certs"));
+        const test::TestCertificates certificates = test::makeTestCertificates(dir.filePath(u"certs"_s));
         ASSERT_TRUE(certificates.error.isEmpty()) << certificates.error.toStdString();
         QSettings(state.settingsFile, QSettings::IniFormat)
             .setValue("Mail/ExtraCertificateAuthorities", certificates.caFile);
@@ -411,14 +413,14 @@ protected:
                 server.deliver("From: Bob <bob@example.org>\r\nTo: ann@home.example\r\nSubject: note " +
                                QByteArray::number(i) + "\r\nDate: Fri, 6 Mar 2026 14:07:09 +0000\r\n" +
                                (i == 3 ? kAttachedBody : QByteArray("\r\nbody\r\n"))));
-        storeAccount("Home", "ann@home.example", 25, server.plainPort());
+        storeAccount(u"Home"_s, u"ann@home.example"_s, 25, server.plainPort());
         QDir().mkpath(state.folders.attachmentsFolder);
     }
 
     void receive(ui::MailWindow& window)
     {
         QSignalSpy finished(&window, &ui::MailWindow::receiveFinished);
-        test::click(&window, "Receive");
+        test::click(&window, u"Receive"_s);
         ASSERT_TRUE(finished.wait(30000));
     }
 
@@ -428,7 +430,7 @@ protected:
         "Content-Disposition: attachment; filename=\"../report.pdf\"\r\nContent-Transfer-Encoding: "
         "base64\r\n\r\n"
         "JVBERi0xLjQK\r\n--b--\r\n";
-    test::DovecotServer server{dir.filePath("dovecot")};
+    test::DovecotServer server{dir.filePath(u"dovecot"_s)};
 };
 
 TEST_F(MailboxWindowTest, ReceiveListsReadsSavesViewsAndDeletes)
@@ -436,36 +438,36 @@ TEST_F(MailboxWindowTest, ReceiveListsReadsSavesViewsAndDeletes)
     auto window = open();
     QTableView* grid = messageList(*window);
     receive(*window);
-    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
-    EXPECT_EQ(column(grid, 2), (QStringList{"note 1", "note 2", "note 3", ""}));
-    EXPECT_EQ(shown(*window, "ModeLabel"), " - Receive Mode - ");
+    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join(u'\n').toStdString();
+    EXPECT_EQ(column(grid, 2), (QStringList{u"note 1"_s, u"note 2"_s, u"note 3"_s, u""_s}));
+    EXPECT_EQ(shown(*window, "ModeLabel"), u" - Receive Mode - "_s);
 
     QSignalSpy read(window.get(), &ui::MailWindow::readFinished);
     clickRow(grid, 2);
     ASSERT_TRUE(read.wait(30000));
-    EXPECT_EQ(text(*window, "Subject:"), "note 3");
-    EXPECT_EQ(text(*window, "Message:").trimmed(), "see the report");
-    EXPECT_EQ(entries(*window), QStringList{"../report.pdf"});
+    EXPECT_EQ(text(*window, "Subject:"), u"note 3"_s);
+    EXPECT_EQ(text(*window, "Message:").trimmed(), u"see the report"_s);
+    EXPECT_EQ(entries(*window), QStringList{u"../report.pdf"_s});
 
     // The name the message gives cannot lead the file out of the attachments folder.
-    qobject_cast<QListWidget*>(test::findByAccessibleName(window.get(), "Attachments:"))->setCurrentRow(0);
-    test::click(window.get(), "Save");
-    const QString saved = state.folders.attachmentsFolder + "/report.pdf";
+    qobject_cast<QListWidget*>(test::findByAccessibleName(window.get(), u"Attachments:"_s))->setCurrentRow(0);
+    test::click(window.get(), u"Save"_s);
+    const QString saved = state.folders.attachmentsFolder + u"/report.pdf"_s;
     EXPECT_EQ(test::readFile(saved), "%PDF-1.4\n");
-    EXPECT_FALSE(QFile::exists(dir.filePath("report.pdf")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"report.pdf"_s)));
 
-    test::click(window.get(), "View");
+    test::click(window.get(), u"View"_s);
     ASSERT_EQ(openedAddresses.size(), 1);
-    EXPECT_EQ(openedAddresses[0], "File:" + dir.filePath("a.htm"));
-    EXPECT_TRUE(test::readFile(dir.filePath("a.htm")).contains("see the report"));
+    EXPECT_EQ(openedAddresses[0], u"File:"_s + dir.filePath(u"a.htm"_s));
+    EXPECT_TRUE(test::readFile(dir.filePath(u"a.htm"_s)).contains("see the report"));
     ASSERT_TRUE(writeWithPictures);
-    EXPECT_EQ(writeWithPictures(), dir.filePath("a-pictures.htm"));
-    EXPECT_TRUE(test::readFile(dir.filePath("a-pictures.htm")).contains("see the report"));
+    EXPECT_EQ(writeWithPictures(), dir.filePath(u"a-pictures.htm"_s));
+    EXPECT_TRUE(test::readFile(dir.filePath(u"a-pictures.htm"_s)).contains("see the report"));
 
     grid->setCurrentIndex(grid->model()->index(0, 0));
     test::pressKey(grid, Qt::Key_Delete);
     receive(*window);
-    EXPECT_EQ(column(grid, 2), (QStringList{"note 2", "note 3", ""}));
+    EXPECT_EQ(column(grid, 2), (QStringList{u"note 2"_s, u"note 3"_s, u""_s}));
 }
 
 // A received part named like a file of this computer is still the received part: Forward sends what
@@ -486,7 +488,7 @@ TEST_F(MailboxWindowTest, AnAttachmentNamedLikeALocalFileIsNeverReadFromDisk)
     auto window = open();
     active.smtpPort = smtp.port();
     QTableView* grid = messageList(*window);
-    auto* list = qobject_cast<QListWidget*>(test::findByAccessibleName(window.get(), "Attachments:"));
+    auto* list = qobject_cast<QListWidget*>(test::findByAccessibleName(window.get(), u"Attachments:"_s));
     receive(*window);
     const auto readRowAt = [&](int row) {
         QSignalSpy read(window.get(), &ui::MailWindow::readFinished);
@@ -500,19 +502,19 @@ TEST_F(MailboxWindowTest, AnAttachmentNamedLikeALocalFileIsNeverReadFromDisk)
     const QPoint entry = list->visualItemRect(list->item(0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, entry);
-    ASSERT_EQ(openedFiles.size(), 1) << prompter.warnings.join('\n').toStdString();
+    ASSERT_EQ(openedFiles.size(), 1) << prompter.warnings.join(u'\n').toStdString();
     EXPECT_TRUE(openedFiles[0].startsWith(state.folders.attachmentsFolder)) << openedFiles[0].toStdString();
     EXPECT_EQ(test::readFile(openedFiles[0]), "what was sent");
 
-    test::click(window.get(), "Forward");
-    ASSERT_TRUE(send(*window)) << prompter.warnings.join('\n').toStdString();
+    test::click(window.get(), u"Forward"_s);
+    ASSERT_TRUE(send(*window)) << prompter.warnings.join(u'\n').toStdString();
     ASSERT_EQ(smtp.received().size(), 1u);
     const ReceivedMessage forwarded = parseMessage(smtp.received()[0].raw);
     ASSERT_EQ(forwarded.attachments.size(), 1u);
     EXPECT_EQ(forwarded.attachments[0].bytes, "what was sent");
     EXPECT_FALSE(smtp.received()[0].raw.contains("the local secret"));
 
-    test::click(window.get(), "Send"); // back to reading
+    test::click(window.get(), u"Send"_s); // back to reading
     clickRow(grid, 0);
     EXPECT_TRUE(entries(*window).isEmpty()) << "the list goes as soon as another message is read";
 }
@@ -536,7 +538,7 @@ protected:
 
     static QStringList subjects(int from, int to)
     {
-        QStringList texts{"Message"};
+        QStringList texts{u"Message"_s};
         for (int i = from; i <= to; ++i)
             texts << QStringLiteral("Message %1").arg(i);
         return texts;
@@ -551,7 +553,7 @@ protected:
 
     static QString buttonColour(ui::MailWindow& window)
     {
-        return test::findByAccessibleName(&window, "GMail")->styleSheet();
+        return test::findByAccessibleName(&window, u"GMail"_s)->styleSheet();
     }
 
     static inline const QByteArray kAttached =
@@ -565,74 +567,74 @@ TEST_F(GmailWindowTest, WithoutAnApplicationIdTheUserIsToldWhatIsMissing)
 {
     QSettings(state.settingsFile, QSettings::IniFormat).remove("GMail/ClientId");
     auto window = open();
-    test::click(window.get(), "GMail");
+    test::click(window.get(), u"GMail"_s);
     EXPECT_EQ(prompter.warnings,
-              QStringList{"Please provide a valid application ID for the client component"});
+              QStringList{u"Please provide a valid application ID for the client component"_s});
     EXPECT_FALSE(window->isUsingGmail());
     EXPECT_EQ(standIn.consentRequests, 0);
 }
 
 TEST_F(GmailWindowTest, TheAccountIsAuthorisedListedPageByPageReadAnsweredAndLeft)
 {
-    storeAccount("Home", "ann@home.example");
-    storeAccount("Work", "ann@work.example");
+    storeAccount(u"Home"_s, u"ann@home.example"_s);
+    storeAccount(u"Work"_s, u"ann@work.example"_s);
     auto window = open();
     QTableView* grid = messageList(*window);
-    EXPECT_EQ(buttonColour(*window), "background-color: #f5f5dc");
-    test::click(window.get(), "GMail");
+    EXPECT_EQ(buttonColour(*window), u"background-color: #f5f5dc"_s);
+    test::click(window.get(), u"GMail"_s);
     // The user agrees in the browser; the inbox is listed then and its first message shown.
-    ASSERT_TRUE(listed(*window)) << prompter.warnings.join('\n').toStdString();
-    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
+    ASSERT_TRUE(listed(*window)) << prompter.warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join(u'\n').toStdString();
     EXPECT_EQ(standIn.consentRequests, 1);
     EXPECT_EQ(column(grid, 2), subjects(1, 10));
-    EXPECT_EQ(column(grid, 0).first(), "Date");
-    EXPECT_EQ(text(*window, "Subject:"), "Message 1");
-    EXPECT_EQ(text(*window, "From EMail:"), "Sender 1 <sender1@example.com>");
-    EXPECT_EQ(shown(*window, "StatusLabel"), "GMail Account Selected.");
-    EXPECT_EQ(buttonColour(*window), "background-color: #f5f5dc; color: #ff0000");
+    EXPECT_EQ(column(grid, 0).first(), u"Date"_s);
+    EXPECT_EQ(text(*window, "Subject:"), u"Message 1"_s);
+    EXPECT_EQ(text(*window, "From EMail:"), u"Sender 1 <sender1@example.com>"_s);
+    EXPECT_EQ(shown(*window, "StatusLabel"), u"GMail Account Selected."_s);
+    EXPECT_EQ(buttonColour(*window), u"background-color: #f5f5dc; color: #ff0000"_s);
 
     // Row 2 is the second message: its recipients and its attachment.
     QSignalSpy read(window.get(), &ui::MailWindow::readFinished);
     clickRow(grid, 2);
     ASSERT_TRUE(read.wait(15000));
-    EXPECT_EQ(text(*window, "CC:"), "bob@example.com");
-    EXPECT_EQ(entries(*window), QStringList{"plan.pdf"});
+    EXPECT_EQ(text(*window, "CC:"), u"bob@example.com"_s);
+    EXPECT_EQ(entries(*window), QStringList{u"plan.pdf"_s});
 
     // A reply goes from the address it was sent to, to its sender, as written, with what was attached.
-    test::click(window.get(), "Reply");
-    EXPECT_EQ(text(*window, "From EMail:"), "ann@example.com");
-    EXPECT_EQ(text(*window, "To EMail:"), "Sender 2 <sender2@example.com>");
-    EXPECT_TRUE(send(*window)) << prompter.warnings.join('\n').toStdString();
-    EXPECT_EQ(shown(*window, "StatusLabel"), "Email was sent");
-    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("StatusLabel"))->styleSheet(), "color: #008000");
-    EXPECT_EQ(text(*window, "To EMail:"), "Sender 2 <sender2@example.com>;");
+    test::click(window.get(), u"Reply"_s);
+    EXPECT_EQ(text(*window, "From EMail:"), u"ann@example.com"_s);
+    EXPECT_EQ(text(*window, "To EMail:"), u"Sender 2 <sender2@example.com>"_s);
+    EXPECT_TRUE(send(*window)) << prompter.warnings.join(u'\n').toStdString();
+    EXPECT_EQ(shown(*window, "StatusLabel"), u"Email was sent"_s);
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("StatusLabel"))->styleSheet(), u"color: #008000"_s);
+    EXPECT_EQ(text(*window, "To EMail:"), u"Sender 2 <sender2@example.com>;"_s);
     ASSERT_EQ(standIn.sent.size(), 1u);
     const ReceivedMessage arrived = parseMessage(standIn.sent[0]);
-    EXPECT_EQ(arrived.recipients, QStringList{"Sender 2 <sender2@example.com>"});
-    EXPECT_EQ(arrived.subject, "Message 2");
-    EXPECT_EQ(arrived.text, "See the plan.\n") << "the text goes as read, without a line added";
+    EXPECT_EQ(arrived.recipients, QStringList{u"Sender 2 <sender2@example.com>"_s});
+    EXPECT_EQ(arrived.subject, u"Message 2"_s);
+    EXPECT_EQ(arrived.text, u"See the plan.\n"_s) << "the text goes as read, without a line added";
     ASSERT_EQ(arrived.attachments.size(), 1u);
-    EXPECT_EQ(arrived.attachments[0].name, "plan.pdf");
+    EXPECT_EQ(arrived.attachments[0].name, u"plan.pdf"_s);
     EXPECT_EQ(arrived.attachments[0].bytes, "%PDF-");
 
     // The next receive shows the next page; Forward fetches nothing and starts without a recipient.
     QSignalSpy received(window.get(), &ui::MailWindow::receiveFinished);
-    test::click(window.get(), "Receive");
+    test::click(window.get(), u"Receive"_s);
     ASSERT_TRUE(received.wait(15000));
     EXPECT_EQ(column(grid, 2), subjects(11, 13));
-    ASSERT_TRUE(listed(*window) || text(*window, "Subject:") == "Message 11");
-    test::click(window.get(), "Forward");
-    EXPECT_EQ(text(*window, "To EMail:"), "");
-    EXPECT_EQ(shown(*window, "ModeLabel"), " - Forward Message - ");
+    ASSERT_TRUE(listed(*window) || text(*window, "Subject:") == u"Message 11"_s);
+    test::click(window.get(), u"Forward"_s);
+    EXPECT_EQ(text(*window, "To EMail:"), u""_s);
+    EXPECT_EQ(shown(*window, "ModeLabel"), u" - Forward Message - "_s);
 
     // Picking an account in the list leaves the web-mail account, and its messages leave the list: a row
     // left there would stand for another message of the POP3 mailbox.
-    auto* accounts = window->findChild<QComboBox*>("AccountList");
+    auto* accounts = window->findChild<QComboBox*>(u"AccountList"_s);
     accounts->setFocus();
     test::pressKey(accounts, Qt::Key_Down);
     EXPECT_FALSE(window->isUsingGmail());
-    EXPECT_EQ(buttonColour(*window), "background-color: #f5f5dc");
-    EXPECT_EQ(shown(*window, "StatusLabel"), "Account: " + accounts->currentText() + " Selected.");
+    EXPECT_EQ(buttonColour(*window), u"background-color: #f5f5dc"_s);
+    EXPECT_EQ(shown(*window, "StatusLabel"), u"Account: "_s + accounts->currentText() + u" Selected."_s);
     EXPECT_EQ(grid->model()->rowCount(), 0);
 }
 
@@ -690,12 +692,13 @@ protected:
     {
         MailWindowTest::SetUp();
         makeAccountMailbox = [this] {
-            auto box = std::make_unique<FakeMailbox>(pop3Habits(), QStringList{"1", "2", "3"});
+            auto box = std::make_unique<FakeMailbox>(pop3Habits(), QStringList{u"1"_s, u"2"_s, u"3"_s});
             account = box.get();
             return box;
         };
         makeWebMailbox = [this] {
-            auto box = std::make_unique<FakeMailbox>(webMailHabits(), QStringList{"18c2", "18a7", "1901"});
+            auto box =
+                std::make_unique<FakeMailbox>(webMailHabits(), QStringList{u"18c2"_s, u"18a7"_s, u"1901"_s});
             web = box.get();
             return box;
         };
@@ -710,10 +713,10 @@ protected:
 struct MailboxCase
 {
     const char* name;
-    const char* chosenBy; // the button that lists the mailbox
-    QStringList rows;     // what each row shows in its last column
-    QStringList rowIds;   // the message each row stands for; empty for none
-    QString readAtOnce;   // the message read as soon as the list is there
+    QString chosenBy;   // the button that lists the mailbox
+    QStringList rows;   // what each row shows in its last column
+    QStringList rowIds; // the message each row stands for; empty for none
+    QString readAtOnce; // the message read as soon as the list is there
 };
 
 void PrintTo(const MailboxCase& c, std::ostream* out)
@@ -744,7 +747,7 @@ TEST_P(MailboxRowsTest, EveryRowReachesTheMessageItShows)
     for (int row = 0; row < c.rowIds.size(); ++row)
         clickRow(grid, row);
     EXPECT_EQ(box->reads, messageIds);
-    EXPECT_EQ(text(*window, "Subject:"), "read " + messageIds.last());
+    EXPECT_EQ(text(*window, "Subject:"), u"read "_s + messageIds.last());
 
     for (int row = 0; row < c.rowIds.size(); ++row) {
         selectRow(grid, row);
@@ -752,7 +755,7 @@ TEST_P(MailboxRowsTest, EveryRowReachesTheMessageItShows)
     }
     EXPECT_EQ(box->removed, messageIds);
     selectRow(grid, int(c.rowIds.indexOf(messageIds.first())));
-    test::click(window.get(), "Delete Message");
+    test::click(window.get(), u"Delete Message"_s);
     EXPECT_EQ(box->removed.last(), messageIds.first());
 
     // The list stays as it was after a removal, each row with its own message.
@@ -767,13 +770,16 @@ TEST_P(MailboxRowsTest, EveryRowReachesTheMessageItShows)
 
 INSTANTIATE_TEST_SUITE_P(
     Mailboxes, MailboxRowsTest,
-    ::testing::Values(
-        MailboxCase{"Pop3", "Receive", {"Subject 1", "Subject 2", "Subject 3", ""}, {"1", "2", "3", ""}, {}},
-        MailboxCase{"WebMail",
-                    "GMail",
-                    {"Message", "Subject 18c2", "Subject 18a7", "Subject 1901"},
-                    {"", "18c2", "18a7", "1901"},
-                    "18c2"}),
+    ::testing::Values(MailboxCase{"Pop3",
+                                  u"Receive"_s,
+                                  {u"Subject 1"_s, u"Subject 2"_s, u"Subject 3"_s, u""_s},
+                                  {u"1"_s, u"2"_s, u"3"_s, u""_s},
+                                  {}},
+                      MailboxCase{"WebMail",
+                                  u"GMail"_s,
+                                  {u"Message"_s, u"Subject 18c2"_s, u"Subject 18a7"_s, u"Subject 1901"_s},
+                                  {u""_s, u"18c2"_s, u"18a7"_s, u"1901"_s},
+                                  u"18c2"_s}),
     [](const ::testing::TestParamInfo<MailboxCase>& info) { return std::string(info.param.name); });
 
 // The list belongs to the mailbox in use: one left while it was still listing adds no row to the other's
@@ -783,27 +789,28 @@ TEST_F(FakeMailboxWindowTest, AMailboxLeftWhileListingAddsNoRowToTheOthersList)
     auto window = open();
     QTableView* grid = messageList(*window);
     account->holdAfter = 1;
-    test::click(window.get(), "Receive");
-    EXPECT_EQ(column(grid, 2), (QStringList{"Subject 1", ""}));
+    test::click(window.get(), u"Receive"_s);
+    EXPECT_EQ(column(grid, 2), (QStringList{u"Subject 1"_s, u""_s}));
     ASSERT_TRUE(window->isReceiving());
 
-    test::click(window.get(), "GMail");
+    test::click(window.get(), u"GMail"_s);
     ASSERT_NE(web, nullptr);
     EXPECT_TRUE(window->isUsingGmail());
     EXPECT_EQ(grid->model()->rowCount(), 0);
     EXPECT_EQ(web->listings, 0) << "one listing at a time";
-    test::click(window.get(), "Stop");
+    test::click(window.get(), u"Stop"_s);
     EXPECT_EQ(account->stops, 1);
 
     account->finishListing();
     EXPECT_FALSE(window->isReceiving());
     EXPECT_EQ(grid->model()->rowCount(), 0);
 
-    test::click(window.get(), "Receive");
-    EXPECT_EQ(column(grid, 2), (QStringList{"Message", "Subject 18c2", "Subject 18a7", "Subject 1901"}));
+    test::click(window.get(), u"Receive"_s);
+    EXPECT_EQ(column(grid, 2),
+              (QStringList{u"Message"_s, u"Subject 18c2"_s, u"Subject 18a7"_s, u"Subject 1901"_s}));
     selectRow(grid, 3);
     test::pressKey(grid, Qt::Key_Delete);
-    EXPECT_EQ(web->removed, QStringList{"1901"});
+    EXPECT_EQ(web->removed, QStringList{u"1901"_s});
     EXPECT_TRUE(account->removed.isEmpty());
 }
 

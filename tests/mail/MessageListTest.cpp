@@ -9,6 +9,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane::mail;
 
 namespace {
@@ -68,8 +70,8 @@ TEST_P(MessageListTest, EachRowCarriesTheIdOfTheMessageItShows)
     EXPECT_EQ(list.messageCount(), c.ids.size());
     EXPECT_EQ(list.firstMessage().row(), c.firstMessageRow);
     if (const QModelIndex first = list.firstMessage(); first.isValid()) {
-        EXPECT_EQ(list.index(first.row(), 0).data().toString(), "05 Mar 2026 14:07:09");
-        EXPECT_EQ(list.index(first.row(), 1).data().toString(), "Bob <bob@example.org>");
+        EXPECT_EQ(list.index(first.row(), 0).data().toString(), u"05 Mar 2026 14:07:09"_s);
+        EXPECT_EQ(list.index(first.row(), 1).data().toString(), u"Bob <bob@example.org>"_s);
     }
 
     // Another mailbox starts without these rows, and a listing still under way adds none to it.
@@ -81,18 +83,19 @@ TEST_P(MessageListTest, EachRowCarriesTheIdOfTheMessageItShows)
 
 INSTANTIATE_TEST_SUITE_P(
     Mailboxes, MessageListTest,
-    ::testing::Values(ListCase{"Pop3",
-                               pop3Habits(),
-                               {"1", "2", "3"},
-                               {{"note 1", "1"}, {"note 2", "2"}, {"note 3", "3"}, {"", ""}},
-                               0},
-                      ListCase{"Pop3Empty", pop3Habits(), {}, {{"", ""}}, -1},
-                      ListCase{"WebMail",
-                               webMailHabits(),
-                               {"18c2", "18a7"},
-                               {{"Message", ""}, {"note 18c2", "18c2"}, {"note 18a7", "18a7"}},
-                               1},
-                      ListCase{"WebMailEmpty", webMailHabits(), {}, {{"Message", ""}}, -1}),
+    ::testing::Values(
+        ListCase{"Pop3",
+                 pop3Habits(),
+                 {u"1"_s, u"2"_s, u"3"_s},
+                 {{u"note 1"_s, u"1"_s}, {u"note 2"_s, u"2"_s}, {u"note 3"_s, u"3"_s}, {u""_s, u""_s}},
+                 0},
+        ListCase{"Pop3Empty", pop3Habits(), {}, {{u""_s, u""_s}}, -1},
+        ListCase{"WebMail",
+                 webMailHabits(),
+                 {u"18c2"_s, u"18a7"_s},
+                 {{u"Message"_s, u""_s}, {u"note 18c2"_s, u"18c2"_s}, {u"note 18a7"_s, u"18a7"_s}},
+                 1},
+        ListCase{"WebMailEmpty", webMailHabits(), {}, {{u"Message"_s, u""_s}}, -1}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 } // namespace

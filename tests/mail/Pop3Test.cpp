@@ -23,6 +23,8 @@
 #include <optional>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::mail;
 using orvane::test::DovecotServer;
@@ -268,8 +270,8 @@ TEST_F(Pop3Test, ThreeMessagesAreListedInOrderAndANumberReadsThatMessage)
     ASSERT_EQ(headers.size(), 3u);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(headers[size_t(i)].number, i + 1);
-    EXPECT_EQ(subjectsOf(listed), QStringList({"Café crème", "Plan", "Bericht"}));
-    EXPECT_EQ(headers[0].sender, "Renée François <renee@example.org>");
+    EXPECT_EQ(subjectsOf(listed), QStringList({u"Café crème"_s, u"Plan"_s, u"Bericht"_s}));
+    EXPECT_EQ(headers[0].sender, u"Renée François <renee@example.org>"_s);
     EXPECT_EQ(headers[0].date, listDate(QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9), QTimeZone::utc())));
 
     // The window's row 2 stands for message 3.
@@ -277,7 +279,7 @@ TEST_F(Pop3Test, ThreeMessagesAreListedInOrderAndANumberReadsThatMessage)
     worker.read(3);
     ASSERT_TRUE(arrives(read));
     EXPECT_EQ(read.first().at(0).toInt(), 3);
-    EXPECT_EQ(read.first().at(1).value<ReceivedMessage>().subject, "Bericht");
+    EXPECT_EQ(read.first().at(1).value<ReceivedMessage>().subject, u"Bericht"_s);
 }
 
 TEST_F(Pop3Test, AnEmptyMailboxListsNothing)
@@ -311,7 +313,7 @@ TEST_F(Pop3Test, CancellingStopsTheListingAndKeepsTheConnectionForReading)
     QSignalSpy read(&worker, &Pop3Worker::messageRead);
     worker.read(2);
     ASSERT_TRUE(arrives(read));
-    EXPECT_EQ(read.first().at(1).value<ReceivedMessage>().subject, "note 2");
+    EXPECT_EQ(read.first().at(1).value<ReceivedMessage>().subject, u"note 2"_s);
 }
 
 TEST_F(Pop3Test, ADeletedMessageIsGoneAtTheNextReceive)
@@ -328,7 +330,7 @@ TEST_F(Pop3Test, ADeletedMessageIsGoneAtTheNextReceive)
     receive(worker);
     ASSERT_TRUE(arrives(received, 2));
     EXPECT_EQ(received.last().at(0).toInt(), 2);
-    EXPECT_EQ(subjectsOf(listed), QStringList({"Café crème", "Bericht"}));
+    EXPECT_EQ(subjectsOf(listed), QStringList({u"Café crème"_s, u"Bericht"_s}));
     EXPECT_EQ(server_.messagesInMailbox(), 2);
 }
 
@@ -479,7 +481,7 @@ TEST_F(Pop3Test, LatinOneQuotedPrintableTextComesOutRight)
     const std::optional<ReceivedMessage> message = readThroughWorker(1);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->text, kLatinText);
-    EXPECT_EQ(message->subject, "Café crème");
+    EXPECT_EQ(message->subject, u"Café crème"_s);
     EXPECT_TRUE(message->html.isEmpty());
     EXPECT_TRUE(message->attachments.empty());
 }
@@ -491,9 +493,9 @@ TEST_F(Pop3Test, TheHtmlPartOfAnAlternativeIsTheTextShown)
     ASSERT_TRUE(message);
     EXPECT_EQ(message->text, kPlanHtml);
     EXPECT_EQ(message->html, kPlanHtml);
-    EXPECT_EQ(message->sender, "Bob <bob@example.org>");
-    EXPECT_EQ(message->recipients, QStringList({"ann@example.org", "Carl <carl@example.org>"}));
-    EXPECT_EQ(message->copies, QStringList({"dora@example.org"}));
+    EXPECT_EQ(message->sender, u"Bob <bob@example.org>"_s);
+    EXPECT_EQ(message->recipients, QStringList({u"ann@example.org"_s, u"Carl <carl@example.org>"_s}));
+    EXPECT_EQ(message->copies, QStringList({u"dora@example.org"_s}));
 }
 
 TEST_F(Pop3Test, AnAttachmentKeepsItsDecodedNameAndEveryByte)
@@ -501,7 +503,7 @@ TEST_F(Pop3Test, AnAttachmentKeepsItsDecodedNameAndEveryByte)
     deliverTheThreeMails();
     const std::optional<ReceivedMessage> message = readThroughWorker(3);
     ASSERT_TRUE(message);
-    EXPECT_EQ(message->text, "See the attached report.");
+    EXPECT_EQ(message->text, u"See the attached report."_s);
     ASSERT_EQ(message->attachments.size(), 1u);
     EXPECT_EQ(message->attachments[0].name, kReportName);
     EXPECT_EQ(message->attachments[0].bytes, everyByte());
@@ -532,10 +534,10 @@ TEST(ReceivedMessageTest, PartsWithoutANameAndForwardedMessagesCanStillBeSaved)
                            "--b--\r\n";
     const ReceivedMessage message = parseMessage(raw);
     ASSERT_EQ(message.attachments.size(), 2u);
-    EXPECT_EQ(message.attachments[0].name, "attachment");
+    EXPECT_EQ(message.attachments[0].name, u"attachment"_s);
     EXPECT_EQ(message.attachments[0].bytes, "png");
-    EXPECT_EQ(message.attachments[1].name, "message.eml");
-    EXPECT_EQ(parseMessage(message.attachments[1].bytes).subject, "Inner");
+    EXPECT_EQ(message.attachments[1].name, u"message.eml"_s);
+    EXPECT_EQ(parseMessage(message.attachments[1].bytes).subject, u"Inner"_s);
     EXPECT_TRUE(message.text.isEmpty());
 }
 
@@ -570,9 +572,9 @@ TEST_P(HostileAttachmentNameTest, StaysInsideTheFolderOrIsRefused)
         EXPECT_EQ(saved.paths, QStringList({folder + u'/' + expected}));
         EXPECT_EQ(test::readFile(folder + u'/' + expected), "content");
     }
-    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"a"}));
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({u"a"_s}));
     EXPECT_EQ(QDir(root.filePath(QStringLiteral("a"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList({"b"}));
+              QStringList({u"b"_s}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -594,10 +596,10 @@ TEST(AttachmentNamesTest, TheSameNameAgainIsNumberedAndNothingIsOverwritten)
         QStringList savedAs;
     };
     const Case cases[] = {
-        {QStringLiteral("a.pdf"), {"a (2).pdf", "a (3).pdf"}},
-        {QStringLiteral("notes"), {"notes (2)", "notes (3)"}},
-        {QStringLiteral(".profile"), {".profile (2)", ".profile (3)"}},
-        {QStringLiteral("50%1.tar.gz"), {"50%1.tar (2).gz", "50%1.tar (3).gz"}},
+        {QStringLiteral("a.pdf"), {u"a (2).pdf"_s, u"a (3).pdf"_s}},
+        {QStringLiteral("notes"), {u"notes (2)"_s, u"notes (3)"_s}},
+        {QStringLiteral(".profile"), {u".profile (2)"_s, u".profile (3)"_s}},
+        {QStringLiteral("50%1.tar.gz"), {u"50%1.tar (2).gz"_s, u"50%1.tar (3).gz"_s}},
     };
     for (const Case& c : cases) {
         QTemporaryDir folder;
@@ -644,33 +646,33 @@ TEST(ReceivedMessageTest, EveryByteOfTheTextAndEveryNameReachTheReader)
     const QByteArray from = "From: Ann <ann@example.org>\r\nSubject: s\r\n";
     const std::vector<Case> cases{
         {"8-bit Latin under us-ascii",
-         from + "Content-Type: text/plain; charset=us-ascii\r\n\r\nDrachenk\xf6pfe\r\n", "Drachenköpfe\n",
-         "Ann <ann@example.org>", "s"},
+         from + "Content-Type: text/plain; charset=us-ascii\r\n\r\nDrachenk\xf6pfe\r\n", u"Drachenköpfe\n"_s,
+         u"Ann <ann@example.org>"_s, u"s"_s},
         {"UTF-8 maths without a charset",
-         from + "Content-Type: text/plain\r\n\r\n\xe2\x88\x91 \xe2\x89\xa4 \xe2\x88\x9e\r\n", "∑ ≤ ∞\n",
-         "Ann <ann@example.org>", "s"},
+         from + "Content-Type: text/plain\r\n\r\n\xe2\x88\x91 \xe2\x89\xa4 \xe2\x88\x9e\r\n", u"∑ ≤ ∞\n"_s,
+         u"Ann <ann@example.org>"_s, u"s"_s},
         {"Windows-1252 marks under ascii",
          from + "Content-Type: text/plain; charset=ASCII\r\n\r\n\x80 5 \x93quoted\x94 \x81\r\n",
-         QStringLiteral("€ 5 “quoted” \u0081\n"), "Ann <ann@example.org>", "s"},
+         QStringLiteral("€ 5 “quoted” \u0081\n"), u"Ann <ann@example.org>"_s, u"s"_s},
         {"quoted-printable 8-bit under us-ascii",
          from + "Content-Type: text/plain; charset=us-ascii\r\nContent-Transfer-Encoding: "
                 "quoted-printable\r\n\r\n"
                 "caf=E9\r\n",
-         "café\n", "Ann <ann@example.org>", "s"},
+         u"café\n"_s, u"Ann <ann@example.org>"_s, u"s"_s},
         {"a boundary that is never found",
          from + "Content-Type: multipart/mixed; boundary=\"zzz\"\r\n\r\nThe text itself\r\n--yyy\r\nmore\r\n",
-         "The text itself\n--yyy\nmore\n", "Ann <ann@example.org>", "s"},
+         u"The text itself\n--yyy\nmore\n"_s, u"Ann <ann@example.org>"_s, u"s"_s},
         {"a multipart without boundary", from + "Content-Type: multipart/mixed\r\n\r\nJust words\r\n",
-         "Just words\n", "Ann <ann@example.org>", "s"},
+         u"Just words\n"_s, u"Ann <ann@example.org>"_s, u"s"_s},
         {"no blank line after the headers", from + "Hello there\r\nsecond line\r\n",
-         "Hello there\nsecond line\n", "Ann <ann@example.org>", "s"},
+         u"Hello there\nsecond line\n"_s, u"Ann <ann@example.org>"_s, u"s"_s},
         {"a null sender with a name", "From: MAILER DAEMON <>\r\nSubject: Undelivered\r\n\r\nbounced\r\n",
-         "bounced\n", "MAILER DAEMON <>", "Undelivered"},
+         u"bounced\n"_s, u"MAILER DAEMON <>"_s, u"Undelivered"_s},
         {"line breaks in encoded headers",
          "From: =?UTF-8?Q?Ann=0D=0ASmith?= <ann@example.org>\r\nSubject: "
          "=?UTF-8?Q?one=0D=0Atwo=0Athree?=\r\n\r\nx\r\n",
-         "x\n", "Ann Smith <ann@example.org>", "one two three"},
-        {"headers only, as TOP n 0 gives them", from, "", "Ann <ann@example.org>", "s"},
+         u"x\n"_s, u"Ann Smith <ann@example.org>"_s, u"one two three"_s},
+        {"headers only, as TOP n 0 gives them", from, u""_s, u"Ann <ann@example.org>"_s, u"s"_s},
     };
     for (const Case& c : cases) {
         const ReceivedMessage message = parseMessage(c.raw);
@@ -686,8 +688,8 @@ TEST(ReceivedMessageTest, TheListDateHasTwoDigitDaysTheMonthNameAndTwentyFourHou
 {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(listDate(QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9))), "05 Mar 2026 14:07:09");
-    EXPECT_EQ(listDate(QDateTime()), "");
+    EXPECT_EQ(listDate(QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9))), u"05 Mar 2026 14:07:09"_s);
+    EXPECT_EQ(listDate(QDateTime()), u""_s);
     QLocale::setDefault(before);
 }
 

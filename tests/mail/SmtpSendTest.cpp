@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::mail;
 using orvane::test::ReceivedMail;
@@ -156,18 +158,18 @@ TEST(OutgoingMailTest, AddressListsSplitOutsideQuotesAndAngleBrackets)
         QStringList expected;
     };
     const std::vector<Case> cases{
-        {"ann@example.com", {"ann@example.com"}},
-        {"ann@example.com;bob@example.com", {"ann@example.com", "bob@example.com"}},
+        {"ann@example.com", {u"ann@example.com"_s}},
+        {"ann@example.com;bob@example.com", {u"ann@example.com"_s, u"bob@example.com"_s}},
         {"ann@example.com, bob@example.com ; carl@example.com",
-         {"ann@example.com", "bob@example.com", "carl@example.com"}},
+         {u"ann@example.com"_s, u"bob@example.com"_s, u"carl@example.com"_s}},
         {"\"Smith; Ann\" <ann@example.com>; bob@example.com",
-         {"\"Smith; Ann\" <ann@example.com>", "bob@example.com"}},
+         {u"\"Smith; Ann\" <ann@example.com>"_s, u"bob@example.com"_s}},
         {"\"Smith, Ann\" <ann@example.com>,bob@example.com",
-         {"\"Smith, Ann\" <ann@example.com>", "bob@example.com"}},
+         {u"\"Smith, Ann\" <ann@example.com>"_s, u"bob@example.com"_s}},
         {"\"Say \\\"hi; there\\\"\" <ann@example.com>;bob@example.com",
-         {"\"Say \\\"hi; there\\\"\" <ann@example.com>", "bob@example.com"}},
-        {"Ann <ann;x@example.com>;bob@example.com", {"Ann <ann;x@example.com>", "bob@example.com"}},
-        {";ann@example.com;;  ; bob@example.com;", {"ann@example.com", "bob@example.com"}},
+         {u"\"Say \\\"hi; there\\\"\" <ann@example.com>"_s, u"bob@example.com"_s}},
+        {"Ann <ann;x@example.com>;bob@example.com", {u"Ann <ann;x@example.com>"_s, u"bob@example.com"_s}},
+        {";ann@example.com;;  ; bob@example.com;", {u"ann@example.com"_s, u"bob@example.com"_s}},
         {"", {}},
         {" ;, ", {}},
     };
@@ -189,12 +191,12 @@ TEST(OutgoingMailTest, TheMessageHoldsWhatWasComposedInStandardForm)
     const QByteArray& raw = *built;
 
     const DecodedMail decoded = decode(raw);
-    EXPECT_EQ(decoded.from, "Ann Example <ann@example.com>");
+    EXPECT_EQ(decoded.from, u"Ann Example <ann@example.com>"_s);
     EXPECT_EQ(decoded.replyTo, decoded.from);
-    EXPECT_EQ(decoded.to, "bob@example.com, \"Carl; Jr\" <carl@example.com>");
+    EXPECT_EQ(decoded.to, u"bob@example.com, \"Carl; Jr\" <carl@example.com>"_s);
     EXPECT_FALSE(decoded.hasCcHeader);
     EXPECT_EQ(decoded.subject, mail.subject);
-    EXPECT_EQ(decoded.text, mail.bodyLines.join("\r\n") + "\r\n");
+    EXPECT_EQ(decoded.text, mail.bodyLines.join(u"\r\n"_s) + u"\r\n"_s);
     EXPECT_TRUE(decoded.attachments.empty());
 
     const QByteArray headers = raw.left(raw.indexOf("\r\n\r\n"));
@@ -229,13 +231,13 @@ TEST(OutgoingMailTest, AMessageWithoutSenderHasNoEmptySenderHeaders)
 TEST(OutgoingMailTest, AnAttachmentThatCannotBeReadStopsTheMessage)
 {
     QTemporaryDir dir;
-    const QString fifo = dir.filePath("pipe.txt");
+    const QString fifo = dir.filePath(u"pipe.txt"_s);
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    ASSERT_TRUE(test::writeFile(dir.filePath("good.txt"), "good"));
-    for (const QString& bad : {dir.filePath("missing.txt"), dir.path(), fifo}) {
+    ASSERT_TRUE(test::writeFile(dir.filePath(u"good.txt"_s), "good"));
+    for (const QString& bad : {dir.filePath(u"missing.txt"_s), dir.path(), fifo}) {
         OutgoingMail mail;
         mail.to = QStringLiteral("bob@example.com");
-        mail.attachmentPaths = {dir.filePath("good.txt"), bad};
+        mail.attachmentPaths = {dir.filePath(u"good.txt"_s), bad};
         const Result<QByteArray> built = buildMessage(mail, QDateTime::currentDateTime());
         EXPECT_FALSE(built) << bad.toStdString();
         EXPECT_TRUE(built.error().contains(bad)) << built.error().toStdString();
@@ -311,7 +313,7 @@ protected:
     static inline QTemporaryDir* certificateFolder_ = nullptr;
     static inline test::TestCertificates certificates_;
     QTemporaryDir dir_;
-    test::SmtpTestServer server_{dir_.filePath("server")};
+    test::SmtpTestServer server_{dir_.filePath(u"server"_s)};
 };
 
 TEST_F(SmtpSendTest, ANewMessageWithTwoAttachmentsArrivesByteForByte)
@@ -322,24 +324,24 @@ TEST_F(SmtpSendTest, ANewMessageWithTwoAttachmentsArrivesByteForByte)
     mail.subject = QStringLiteral("Pictures – äöü");
     mail.bodyLines = {QStringLiteral("Hi Bob,"),         QStringLiteral("."), QStringLiteral(".hidden"),
                       QStringLiteral("From the lake ✓"), QString(),           QString(300, u'x')};
-    mail.attachmentPaths = {file("picture.png", picture), file("notes.qqq", kNotes)};
+    mail.attachmentPaths = {file(u"picture.png"_s, picture), file(u"notes.qqq"_s, kNotes)};
 
     const SendResult result = send(mail, SmtpAuth::None);
     ASSERT_TRUE(result.sent) << result.error.toStdString();
     const std::vector<ReceivedMail> received = server_.received();
     ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0].mailFrom, "ann@example.com");
-    EXPECT_EQ(received[0].recipients, QStringList{"bob@example.com"});
+    EXPECT_EQ(received[0].mailFrom, u"ann@example.com"_s);
+    EXPECT_EQ(received[0].recipients, QStringList{u"bob@example.com"_s});
 
     const DecodedMail decoded = decode(received[0].raw);
     EXPECT_EQ(decoded.subject, mail.subject);
-    EXPECT_EQ(decoded.text, mail.bodyLines.join("\r\n") + "\r\n");
+    EXPECT_EQ(decoded.text, mail.bodyLines.join(u"\r\n"_s) + u"\r\n"_s);
     ASSERT_EQ(decoded.attachments.size(), 2u);
-    EXPECT_EQ(decoded.attachments[0].name, "picture.png");
-    EXPECT_EQ(decoded.attachments[0].type, "image/png");
+    EXPECT_EQ(decoded.attachments[0].name, u"picture.png"_s);
+    EXPECT_EQ(decoded.attachments[0].type, u"image/png"_s);
     EXPECT_TRUE(decoded.attachments[0].bytes == picture);
-    EXPECT_EQ(decoded.attachments[1].name, "notes.qqq");
-    EXPECT_EQ(decoded.attachments[1].type, "application/octet-stream");
+    EXPECT_EQ(decoded.attachments[1].name, u"notes.qqq"_s);
+    EXPECT_EQ(decoded.attachments[1].type, u"application/octet-stream"_s);
     EXPECT_EQ(decoded.attachments[1].bytes, kNotes);
 }
 
@@ -347,9 +349,9 @@ TEST_F(SmtpSendTest, ZippedAttachmentsArriveAsOneArchiveOfBareNames)
 {
     ASSERT_TRUE(start(SmtpServerMode::Plain));
     const QByteArray picture = randomBytes(50 * 1024);
-    QDir(dir_.path()).mkpath("deep/folder");
-    const QStringList files{file("deep/folder/picture.png", picture), file("notes.qqq", kNotes)};
-    const QString zipPath = zipBoxPath(dir_.filePath("both"));
+    QDir(dir_.path()).mkpath(u"deep/folder"_s);
+    const QStringList files{file(u"deep/folder/picture.png"_s, picture), file(u"notes.qqq"_s, kNotes)};
+    const QString zipPath = zipBoxPath(dir_.filePath(u"both"_s));
     QString error;
     ASSERT_EQ(createZipAttachment(zipPath, files, error), ZipOutcome::Written) << error.toStdString();
     OutgoingMail mail = simpleMail();
@@ -360,14 +362,14 @@ TEST_F(SmtpSendTest, ZippedAttachmentsArriveAsOneArchiveOfBareNames)
     ASSERT_EQ(server_.received().size(), 1u);
     const DecodedMail decoded = decode(server_.received()[0].raw);
     ASSERT_EQ(decoded.attachments.size(), 1u);
-    EXPECT_EQ(decoded.attachments[0].name, "both.zip");
-    EXPECT_EQ(decoded.attachments[0].type, "application/zip");
-    const QString arrived = file("arrived.zip", decoded.attachments[0].bytes);
+    EXPECT_EQ(decoded.attachments[0].name, u"both.zip"_s);
+    EXPECT_EQ(decoded.attachments[0].type, u"application/zip"_s);
+    const QString arrived = file(u"arrived.zip"_s, decoded.attachments[0].bytes);
     const std::vector<ZipEntry> entries = zipEntries(arrived);
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].name, "picture.png");
+    EXPECT_EQ(entries[0].name, u"picture.png"_s);
     EXPECT_TRUE(entries[0].bytes == picture);
-    EXPECT_EQ(entries[1].name, "notes.qqq");
+    EXPECT_EQ(entries[1].name, u"notes.qqq"_s);
     EXPECT_EQ(entries[1].bytes, kNotes);
     EXPECT_TRUE(entries[0].deflated && entries[1].deflated);
 }
@@ -383,16 +385,16 @@ TEST_F(SmtpSendTest, AZipThatCannotBeMadeDropsTheAttachmentsOrTheMail)
     account.smtpSecurity = TransportSecurity::None;
     const TlsTrust trust{certificates_.caFile};
     OutgoingMail mail = simpleMail();
-    mail.attachmentPaths = {file("notes.qqq", kNotes)};
+    mail.attachmentPaths = {file(u"notes.qqq"_s, kNotes)};
 
-    const ZippedSendResult bare = sendZipped(account, mail, dir_.filePath("missing/both.zip"), trust);
+    const ZippedSendResult bare = sendZipped(account, mail, dir_.filePath(u"missing/both.zip"_s), trust);
     EXPECT_EQ(bare.zip, ZipOutcome::MissingFolder);
     ASSERT_TRUE(bare.result.sent) << bare.result.error.toStdString();
     ASSERT_EQ(server_.received().size(), 1u);
     EXPECT_TRUE(decode(server_.received()[0].raw).attachments.empty());
 
-    mail.attachmentPaths << dir_.filePath("gone.txt");
-    const ZippedSendResult none = sendZipped(account, mail, dir_.filePath("both.zip"), trust);
+    mail.attachmentPaths << dir_.filePath(u"gone.txt"_s);
+    const ZippedSendResult none = sendZipped(account, mail, dir_.filePath(u"both.zip"_s), trust);
     EXPECT_EQ(none.zip, ZipOutcome::Failed);
     EXPECT_FALSE(none.result.sent);
     EXPECT_FALSE(none.result.error.isEmpty());
@@ -405,7 +407,7 @@ TEST_F(SmtpSendTest, AMessageGoesOutFromAWorkerThread)
     ASSERT_TRUE(start(SmtpServerMode::StartTls));
     OutgoingMail mail = simpleMail();
     mail.subject = QStringLiteral("Überall");
-    mail.attachmentPaths = {file("notes.qqq", kNotes)};
+    mail.attachmentPaths = {file(u"notes.qqq"_s, kNotes)};
     SendResult result;
     std::thread worker([&] { result = send(mail, SmtpAuth::None); });
     worker.join();
@@ -425,10 +427,10 @@ TEST_F(SmtpSendTest, EveryToAndCcAddressIsARecipient)
     ASSERT_TRUE(result.sent) << result.error.toStdString();
     ASSERT_EQ(server_.received().size(), 1u);
     const ReceivedMail received = server_.received()[0];
-    EXPECT_EQ(received.recipients,
-              (QStringList{"bob@example.com", "carl@example.com", "dora@example.com", "eve@example.com"}));
+    EXPECT_EQ(received.recipients, (QStringList{u"bob@example.com"_s, u"carl@example.com"_s,
+                                                u"dora@example.com"_s, u"eve@example.com"_s}));
     EXPECT_EQ(decode(received.raw).to,
-              "bob@example.com, \"Carl; Jr\" <carl@example.com>, Dora <dora@example.com>");
+              u"bob@example.com, \"Carl; Jr\" <carl@example.com>, Dora <dora@example.com>"_s);
     EXPECT_TRUE(received.raw.contains("\r\nCc: eve@example.com, bob@example.com\r\n"));
 }
 
@@ -452,7 +454,7 @@ TEST_F(SmtpSendTest, NoLoginIsSentWhenAuthenticationIsNoneEvenWithAStoredUser)
     ASSERT_TRUE(result.sent) << result.error.toStdString();
     EXPECT_TRUE(server_.authCommandsUnderTls().empty());
     ASSERT_EQ(server_.received().size(), 1u);
-    EXPECT_EQ(server_.received()[0].login, "");
+    EXPECT_EQ(server_.received()[0].login, u""_s);
 }
 
 struct SecurityCase
@@ -537,7 +539,8 @@ TEST_F(SmtpSendTest, ACertificateForAnotherHostIsRefused)
         const SendResult result = sendMail(account, simpleMail(), TlsTrust{certificates_.caFile},
                                            ConnectRoute{QStringLiteral("127.0.0.1"), server.port()});
         EXPECT_FALSE(result.sent) << port;
-        EXPECT_TRUE(result.error.contains("certificate could not be verified")) << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(u"certificate could not be verified"_s))
+            << result.error.toStdString();
         EXPECT_TRUE(server.authCommandsUnderTls().empty()) << port;
         EXPECT_TRUE(server.received().empty()) << port;
     }
@@ -550,7 +553,7 @@ TEST_F(SmtpSendTest, AServerRefusalIsReportedInTheServersWords)
     ASSERT_TRUE(startWith(setup));
     const SendResult result = send(simpleMail(), SmtpAuth::None);
     EXPECT_FALSE(result.sent);
-    EXPECT_EQ(result.error, "550 5.1.1 <bob@example.com>: Recipient address rejected: no such user here");
+    EXPECT_EQ(result.error, u"550 5.1.1 <bob@example.com>: Recipient address rejected: no such user here"_s);
     EXPECT_TRUE(server_.received().empty());
 }
 
@@ -559,7 +562,7 @@ TEST_F(SmtpSendTest, AWrongPasswordIsReportedInTheServersWords)
     ASSERT_TRUE(start(SmtpServerMode::ImplicitTls, QStringLiteral("someone-else")));
     const SendResult result = send(simpleMail(), SmtpAuth::SimpleLogin, TransportSecurity::ImplicitTls);
     EXPECT_FALSE(result.sent);
-    EXPECT_TRUE(result.error.startsWith("535 ")) << result.error.toStdString();
+    EXPECT_TRUE(result.error.startsWith(u"535 "_s)) << result.error.toStdString();
     EXPECT_FALSE(result.error.contains(kPassword));
 }
 
@@ -579,46 +582,46 @@ protected:
 
 TEST_F(ZipAttachmentTest, AMissingFolderWritesNothing)
 {
-    const QStringList files{file("a.txt", "a")};
+    const QStringList files{file(u"a.txt"_s, "a")};
     QString error;
-    EXPECT_EQ(createZipAttachment(dir_.filePath("none/deeper/a.zip"), files, error),
+    EXPECT_EQ(createZipAttachment(dir_.filePath(u"none/deeper/a.zip"_s), files, error),
               ZipOutcome::MissingFolder);
-    EXPECT_FALSE(QFileInfo::exists(dir_.filePath("none")));
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"a.txt"});
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(u"none"_s)));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{u"a.txt"_s});
 }
 
 TEST_F(ZipAttachmentTest, TheArchiveReplacesAnOldFileOnlyWhenComplete)
 {
-    const QString zipPath = file("mail.zip", "not an archive");
-    const QStringList first{file("a.txt", "alpha"), file("b.txt", "beta")};
+    const QString zipPath = file(u"mail.zip"_s, "not an archive");
+    const QStringList first{file(u"a.txt"_s, "alpha"), file(u"b.txt"_s, "beta")};
     QString error;
     ASSERT_EQ(createZipAttachment(zipPath, first, error), ZipOutcome::Written) << error.toStdString();
     ASSERT_EQ(zipEntries(zipPath).size(), 2u);
 
-    const QStringList withMissing{file("c.txt", "gamma"), dir_.filePath("gone.txt")};
+    const QStringList withMissing{file(u"c.txt"_s, "gamma"), dir_.filePath(u"gone.txt"_s)};
     EXPECT_EQ(createZipAttachment(zipPath, withMissing, error), ZipOutcome::Failed);
-    EXPECT_TRUE(error.contains("gone.txt")) << error.toStdString();
+    EXPECT_TRUE(error.contains(u"gone.txt"_s)) << error.toStdString();
     const std::vector<ZipEntry> kept = zipEntries(zipPath);
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[1].bytes, "beta");
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-              (QStringList{"a.txt", "b.txt", "c.txt", "mail.zip"}))
+              (QStringList{u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"mail.zip"_s}))
         << "no half archive left beside it";
 
     ASSERT_EQ(createZipAttachment(zipPath, {first[1]}, error), ZipOutcome::Written) << error.toStdString();
     const std::vector<ZipEntry> replaced = zipEntries(zipPath);
     ASSERT_EQ(replaced.size(), 1u);
-    EXPECT_EQ(replaced[0].name, "b.txt");
+    EXPECT_EQ(replaced[0].name, u"b.txt"_s);
 }
 
 TEST_F(ZipAttachmentTest, TwoFilesOfOneNameFailInsteadOfLosingOne)
 {
-    QDir(dir_.path()).mkpath("other");
-    const QStringList files{file("a.txt", "first"), file("other/a.txt", "second")};
+    QDir(dir_.path()).mkpath(u"other"_s);
+    const QStringList files{file(u"a.txt"_s, "first"), file(u"other/a.txt"_s, "second")};
     QString error;
-    EXPECT_EQ(createZipAttachment(dir_.filePath("mail.zip"), files, error), ZipOutcome::Failed);
+    EXPECT_EQ(createZipAttachment(dir_.filePath(u"mail.zip"_s), files, error), ZipOutcome::Failed);
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(dir_.filePath("mail.zip")));
+    EXPECT_FALSE(QFileInfo::exists(dir_.filePath(u"mail.zip"_s)));
 }
 
 TEST_F(ZipAttachmentTest, ANameWithoutFolderIsInTheCurrentFolder)
@@ -626,16 +629,17 @@ TEST_F(ZipAttachmentTest, ANameWithoutFolderIsInTheCurrentFolder)
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir_.path()));
     QString error;
-    const ZipOutcome outcome = createZipAttachment(QStringLiteral("here.zip"), {file("a.txt", "a")}, error);
+    const ZipOutcome outcome =
+        createZipAttachment(QStringLiteral("here.zip"), {file(u"a.txt"_s, "a")}, error);
     QDir::setCurrent(previous);
     EXPECT_EQ(outcome, ZipOutcome::Written) << error.toStdString();
-    EXPECT_EQ(zipEntries(dir_.filePath("here.zip")).size(), 1u);
+    EXPECT_EQ(zipEntries(dir_.filePath(u"here.zip"_s)).size(), 1u);
 }
 
 TEST(ZipBoxTest, TheZipExtensionIsAlwaysAppended)
 {
-    EXPECT_EQ(zipBoxPath(QStringLiteral("a.zip")), "a.zip.zip");
-    EXPECT_EQ(zipBoxPath(QStringLiteral("/home/ann/photos")), "/home/ann/photos.zip");
+    EXPECT_EQ(zipBoxPath(QStringLiteral("a.zip")), u"a.zip.zip"_s);
+    EXPECT_EQ(zipBoxPath(QStringLiteral("/home/ann/photos")), u"/home/ann/photos.zip"_s);
 }
 
 } // namespace

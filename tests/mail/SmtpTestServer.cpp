@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane::test {
 
 namespace {
@@ -34,14 +36,14 @@ QString modeName(SmtpServerMode mode)
 
 QStringList arguments(const QString& folder, const SmtpServerSetup& setup)
 {
-    QStringList list{QStringLiteral(ORVANE_SMTP_TEST_SERVER), "--folder", folder, "--mode",
+    QStringList list{QStringLiteral(ORVANE_SMTP_TEST_SERVER), u"--folder"_s, folder, u"--mode"_s,
                      modeName(setup.mode)};
     if (!setup.certificate.isEmpty())
-        list << "--cert" << setup.certificate << "--key" << setup.key;
+        list << u"--cert"_s << setup.certificate << u"--key"_s << setup.key;
     if (!setup.user.isEmpty())
-        list << "--user" << setup.user << "--password" << setup.password;
+        list << u"--user"_s << setup.user << u"--password"_s << setup.password;
     if (setup.rejectRecipients)
-        list << "--reject-recipients";
+        list << u"--reject-recipients"_s;
     return list;
 }
 
@@ -95,9 +97,9 @@ std::vector<ReceivedMail> SmtpTestServer::received() const
         if (!QFile::exists(stem + QStringLiteral(".json")) || !raw.open(QIODevice::ReadOnly))
             return mails;
         const QJsonObject record = readRecord(stem + QStringLiteral(".json"));
-        mails.push_back({raw.readAll(), record.value("mail_from").toString(),
-                         texts(record.value("rcpt_tos").toArray()), record.value("tls").toBool(),
-                         record.value("login").toString()});
+        mails.push_back({raw.readAll(), record.value(u"mail_from"_s).toString(),
+                         texts(record.value(u"rcpt_tos"_s).toArray()), record.value(u"tls"_s).toBool(),
+                         record.value(u"login"_s).toString()});
     }
 }
 
@@ -106,7 +108,7 @@ std::vector<bool> SmtpTestServer::authCommandsUnderTls() const
     std::vector<bool> commands;
     for (int n = 1; QFile::exists(QStringLiteral("%1/auth-%2.json").arg(folder_).arg(n)); ++n)
         commands.push_back(
-            readRecord(QStringLiteral("%1/auth-%2.json").arg(folder_).arg(n)).value("tls").toBool());
+            readRecord(QStringLiteral("%1/auth-%2.json").arg(folder_).arg(n)).value(u"tls"_s).toBool());
     return commands;
 }
 

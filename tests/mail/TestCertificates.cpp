@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QProcess>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane::test {
 
 namespace {
@@ -30,12 +32,12 @@ bool signServer(const QString& folder, const QString& name, const QString& altNa
         return false;
     ext.write("subjectAltName=" + altNames.toLatin1() + "\nbasicConstraints=CA:FALSE\n");
     ext.close();
-    return openssl({"req", "-new", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", request, "-subj",
-                    "/CN=" + name},
+    return openssl({u"req"_s, u"-new"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s, key,
+                    u"-out"_s, request, u"-subj"_s, u"/CN="_s + name},
                    error) &&
-           openssl({"x509", "-req", "-in", request, "-CA", folder + "/ca.pem", "-CAkey", folder + "/ca.key",
-                    "-CAcreateserial", "-days", "2", "-sha256", "-extfile", extensions, "-out",
-                    folder + u'/' + name + QStringLiteral(".pem")},
+           openssl({u"x509"_s, u"-req"_s, u"-in"_s, request, u"-CA"_s, folder + u"/ca.pem"_s, u"-CAkey"_s,
+                    folder + u"/ca.key"_s, u"-CAcreateserial"_s, u"-days"_s, u"2"_s, u"-sha256"_s,
+                    u"-extfile"_s, extensions, u"-out"_s, folder + u'/' + name + QStringLiteral(".pem")},
                    error);
 }
 
@@ -45,8 +47,9 @@ TestCertificates makeTestCertificates(const QString& folder)
 {
     TestCertificates made;
     QDir().mkpath(folder);
-    if (!openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", folder + "/ca.key", "-out",
-                  folder + "/ca.pem", "-days", "2", "-subj", "/CN=Orvane Test Authority"},
+    if (!openssl({u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s,
+                  folder + u"/ca.key"_s, u"-out"_s, folder + u"/ca.pem"_s, u"-days"_s, u"2"_s, u"-subj"_s,
+                  u"/CN=Orvane Test Authority"_s},
                  made.error) ||
         !signServer(folder, QStringLiteral("localhost"), QStringLiteral("DNS:localhost,IP:127.0.0.1"),
                     made.error) ||

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::options;
 
@@ -98,7 +100,8 @@ protected:
 
     QString backupQuestion(const QString& name) const
     {
-        return "File: " + backup.path() + "/" + name + " AlreadyExists. Do you want to Replace the File ?";
+        return u"File: "_s + backup.path() + u"/"_s + name +
+               u" AlreadyExists. Do you want to Replace the File ?"_s;
     }
 
     QTemporaryDir work;
@@ -123,13 +126,13 @@ TEST_F(BackupRestoreTest, BackupIntoAnEmptyFolderWritesTheEightTablesAsTheyAreNo
 
     EXPECT_TRUE(prompter.questions.isEmpty());
     EXPECT_TRUE(report.completed());
-    EXPECT_EQ(report.resultText(), "8 Files Copied.");
+    EXPECT_EQ(report.resultText(), u"8 Files Copied."_s);
     EXPECT_TRUE(report.details().isEmpty());
     EXPECT_EQ(report.done, workingNames());
     EXPECT_EQ(filesIn(backup.path()), sorted(workingNames()));
     for (int i = 0; i < kBackupTableCount; ++i) {
         const store::TableLayout& layout = *backupTables()[size_t(i)].layout;
-        const QString expected = i == kThumbs ? "changed in memory" : "working " + layout.tableName();
+        const QString expected = i == kThumbs ? u"changed in memory"_s : u"working "_s + layout.tableName();
         EXPECT_EQ(firstText(backup.filePath(layout.fileName), layout), expected) << i;
     }
     // The working tables stay bound to their files: a later save goes there, not into the backup.
@@ -138,8 +141,9 @@ TEST_F(BackupRestoreTest, BackupIntoAnEmptyFolderWritesTheEightTablesAsTheyAreNo
     tables[kPasswords]->setField(1, QStringLiteral("changed after the backup"));
     tables[kPasswords]->post();
     ASSERT_TRUE(tables[kPasswords]->writeToFile());
-    EXPECT_EQ(firstText(workingPath(kPasswords), store::layouts::passwords()), "changed after the backup");
-    EXPECT_EQ(firstText(backup.filePath("Passwords.cds"), store::layouts::passwords()), "working Passwords");
+    EXPECT_EQ(firstText(workingPath(kPasswords), store::layouts::passwords()), u"changed after the backup"_s);
+    EXPECT_EQ(firstText(backup.filePath(u"Passwords.cds"_s), store::layouts::passwords()),
+              u"working Passwords"_s);
 }
 
 TEST_F(BackupRestoreTest, BackupIntoAFolderHoldingABackupAsksForEachFileAndNoKeepsTheOldOne)
@@ -156,15 +160,15 @@ TEST_F(BackupRestoreTest, BackupIntoAFolderHoldingABackupAsksForEachFileAndNoKee
 
         QStringList expected;
         for (const BackupTable& table : backupTables())
-            expected << "File: " + full.path() + "/" + table.backupName +
-                            " AlreadyExists. Do you want to Replace the File ?";
+            expected << u"File: "_s + full.path() + u"/"_s + QLatin1String(table.backupName) +
+                            u" AlreadyExists. Do you want to Replace the File ?"_s;
         EXPECT_EQ(prompter.questions, expected);
-        EXPECT_EQ(report.resultText(), "7 Files Copied. 1 kept (answered No).");
+        EXPECT_EQ(report.resultText(), u"7 Files Copied. 1 kept (answered No)."_s);
         EXPECT_EQ(report.declined, QStringList{workingNames()[kept]});
         for (int i = 0; i < kBackupTableCount; ++i) {
             const store::TableLayout& layout = *backupTables()[size_t(i)].layout;
             EXPECT_EQ(firstText(full.filePath(layout.fileName), layout),
-                      i == kept ? "old backup" : "working " + layout.tableName())
+                      i == kept ? u"old backup"_s : u"working "_s + layout.tableName())
                 << kept << " " << i;
         }
     }
@@ -172,50 +176,50 @@ TEST_F(BackupRestoreTest, BackupIntoAFolderHoldingABackupAsksForEachFileAndNoKee
 
 TEST_F(BackupRestoreTest, ABackupInAnotherLetterCaseIsTheOneAskedAboutAndReplaced)
 {
-    seed(backup.filePath("THUMBS.CDS"), store::layouts::thumbs(), QStringLiteral("old backup"));
+    seed(backup.filePath(u"THUMBS.CDS"_s), store::layouts::thumbs(), QStringLiteral("old backup"));
 
     make().backupFiles(backup.path());
 
-    EXPECT_EQ(prompter.questions, QStringList{backupQuestion("Thumbs.CDS")});
-    EXPECT_FALSE(QFileInfo::exists(backup.filePath("Thumbs.cds")));
-    EXPECT_EQ(firstText(backup.filePath("THUMBS.CDS"), store::layouts::thumbs()), "working Thumbs");
+    EXPECT_EQ(prompter.questions, QStringList{backupQuestion(u"Thumbs.CDS"_s)});
+    EXPECT_FALSE(QFileInfo::exists(backup.filePath(u"Thumbs.cds"_s)));
+    EXPECT_EQ(firstText(backup.filePath(u"THUMBS.CDS"_s), store::layouts::thumbs()), u"working Thumbs"_s);
 }
 
 TEST_F(BackupRestoreTest, ABackupThatCannotBeWrittenStopsTheRunAndSaysWhatWasCopied)
 {
-    ASSERT_TRUE(QDir(backup.path()).mkdir("ListDtl.cds.writing")); // where the new file would be made
+    ASSERT_TRUE(QDir(backup.path()).mkdir(u"ListDtl.cds.writing"_s)); // where the new file would be made
 
     const RunReport report = make().backupFiles(backup.path());
 
     EXPECT_FALSE(report.completed());
-    EXPECT_EQ(report.resultText(), " Backup stopped at ListDtl.cds.");
-    EXPECT_EQ(report.done, QStringList{"ListDefs.cds"});
+    EXPECT_EQ(report.resultText(), u" Backup stopped at ListDtl.cds."_s);
+    EXPECT_EQ(report.done, QStringList{u"ListDefs.cds"_s});
     EXPECT_EQ(report.notDone, workingNames().mid(1));
-    const QStringList details = report.details().split('\n');
-    EXPECT_TRUE(details.contains("Copied: ListDefs.cds")) << report.details().toStdString();
-    EXPECT_TRUE(details.contains("Not copied: " + workingNames().mid(1).join(", ")))
+    const QStringList details = report.details().split(u'\n');
+    EXPECT_TRUE(details.contains(u"Copied: ListDefs.cds"_s)) << report.details().toStdString();
+    EXPECT_TRUE(details.contains(u"Not copied: "_s + workingNames().mid(1).join(u", "_s)))
         << report.details().toStdString();
-    EXPECT_EQ(filesIn(backup.path()), QStringList{"ListDefs.cds"});
+    EXPECT_EQ(filesIn(backup.path()), QStringList{u"ListDefs.cds"_s});
 }
 
 TEST_F(BackupRestoreTest, RestoringFromAFolderHoldingOnlyThumbsAsksOnceAndRestoresTheThumbnails)
 {
-    seed(backup.filePath("Thumbs.CDS"), store::layouts::thumbs(), QStringLiteral("backed up thumbnail"));
+    seed(backup.filePath(u"Thumbs.CDS"_s), store::layouts::thumbs(), QStringLiteral("backed up thumbnail"));
 
     const RunReport report = make().restoreFiles(backup.path());
 
-    EXPECT_EQ(
-        prompter.questions,
-        QStringList{"File: " + work.path() + "/Thumbs.CDS AlreadyExists. Do you want to Replace the File ?"});
-    EXPECT_EQ(report.resultText(), "1 File Restored. 7 without a backup file.");
+    EXPECT_EQ(prompter.questions,
+              QStringList{u"File: "_s + work.path() +
+                          u"/Thumbs.CDS AlreadyExists. Do you want to Replace the File ?"_s});
+    EXPECT_EQ(report.resultText(), u"1 File Restored. 7 without a backup file."_s);
     EXPECT_TRUE(report.details().isEmpty());
-    EXPECT_EQ(report.done, QStringList{"Thumbs.cds"});
-    EXPECT_EQ(firstText(workingPath(kThumbs), store::layouts::thumbs()), "backed up thumbnail");
-    EXPECT_EQ(heldText(kThumbs), "backed up thumbnail");
+    EXPECT_EQ(report.done, QStringList{u"Thumbs.cds"_s});
+    EXPECT_EQ(firstText(workingPath(kThumbs), store::layouts::thumbs()), u"backed up thumbnail"_s);
+    EXPECT_EQ(heldText(kThumbs), u"backed up thumbnail"_s);
     std::array<int, kBackupTableCount> once{};
     once[kThumbs] = 1;
     EXPECT_EQ(reopened, once);
-    EXPECT_EQ(heldText(kPasswords), "working Passwords");
+    EXPECT_EQ(heldText(kPasswords), u"working Passwords"_s);
 }
 
 // A new computer has no working files yet: the backup is restored without a question, since nothing is
@@ -234,14 +238,14 @@ TEST_F(BackupRestoreTest, TablesWithoutWorkingFilesAreRestoredWithoutAQuestion)
 
     const RunReport report = make().restoreFiles(backup.path());
 
-    EXPECT_TRUE(prompter.questions.isEmpty()) << prompter.questions.join('\n').toStdString();
-    EXPECT_EQ(report.resultText(), "8 Files Restored.");
+    EXPECT_TRUE(prompter.questions.isEmpty()) << prompter.questions.join(u'\n').toStdString();
+    EXPECT_EQ(report.resultText(), u"8 Files Restored."_s);
     for (int i = 0; i < kBackupTableCount; ++i)
-        EXPECT_EQ(firstText(workingPath(i), *backupTables()[size_t(i)].layout), "backed up") << i;
+        EXPECT_EQ(firstText(workingPath(i), *backupTables()[size_t(i)].layout), u"backed up"_s) << i;
 
     QTemporaryDir empty;
     const RunReport none = make().restoreFiles(empty.path());
-    EXPECT_EQ(none.resultText(), "No Files Restored. 8 without a backup file.");
+    EXPECT_EQ(none.resultText(), u"No Files Restored. 8 without a backup file."_s);
 }
 
 TEST_F(BackupRestoreTest, ADamagedBackupIsRefusedAndTheWorkingTableKeepsItsContent)
@@ -260,38 +264,41 @@ TEST_F(BackupRestoreTest, ADamagedBackupIsRefusedAndTheWorkingTableKeepsItsConte
     };
     for (const Case& c : cases) {
         QTemporaryDir folder;
-        seed(folder.filePath("ListDefs.cds"), store::layouts::listDefs(), QStringLiteral("backed up list"));
-        c.make(folder.filePath("Passwords.cds"));
-        seed(folder.filePath("Thumbs.cds"), store::layouts::thumbs(), QStringLiteral("backed up thumbnail"));
+        seed(folder.filePath(u"ListDefs.cds"_s), store::layouts::listDefs(),
+             QStringLiteral("backed up list"));
+        c.make(folder.filePath(u"Passwords.cds"_s));
+        seed(folder.filePath(u"Thumbs.cds"_s), store::layouts::thumbs(),
+             QStringLiteral("backed up thumbnail"));
         reopened = {};
 
         const RunReport report = make().restoreFiles(folder.path());
 
-        EXPECT_EQ(report.resultText(), " Restore stopped at Passwords.cds.") << c.what;
-        EXPECT_EQ(report.done, QStringList{"ListDefs.cds"}) << c.what;
+        EXPECT_EQ(report.resultText(), u" Restore stopped at Passwords.cds."_s) << c.what;
+        EXPECT_EQ(report.done, QStringList{u"ListDefs.cds"_s}) << c.what;
         EXPECT_EQ(report.notDone, workingNames().mid(kPasswords)) << c.what;
-        EXPECT_TRUE(report.failure.contains("is not a sound copy of Passwords.cds")) << c.what;
+        EXPECT_TRUE(report.failure.contains(u"is not a sound copy of Passwords.cds"_s)) << c.what;
         EXPECT_TRUE(tables[kPasswords]->isActive()) << c.what;
-        EXPECT_EQ(heldText(kPasswords), "working Passwords") << c.what;
+        EXPECT_EQ(heldText(kPasswords), u"working Passwords"_s) << c.what;
         EXPECT_EQ(test::readFile(workingPath(kPasswords)), sound) << c.what;
         EXPECT_EQ(reopened[kPasswords], 0) << c.what;
-        EXPECT_EQ(heldText(kThumbs), "working Thumbs") << c.what;
+        EXPECT_EQ(heldText(kThumbs), u"working Thumbs"_s) << c.what;
     }
 }
 
 TEST_F(BackupRestoreTest, ARestoreThatCannotWriteTheWorkingFileLeavesTheTableInUseWithItsContent)
 {
-    seed(backup.filePath("Thumbs.cds"), store::layouts::thumbs(), QStringLiteral("backed up thumbnail"));
-    ASSERT_TRUE(QDir(work.path()).mkdir("Thumbs.cds.writing"));
+    seed(backup.filePath(u"Thumbs.cds"_s), store::layouts::thumbs(), QStringLiteral("backed up thumbnail"));
+    ASSERT_TRUE(QDir(work.path()).mkdir(u"Thumbs.cds.writing"_s));
 
     const RunReport report = make().restoreFiles(backup.path());
 
     EXPECT_FALSE(report.completed());
-    EXPECT_TRUE(report.failure.endsWith("; Thumbs.cds keeps its content.")) << report.failure.toStdString();
+    EXPECT_TRUE(report.failure.endsWith(u"; Thumbs.cds keeps its content."_s))
+        << report.failure.toStdString();
     EXPECT_TRUE(tables[kThumbs]->isActive());
-    EXPECT_EQ(heldText(kThumbs), "working Thumbs");
-    EXPECT_EQ(firstText(workingPath(kThumbs), store::layouts::thumbs()), "working Thumbs");
-    EXPECT_TRUE(report.details().contains("Not restored: Thumbs.cds, Options.cds, EMailCfg.cds"))
+    EXPECT_EQ(heldText(kThumbs), u"working Thumbs"_s);
+    EXPECT_EQ(firstText(workingPath(kThumbs), store::layouts::thumbs()), u"working Thumbs"_s);
+    EXPECT_TRUE(report.details().contains(u"Not restored: Thumbs.cds, Options.cds, EMailCfg.cds"_s))
         << report.details().toStdString();
 }
 
@@ -305,9 +312,10 @@ TEST_F(BackupRestoreTest, PasswordsStayEncryptedAndAnotherKeyAsksForThemAgain)
          mail::PopPasswordField, cipher.encryptPassword(kPassword).stored);
 
     ASSERT_TRUE(make().backupFiles(backup.path()).completed());
-    for (const char* name : {"Passwords.cds", "EMailCfg.cds"}) {
-        EXPECT_FALSE(test::readFile(backup.filePath(name)).contains(kPassword.toUtf8())) << name;
-        EXPECT_FALSE(test::readFile(backup.filePath(name)).contains("quokka")) << name;
+    for (const QString& name : {u"Passwords.cds"_s, u"EMailCfg.cds"_s}) {
+        EXPECT_FALSE(test::readFile(backup.filePath(name)).contains(kPassword.toUtf8()))
+            << name.toStdString();
+        EXPECT_FALSE(test::readFile(backup.filePath(name)).contains("quokka")) << name.toStdString();
     }
 
     // The same computer reads them back without a word.
@@ -320,13 +328,13 @@ TEST_F(BackupRestoreTest, PasswordsStayEncryptedAndAnotherKeyAsksForThemAgain)
     test::MemoryKeyStore otherKeys;
     vault::PasswordCipher otherCipher(otherKeys);
     const RunReport other = BackupRestore(state, prompter, otherCipher, held).restoreFiles(backup.path());
-    EXPECT_EQ(other.resultText(), "8 Files Restored.");
+    EXPECT_EQ(other.resultText(), u"8 Files Restored."_s);
     ASSERT_EQ(other.notes.size(), 2);
     EXPECT_EQ(other.notes[0],
-              "Passwords.cds was restored, but 1 of its passwords cannot be read on this "
-              "computer: they were saved with another key. Please enter those passwords again.");
-    EXPECT_TRUE(other.notes[1].startsWith("EMailCfg.cds was restored, but 1 of its passwords"));
-    EXPECT_EQ(other.details(), other.notes.join('\n'));
+              u"Passwords.cds was restored, but 1 of its passwords cannot be read on this "
+              "computer: they were saved with another key. Please enter those passwords again."_s);
+    EXPECT_TRUE(other.notes[1].startsWith(u"EMailCfg.cds was restored, but 1 of its passwords"_s));
+    EXPECT_EQ(other.details(), other.notes.join(u'\n'));
 }
 
 } // namespace

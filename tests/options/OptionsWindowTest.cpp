@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using OptionsWindow = orvane::options::ui::OptionsWindow;
 
@@ -45,15 +47,15 @@ protected:
     {
         app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
         ASSERT_TRUE(QDir().mkpath(state.folders.stylesFolder));
-        ASSERT_TRUE(test::writeFile(state.folders.stylesFolder + "/Air.Style", kAirSheet));
-        ASSERT_TRUE(test::writeFile(state.folders.stylesFolder + "/Dark.style", kDarkSheet));
-        state.options.userName = "ann-pc";
-        state.options.fromAddress = "ann@example.com";
-        state.options.toAddresses[0] = "bob@example.com";
-        state.options.startPages[0] = "example.com";
+        ASSERT_TRUE(test::writeFile(state.folders.stylesFolder + u"/Air.Style"_s, kAirSheet));
+        ASSERT_TRUE(test::writeFile(state.folders.stylesFolder + u"/Dark.style"_s, kDarkSheet));
+        state.options.userName = u"ann-pc"_s;
+        state.options.fromAddress = u"ann@example.com"_s;
+        state.options.toAddresses[0] = u"bob@example.com"_s;
+        state.options.startPages[0] = u"example.com"_s;
         exchangeHooks.listNames = [this] { return listNames; };
-        state.bookmarkFolders = {{"", "News"}, {"News", "Sports"}};
-        options.setFileName(dir.filePath("Options.cds"));
+        state.bookmarkFolders = {{u""_s, u"News"_s}, {u"News"_s, u"Sports"_s}};
+        options.setFileName(dir.filePath(u"Options.cds"_s));
         options.create();
         qApp->setStyleSheet({});
     }
@@ -112,7 +114,7 @@ protected:
     {
         store::RunningOptions read;
         store::Table table(store::layouts::options());
-        EXPECT_TRUE(store::openOptions(table, dir.filePath("Options.cds"), read));
+        EXPECT_TRUE(store::openOptions(table, dir.filePath(u"Options.cds"_s), read));
         return read;
     }
 
@@ -120,7 +122,7 @@ protected:
     QString storedText(const char* field)
     {
         const store::ReadResult read =
-            store::tablefile::read(dir.filePath("Options.cds"), store::layouts::options());
+            store::tablefile::read(dir.filePath(u"Options.cds"_s), store::layouts::options());
         return read.ok && !read.content.records.empty()
                    ? read.content.records.front()
                          ->values.value(store::layouts::options().fieldIndex(QString::fromLatin1(field)))
@@ -153,47 +155,48 @@ protected:
     QString chosenFolder;
     QStringList folderCaptions;
     OptionsWindow::ExchangeHooks exchangeHooks;
-    QStringList listNames{"News", "Shops"};
+    QStringList listNames{u"News"_s, u"Shops"_s};
 };
 
 TEST_F(OptionsWindowTest, OpensOnTheGeneralPageWithEveryOptionInItsBox)
 {
     auto window = open();
-    EXPECT_EQ(window->windowTitle(), "Set Options");
+    EXPECT_EQ(window->windowTitle(), u"Set Options"_s);
     EXPECT_EQ(window->pages()->tabPosition(), QTabWidget::South);
     QStringList tabs;
     for (int i = 0; i < window->pages()->count(); ++i)
         tabs << window->pages()->tabText(i);
-    EXPECT_EQ(tabs, (QStringList{"Styles", "General", "EMail", "Backup"}));
+    EXPECT_EQ(tabs, (QStringList{u"Styles"_s, u"General"_s, u"EMail"_s, u"Backup"_s}));
     EXPECT_EQ(window->pages()->currentIndex(), OptionsWindow::GeneralPage);
 
-    const std::vector<std::pair<const char*, QString>> boxes{
-        {"DownLoad Folder:", state.options.downloadFolder},
-        {"StartUp WebPage 1:", "example.com"},
-        {"StartUp WebPage 5:", ""},
-        {"StartUp Picture:", ""},
-        {"Network User:", "ann-pc"},
-        {"From EMail Address:", "ann@example.com"},
-        {"To EMail Address 1", "bob@example.com"},
-        {"To EMail Address 10", ""},
+    const std::vector<std::pair<QString, QString>> boxes{
+        {u"DownLoad Folder:"_s, state.options.downloadFolder},
+        {u"StartUp WebPage 1:"_s, u"example.com"_s},
+        {u"StartUp WebPage 5:"_s, u""_s},
+        {u"StartUp Picture:"_s, u""_s},
+        {u"Network User:"_s, u"ann-pc"_s},
+        {u"From EMail Address:"_s, u"ann@example.com"_s},
+        {u"To EMail Address 1"_s, u"bob@example.com"_s},
+        {u"To EMail Address 10"_s, u""_s},
     };
     for (const auto& [name, text] : boxes) {
         auto* box = qobject_cast<QLineEdit*>(test::findByAccessibleName(window.get(), name));
-        ASSERT_NE(box, nullptr) << name;
-        EXPECT_EQ(box->text(), text) << name;
+        ASSERT_NE(box, nullptr) << name.toStdString();
+        EXPECT_EQ(box->text(), text) << name.toStdString();
     }
-    for (const char* check : {"Display Web Page Startups when App Runs", "Display WebSite Toolbar",
-                              "Automatically Fill To EMail Address with above Addresses", "Select All"})
+    for (const QString& check :
+         {u"Display Web Page Startups when App Runs"_s, u"Display WebSite Toolbar"_s,
+          u"Automatically Fill To EMail Address with above Addresses"_s, u"Select All"_s})
         EXPECT_NE(qobject_cast<QCheckBox*>(test::findByAccessibleName(window.get(), check)), nullptr)
-            << check;
+            << check.toStdString();
     EXPECT_EQ(window->userNameBox()->toolTip(),
-              "Enter Name that will be displayed on the Local Area Network");
+              u"Enter Name that will be displayed on the Local Area Network"_s);
 
     // The device list and its commands wait for the exchange.
     EXPECT_FALSE(window->deviceBox()->isEnabled());
-    EXPECT_FALSE(test::findByAccessibleName(window.get(), "Connect")->isEnabled());
+    EXPECT_FALSE(test::findByAccessibleName(window.get(), u"Connect"_s)->isEnabled());
     EXPECT_FALSE(window->sendButton()->isEnabled());
-    EXPECT_EQ(window->sendButton()->toolTip(), "Send Favorites to User on the LAN");
+    EXPECT_EQ(window->sendButton()->toolTip(), u"Send Favorites to User on the LAN"_s);
 }
 
 TEST_F(OptionsWindowTest, SaveTakesWhatThePageShowingEdits)
@@ -211,26 +214,26 @@ TEST_F(OptionsWindowTest, SaveTakesWhatThePageShowingEdits)
         {OptionsWindow::BackupPage, false, false},
     };
     for (const Case& c : cases) {
-        state.options.styleName = "Air.Style";
-        state.options.userName = "ann-pc";
-        state.options.fromAddress = "ann@example.com";
+        state.options.styleName = u"Air.Style"_s;
+        state.options.userName = u"ann-pc"_s;
+        state.options.fromAddress = u"ann@example.com"_s;
         auto window = open();
-        replaceText(window->userNameBox(), "new-pc");
+        replaceText(window->userNameBox(), u"new-pc"_s);
         showPage(*window, OptionsWindow::EMailPage);
-        replaceText(window->fromBox(), "new@example.com");
+        replaceText(window->fromBox(), u"new@example.com"_s);
         showPage(*window, OptionsWindow::StylesPage);
-        clickStyle(*window, "Dark.style");
+        clickStyle(*window, u"Dark.style"_s);
         showPage(*window, c.page);
         const int savesBefore = saves;
 
-        test::click(window.get(), "Save");
+        test::click(window.get(), u"Save"_s);
 
         EXPECT_EQ(saves, savesBefore + 1) << c.page;
         EXPECT_FALSE(window->isVisible()) << c.page;
         const store::RunningOptions record = stored();
-        EXPECT_EQ(record.userName, c.takesBoxes ? "new-pc" : "ann-pc") << c.page;
-        EXPECT_EQ(record.fromAddress, c.takesBoxes ? "new@example.com" : "ann@example.com") << c.page;
-        EXPECT_EQ(record.styleName, c.takesStyle ? "Dark.style" : "Air.Style") << c.page;
+        EXPECT_EQ(record.userName, c.takesBoxes ? u"new-pc"_s : u"ann-pc"_s) << c.page;
+        EXPECT_EQ(record.fromAddress, c.takesBoxes ? u"new@example.com"_s : u"ann@example.com"_s) << c.page;
+        EXPECT_EQ(record.styleName, c.takesStyle ? u"Dark.style"_s : u"Air.Style"_s) << c.page;
         EXPECT_EQ(state.options.styleName, record.styleName) << c.page;
     }
 }
@@ -238,15 +241,15 @@ TEST_F(OptionsWindowTest, SaveTakesWhatThePageShowingEdits)
 TEST_F(OptionsWindowTest, AStylePreviewsOnClickAndOnlySaveKeepsIt)
 {
     auto window = open();
-    EXPECT_EQ(window->styleList()->currentItem()->text(), "Air.Style");
+    EXPECT_EQ(window->styleList()->currentItem()->text(), u"Air.Style"_s);
     EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(kAirSheet)); // showing applies the running style again
     showPage(*window, OptionsWindow::StylesPage);
 
-    clickStyle(*window, "Dark.style");
+    clickStyle(*window, u"Dark.style"_s);
     EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(kDarkSheet));
 
     window->close();
-    EXPECT_EQ(state.options.styleName, "Air.Style");
+    EXPECT_EQ(state.options.styleName, u"Air.Style"_s);
     EXPECT_EQ(saves, 0);
     EXPECT_EQ(qApp->styleSheet(), QString::fromUtf8(kDarkSheet)); // stays on screen until another comes
     window->show();
@@ -267,41 +270,42 @@ TEST_F(OptionsWindowTest, TheStyleListOffersTheStyleFilesInTheFolder)
         return names;
     };
     auto window = open();
-    EXPECT_EQ(listed(*window), (QStringList{"Air.Style", "Dark.style"}));
+    EXPECT_EQ(listed(*window), (QStringList{u"Air.Style"_s, u"Dark.style"_s}));
     showPage(*window, OptionsWindow::StylesPage);
-    clickStyle(*window, "Dark.style");
+    clickStyle(*window, u"Dark.style"_s);
 
     window->close();
-    ASSERT_TRUE(test::writeFile(state.folders.stylesFolder + "/Mine.STYLE", "QWidget { color: #101010; }"));
-    ASSERT_TRUE(test::writeFile(state.folders.stylesFolder + "/notes.txt", "not a style"));
-    ASSERT_TRUE(QFile::remove(state.folders.stylesFolder + "/Air.Style"));
+    ASSERT_TRUE(
+        test::writeFile(state.folders.stylesFolder + u"/Mine.STYLE"_s, "QWidget { color: #101010; }"));
+    ASSERT_TRUE(test::writeFile(state.folders.stylesFolder + u"/notes.txt"_s, "not a style"));
+    ASSERT_TRUE(QFile::remove(state.folders.stylesFolder + u"/Air.Style"_s));
     window->show();
-    EXPECT_EQ(listed(*window), (QStringList{"Dark.style", "Mine.STYLE"}));
-    EXPECT_EQ(window->styleList()->currentItem()->text(), "Dark.style");
-    clickStyle(*window, "Mine.STYLE");
-    EXPECT_EQ(qApp->styleSheet(), "QWidget { color: #101010; }");
+    EXPECT_EQ(listed(*window), (QStringList{u"Dark.style"_s, u"Mine.STYLE"_s}));
+    EXPECT_EQ(window->styleList()->currentItem()->text(), u"Dark.style"_s);
+    clickStyle(*window, u"Mine.STYLE"_s);
+    EXPECT_EQ(qApp->styleSheet(), u"QWidget { color: #101010; }"_s);
 }
 
 TEST_F(OptionsWindowTest, ARunningStyleNotInTheListLeavesItWithoutASelection)
 {
-    state.options.styleName = "Mine.Style";
+    state.options.styleName = u"Mine.Style"_s;
     auto window = open();
     EXPECT_TRUE(window->styleList()->selectedItems().isEmpty());
     showPage(*window, OptionsWindow::StylesPage);
-    test::click(window.get(), "Save");
-    EXPECT_EQ(stored().styleName, "Mine.Style");
+    test::click(window.get(), u"Save"_s);
+    EXPECT_EQ(stored().styleName, u"Mine.Style"_s);
 }
 
 TEST_F(OptionsWindowTest, ThePicturePathIsTrimmedForLoadingAndStoredWithItsBlanks)
 {
-    const QString picture = dir.filePath("sky.png");
+    const QString picture = dir.filePath(u"sky.png"_s);
     QImage(4, 4, QImage::Format_RGB32).save(picture);
-    for (const QString& path : {picture, dir.filePath("missing.png")}) {
+    for (const QString& path : {picture, dir.filePath(u"missing.png"_s)}) {
         backgrounds.clear();
         auto window = open();
-        replaceText(window->pictureBox(), "  " + path + " ");
-        test::click(window.get(), "Save");
-        EXPECT_EQ(storedText("BackgroundPicture"), "  " + path + " ");
+        replaceText(window->pictureBox(), u"  "_s + path + u" "_s);
+        test::click(window.get(), u"Save"_s);
+        EXPECT_EQ(storedText("BackgroundPicture"), u"  "_s + path + u" "_s);
         EXPECT_EQ(backgrounds, path == picture ? QStringList{picture} : QStringList{});
     }
 }
@@ -310,8 +314,8 @@ TEST_F(OptionsWindowTest, TheLinkStripFollowsItsBoxWhenSaved)
 {
     auto window = open();
     EXPECT_FALSE(window->linkStripCheck()->isChecked());
-    test::click(window.get(), "Display WebSite Toolbar");
-    test::click(window.get(), "Save");
+    test::click(window.get(), u"Display WebSite Toolbar"_s);
+    test::click(window.get(), u"Save"_s);
     EXPECT_EQ(linkStrip, std::optional<bool>(true));
     EXPECT_TRUE(stored().showLinkStrip);
 
@@ -319,28 +323,28 @@ TEST_F(OptionsWindowTest, TheLinkStripFollowsItsBoxWhenSaved)
     state.options.showLinkStrip = false;
     window->show();
     window->tickLinkStrip();
-    test::click(window.get(), "Save");
+    test::click(window.get(), u"Save"_s);
     EXPECT_TRUE(stored().showLinkStrip);
 }
 
 TEST_F(OptionsWindowTest, TheCheckListsOfferTheCollectionsAndSelectAllTicksTheFolders)
 {
     auto window = open();
-    EXPECT_EQ(texts(window->folderChecks(), Qt::Unchecked), (QStringList{"\\News", "News\\Sports"}));
-    EXPECT_EQ(texts(window->listChecks(), Qt::Unchecked), (QStringList{"News", "Shops"}));
+    EXPECT_EQ(texts(window->folderChecks(), Qt::Unchecked), (QStringList{u"\\News"_s, u"News\\Sports"_s}));
+    EXPECT_EQ(texts(window->listChecks(), Qt::Unchecked), (QStringList{u"News"_s, u"Shops"_s}));
 
-    test::click(window.get(), "Select All");
-    EXPECT_EQ(texts(window->folderChecks(), Qt::Checked), (QStringList{"\\News", "News\\Sports"}));
+    test::click(window.get(), u"Select All"_s);
+    EXPECT_EQ(texts(window->folderChecks(), Qt::Checked), (QStringList{u"\\News"_s, u"News\\Sports"_s}));
     EXPECT_EQ(texts(window->listChecks(), Qt::Checked), QStringList{});
-    test::click(window.get(), "Select All");
+    test::click(window.get(), u"Select All"_s);
     EXPECT_EQ(texts(window->folderChecks(), Qt::Checked), QStringList{});
 
     // Each showing starts the lists afresh.
-    test::click(window.get(), "Select All");
-    listNames = {"Travel"};
+    test::click(window.get(), u"Select All"_s);
+    listNames = {u"Travel"_s};
     window->hide();
     window->show();
-    EXPECT_EQ(texts(window->listChecks(), Qt::Unchecked), QStringList{"Travel"});
+    EXPECT_EQ(texts(window->listChecks(), Qt::Unchecked), QStringList{u"Travel"_s});
     EXPECT_EQ(texts(window->folderChecks(), Qt::Checked), QStringList{});
 }
 
@@ -348,18 +352,18 @@ TEST_F(OptionsWindowTest, TheCheckListsOfferTheCollectionsAndSelectAllTicksTheFo
 TEST_F(OptionsWindowTest, DoubleClickingTheBoxesPicksAFolderAndAFileAndHelpAsksForItsPage)
 {
     auto window = open();
-    chosenFolder = "/home/ann/Downloads";
-    chosenFile = "/home/ann/Pictures/sea.jpg";
+    chosenFolder = u"/home/ann/Downloads"_s;
+    chosenFile = u"/home/ann/Pictures/sea.jpg"_s;
     QTest::mouseDClick(window->downloadFolderBox(), Qt::LeftButton);
     EXPECT_EQ(window->downloadFolderBox()->text(), chosenFolder);
-    EXPECT_EQ(folderCaptions, QStringList{"DownLoad Folder"});
+    EXPECT_EQ(folderCaptions, QStringList{u"DownLoad Folder"_s});
     QTest::mouseDClick(window->pictureBox(), Qt::LeftButton);
     EXPECT_EQ(window->pictureBox()->text(), chosenFile);
     chosenFile.clear();
     QTest::mouseDClick(window->pictureBox(), Qt::LeftButton);
-    EXPECT_EQ(window->pictureBox()->text(), "/home/ann/Pictures/sea.jpg")
+    EXPECT_EQ(window->pictureBox()->text(), u"/home/ann/Pictures/sea.jpg"_s)
         << "a cancelled choice changes nothing";
-    test::click(window.get(), "Help");
+    test::click(window.get(), u"Help"_s);
     EXPECT_EQ(helpShown, 1);
 }
 
@@ -377,11 +381,11 @@ TEST_F(OptionsWindowTest, TheDeviceListShowsThePairedCopiesAndConnectLooksAgain)
     auto window = open();
     EXPECT_TRUE(window->deviceBox()->isEnabled());
     EXPECT_EQ(window->deviceBox()->count(), 0);
-    test::click(window.get(), "Connect");
+    test::click(window.get(), u"Connect"_s);
     ASSERT_TRUE(test::waitFor([&] { return window->deviceBox()->count() == 1; }))
         << tethering.problem().toStdString();
-    EXPECT_EQ(window->deviceBox()->currentText(), "OrvaneApp1:Peer 3");
-    EXPECT_EQ(tethering.selectedDevice()->profileText, "OrvaneApp1:Peer 3");
+    EXPECT_EQ(window->deviceBox()->currentText(), u"OrvaneApp1:Peer 3"_s);
+    EXPECT_EQ(tethering.selectedDevice()->profileText, u"OrvaneApp1:Peer 3"_s);
     // Nothing sends the collections yet, so Send stays off although a device is there.
     EXPECT_FALSE(window->sendButton()->isEnabled());
 
@@ -390,9 +394,10 @@ TEST_F(OptionsWindowTest, TheDeviceListShowsThePairedCopiesAndConnectLooksAgain)
 
     // Why no device is listed is told under the list, and only while none is.
     EXPECT_FALSE(window->devicesProblem()->isVisible());
-    tethering.noteProblem("Pairing with 10.0.0.5 failed: the pairing passwords differ");
+    tethering.noteProblem(u"Pairing with 10.0.0.5 failed: the pairing passwords differ"_s);
     EXPECT_TRUE(window->devicesProblem()->isVisible());
-    EXPECT_EQ(window->devicesProblem()->text(), "Pairing with 10.0.0.5 failed: the pairing passwords differ");
+    EXPECT_EQ(window->devicesProblem()->text(),
+              u"Pairing with 10.0.0.5 failed: the pairing passwords differ"_s);
 }
 
 // Out of the box no device can pair: the device area says why until the user saves a password of their own.
@@ -408,25 +413,25 @@ TEST_F(OptionsWindowTest, NoDeviceIsListedUntilAPairingPasswordOfOnesOwnIsSaved)
 
     auto window = open();
     QLineEdit* box = window->pairingPasswordBox();
-    EXPECT_EQ(test::findByAccessibleName(window.get(), "Pairing Password:"), box);
+    EXPECT_EQ(test::findByAccessibleName(window.get(), u"Pairing Password:"_s), box);
     EXPECT_EQ(box->echoMode(), QLineEdit::Password);
     EXPECT_TRUE(window->devicesProblem()->isVisible());
     EXPECT_EQ(window->devicesProblem()->text(), exchange::kNoPairingPassword);
 
     // Generate proposes one to read and set on the other devices; typing over it masks the box again.
-    test::click(window.get(), "Generate");
+    test::click(window.get(), u"Generate"_s);
     EXPECT_EQ(box->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(box->text().size(), 19);
-    replaceText(box, "our own word");
+    replaceText(box, u"our own word"_s);
     EXPECT_EQ(box->echoMode(), QLineEdit::Password);
 
-    test::click(window.get(), "Save");
-    EXPECT_EQ(fresh.kept, QStringList{"our own word"});
+    test::click(window.get(), u"Save"_s);
+    EXPECT_EQ(fresh.kept, QStringList{u"our own word"_s});
     ASSERT_TRUE(test::waitFor([&] { return tethering.devices().size() == 1; }))
         << tethering.problem().toStdString();
     window->show();
     EXPECT_TRUE(box->text().isEmpty()) << "the password in use is never shown";
-    EXPECT_EQ(window->deviceBox()->currentText(), "OrvaneApp1:Peer 3");
+    EXPECT_EQ(window->deviceBox()->currentText(), u"OrvaneApp1:Peer 3"_s);
     EXPECT_FALSE(window->devicesProblem()->isVisible());
 }
 
@@ -439,32 +444,32 @@ TEST_F(OptionsWindowTest, TheBackupPageCopiesAwayAndBackAndSaysHowItWent)
     EXPECT_FALSE(window->resultPanel()->isVisible());
 
     // A cancelled folder choice does nothing.
-    test::click(window.get(), "Backup");
+    test::click(window.get(), u"Backup"_s);
     EXPECT_FALSE(window->resultPanel()->isVisible());
 
     chosenFolder = folder.path();
-    test::click(window.get(), "Backup");
+    test::click(window.get(), u"Backup"_s);
     EXPECT_TRUE(window->resultPanel()->isVisible());
-    EXPECT_EQ(window->resultLabel()->text(), "8 Files Copied.");
+    EXPECT_EQ(window->resultLabel()->text(), u"8 Files Copied."_s);
     EXPECT_EQ(window->lastFolder(), folder.path());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), options::kBackupTableCount);
     EXPECT_TRUE(prompter.warnings.isEmpty());
 
-    test::click(window.get(), "Restore All BookMarks, List, and ThumbNail Files");
-    EXPECT_EQ(window->backupRestoreButton()->text(), "Restore");
-    ASSERT_TRUE(test::writeFile(folder.filePath("ListDtl.cds"), "not a table"));
+    test::click(window.get(), u"Restore All BookMarks, List, and ThumbNail Files"_s);
+    EXPECT_EQ(window->backupRestoreButton()->text(), u"Restore"_s);
+    ASSERT_TRUE(test::writeFile(folder.filePath(u"ListDtl.cds"_s), "not a table"));
     for (const options::BackupTable& table : options::backupTables())
-        ASSERT_TRUE(store::tablefile::writeWhole(dir.filePath(table.layout->fileName), *table.layout, {}, 1)
-                        .ok());
-    test::click(window.get(), "Restore");
-    EXPECT_EQ(window->resultLabel()->text(), " Restore stopped at ListDtl.cds.");
+        ASSERT_TRUE(
+            store::tablefile::writeWhole(dir.filePath(table.layout->fileName), *table.layout, {}, 1).ok());
+    test::click(window.get(), u"Restore"_s);
+    EXPECT_EQ(window->resultLabel()->text(), u" Restore stopped at ListDtl.cds."_s);
     ASSERT_EQ(prompter.warnings.size(), 1);
-    EXPECT_TRUE(prompter.warnings[0].contains("Restored: ListDefs.cds"))
+    EXPECT_TRUE(prompter.warnings[0].contains(u"Restored: ListDefs.cds"_s))
         << prompter.warnings[0].toStdString();
-    EXPECT_EQ(test::readFile(folder.filePath("ListDtl.cds")), "not a table");
+    EXPECT_EQ(test::readFile(folder.filePath(u"ListDtl.cds"_s)), "not a table");
 
-    test::click(window.get(), "Backup All BookMarks, List, and ThumbNail Files");
-    EXPECT_EQ(window->backupRestoreButton()->text(), "Backup");
+    test::click(window.get(), u"Backup All BookMarks, List, and ThumbNail Files"_s);
+    EXPECT_EQ(window->backupRestoreButton()->text(), u"Backup"_s);
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app::ui;
 using orvane::app::StartContext;
@@ -56,20 +58,20 @@ TEST(ProgramRestoreTest, RestoredTablesAreInUseAtOnceAndSurviveTheEnd)
     QTemporaryDir dir;
     QTemporaryDir backup;
     // The tables as an earlier run left them.
-    writeTable(dir.filePath("ListDefs.cds"), store::layouts::listDefs(), {{1, "Old list"}});
-    writeTable(dir.filePath("Thumbs.cds"), store::layouts::thumbs(),
-               {{1, "Old page"}, {2, "http://old.example.com"}});
-    writeTable(dir.filePath("Passwords.cds"), store::layouts::passwords(),
-               {{1, "Old site"}, {2, "http://old.example.com"}});
-    writeTable(dir.filePath("Options.cds"), store::layouts::options(), {{22, "old-pc"}});
+    writeTable(dir.filePath(u"ListDefs.cds"_s), store::layouts::listDefs(), {{1, u"Old list"_s}});
+    writeTable(dir.filePath(u"Thumbs.cds"_s), store::layouts::thumbs(),
+               {{1, u"Old page"_s}, {2, u"http://old.example.com"_s}});
+    writeTable(dir.filePath(u"Passwords.cds"_s), store::layouts::passwords(),
+               {{1, u"Old site"_s}, {2, u"http://old.example.com"_s}});
+    writeTable(dir.filePath(u"Options.cds"_s), store::layouts::options(), {{22, u"old-pc"_s}});
     // The backup.
-    writeTable(backup.filePath("ListDefs.CDS"), store::layouts::listDefs(), {{1, "Travel"}});
-    writeTable(backup.filePath("Thumbs.CDS"), store::layouts::thumbs(),
-               {{1, "Restored page"}, {2, "http://new.example.com"}});
-    writeTable(backup.filePath("Passwords.CDS"), store::layouts::passwords(),
-               {{1, "Restored site"}, {2, "http://new.example.com"}});
-    writeTable(backup.filePath("Options.CDS"), store::layouts::options(),
-               {{1, "Dark.style"}, {22, "restored-pc"}});
+    writeTable(backup.filePath(u"ListDefs.CDS"_s), store::layouts::listDefs(), {{1, u"Travel"_s}});
+    writeTable(backup.filePath(u"Thumbs.CDS"_s), store::layouts::thumbs(),
+               {{1, u"Restored page"_s}, {2, u"http://new.example.com"_s}});
+    writeTable(backup.filePath(u"Passwords.CDS"_s), store::layouts::passwords(),
+               {{1, u"Restored site"_s}, {2, u"http://new.example.com"_s}});
+    writeTable(backup.filePath(u"Options.CDS"_s), store::layouts::options(),
+               {{1, u"Dark.style"_s}, {22, u"restored-pc"_s}});
 
     test::ScriptedPrompter prompter;
     test::FakeClock clock;
@@ -81,30 +83,30 @@ TEST(ProgramRestoreTest, RestoredTablesAreInUseAtOnceAndSurviveTheEnd)
     windows.show(WindowId::Options);
     auto& optionsWindow = static_cast<options::ui::OptionsWindow&>(windows.window(WindowId::Options));
     test::clickTab(optionsWindow.pages(), options::ui::OptionsWindow::BackupPage);
-    test::click(&optionsWindow, "Restore All BookMarks, List, and ThumbNail Files");
+    test::click(&optionsWindow, u"Restore All BookMarks, List, and ThumbNail Files"_s);
     pickFolderWhenAsked(backup.path());
-    test::click(&optionsWindow, "Restore");
+    test::click(&optionsWindow, u"Restore"_s);
 
-    EXPECT_EQ(optionsWindow.resultLabel()->text(), "4 Files Restored. 4 without a backup file.");
-    EXPECT_EQ(prompter.questions.size(), 4) << prompter.questions.join('\n').toStdString();
-    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
-    EXPECT_EQ(main.profile().lists().names(), QStringList{"Travel"});
-    EXPECT_EQ(windows.listEditor().listGrid()->item(0, 1)->text(), "Travel");
+    EXPECT_EQ(optionsWindow.resultLabel()->text(), u"4 Files Restored. 4 without a backup file."_s);
+    EXPECT_EQ(prompter.questions.size(), 4) << prompter.questions.join(u'\n').toStdString();
+    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join(u'\n').toStdString();
+    EXPECT_EQ(main.profile().lists().names(), QStringList{u"Travel"_s});
+    EXPECT_EQ(windows.listEditor().listGrid()->item(0, 1)->text(), u"Travel"_s);
     ASSERT_EQ(main.panels().thumbs().count(), 1);
-    EXPECT_TRUE(main.panels().thumbs().item(0)->text().startsWith("Restored page"))
+    EXPECT_TRUE(main.panels().thumbs().item(0)->text().startsWith(u"Restored page"_s))
         << main.panels().thumbs().item(0)->text().toStdString();
-    EXPECT_EQ(windows.passwordsWindow().passwordGrid()->item(0, 1)->text(), "Restored site");
-    EXPECT_EQ(main.state().options.userName, "restored-pc");
-    EXPECT_EQ(optionsWindow.userNameBox()->text(), "restored-pc");
+    EXPECT_EQ(windows.passwordsWindow().passwordGrid()->item(0, 1)->text(), u"Restored site"_s);
+    EXPECT_EQ(main.state().options.userName, u"restored-pc"_s);
+    EXPECT_EQ(optionsWindow.userNameBox()->text(), u"restored-pc"_s);
     EXPECT_EQ(qApp->styleSheet(),
-              QString::fromUtf8(test::readFile(main.state().folders.stylesFolder + "/Dark.style")));
+              QString::fromUtf8(test::readFile(main.state().folders.stylesFolder + u"/Dark.style"_s)));
 
     main.closeUnattended();
     store::RunningOptions stored;
     store::Table table(store::layouts::options());
-    EXPECT_TRUE(store::openOptions(table, dir.filePath("Options.cds"), stored));
-    EXPECT_EQ(stored.userName, "restored-pc");
-    EXPECT_EQ(stored.styleName, "Dark.style");
+    EXPECT_TRUE(store::openOptions(table, dir.filePath(u"Options.cds"_s), stored));
+    EXPECT_EQ(stored.userName, u"restored-pc"_s);
+    EXPECT_EQ(stored.styleName, u"Dark.style"_s);
     qApp->setStyleSheet({});
 }
 

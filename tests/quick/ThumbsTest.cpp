@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::app::ui;
 using orvane::app::StartContext;
@@ -69,7 +71,7 @@ protected:
     void openPage(MainWindow& w)
     {
         QSignalSpy recorded(&w.browserTabs(), &browse::ui::BrowserTabs::pageLoaded);
-        w.openAddress(server.url("/red.htm"));
+        w.openAddress(server.url(u"/red.htm"_s));
         ASSERT_TRUE(recorded.wait(20000));
         // Loaded is not yet painted: wait until the page shows its colour.
         QWebEngineView* browser = w.browserTabs().activeTab()->browser;
@@ -77,11 +79,11 @@ protected:
             [&] { return browser->grab().toImage().pixelColor(100, 100).red() > 200; }, 20000));
     }
 
-    static void thumb(MainWindow& w) { test::click(&w, "Thumb"); }
+    static void thumb(MainWindow& w) { test::click(&w, u"Thumb"_s); }
     // The Thumb button's menu entry.
     static void thumbFromCamera(MainWindow& w)
     {
-        auto* button = qobject_cast<QToolButton*>(test::findByAccessibleName(&w, "Thumb"));
+        auto* button = qobject_cast<QToolButton*>(test::findByAccessibleName(&w, u"Thumb"_s));
         button->menu()->actions().value(0)->trigger();
     }
 
@@ -89,12 +91,12 @@ protected:
     {
         store::Table thumbs(store::layouts::thumbs());
         std::vector<quick::QuickItem> items;
-        EXPECT_TRUE(quick::openThumbs(thumbs, dir.filePath("Thumbs.cds"), items));
+        EXPECT_TRUE(quick::openThumbs(thumbs, dir.filePath(u"Thumbs.cds"_s), items));
         return items;
     }
 
     test::HttpTestServer server{
-        {{"/red.htm", "<html><body style='background:#e00000'><h1>Red</h1></body></html>"}}};
+        {{u"/red.htm"_s, "<html><body style='background:#e00000'><h1>Red</h1></body></html>"}}};
     QTemporaryDir dir;
     test::ScriptedPrompter prompter;
     test::FakeClock clock;
@@ -114,7 +116,7 @@ TEST_F(ThumbsTest, ThumbStoresAPictureOfThePageOncePerAddress)
         EXPECT_EQ(w->panels().thumbs().count(), 2);
         EXPECT_EQ(w->panels().currentWidget(), &w->panels().thumbs());
         EXPECT_EQ(w->panels().thumbs().item(0)->text(),
-                  server.url("/red.htm") + " - " + server.url("/red.htm"));
+                  server.url(u"/red.htm"_s) + u" - "_s + server.url(u"/red.htm"_s));
         w->close();
     }
     const auto stored = storedThumbs();
@@ -137,7 +139,7 @@ TEST_F(ThumbsTest, TheCameraRunsOnlyWhileItsPictureIsAskedFor)
         thumb(*w);
         EXPECT_FALSE(cameraRunning);
         thumbFromCamera(*w);
-        EXPECT_EQ(prompter.warnings, QStringList{" Click OK to Continue."});
+        EXPECT_EQ(prompter.warnings, QStringList{u" Click OK to Continue."_s});
         EXPECT_FALSE(cameraRunning);
         w->close();
     }
@@ -151,12 +153,12 @@ TEST_F(ThumbsTest, ACameraPictureIsStoredAndWithoutACameraThePagePictureIs)
     prompter.whileShown = [] { QCoreApplication::processEvents(); };
     for (const bool present : {true, false}) {
         SCOPED_TRACE(present ? "camera" : "no camera");
-        QFile::remove(dir.filePath("Thumbs.cds"));
+        QFile::remove(dir.filePath(u"Thumbs.cds"_s));
         {
             auto w = start(present);
             openPage(*w);
             thumbFromCamera(*w);
-            EXPECT_EQ(w->windowTitle() == "Video capture devices not available.", !present);
+            EXPECT_EQ(w->windowTitle() == u"Video capture devices not available."_s, !present);
             w->close();
         }
         const auto stored = storedThumbs();

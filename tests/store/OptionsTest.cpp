@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane::store;
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 class OptionsTest : public ::testing::Test
 {
 protected:
-    QString path() const { return dir.filePath("Options.cds"); }
+    QString path() const { return dir.filePath(u"Options.cds"_s); }
 
     RunningOptions reopen()
     {
@@ -30,7 +32,7 @@ TEST_F(OptionsTest, FirstStartKeepsTheDefaultsAndStoresOnlyTheWindowPlace)
     {
         Table t(layouts::options());
         EXPECT_EQ(openOptions(t, path(), o)->outcome, Opening::Outcome::Created);
-        EXPECT_EQ(o.styleName, "Air.Style");
+        EXPECT_EQ(o.styleName, u"Air.Style"_s);
         EXPECT_EQ((std::array{o.windowLeft, o.windowTop, o.windowWidth, o.windowHeight}),
                   (std::array{10, 10, 1175, 646}));
         EXPECT_FALSE(o.showLinkStrip);
@@ -53,8 +55,8 @@ TEST_F(OptionsTest, FirstStartKeepsTheDefaultsAndStoresOnlyTheWindowPlace)
 TEST_F(OptionsTest, SavedValuesComeBackTrimmedAndBlankOnesKeepTheirDefault)
 {
     RunningOptions o;
-    o.styleName = "  Dark.style ";
-    o.startPages = {"http://one.com", "   ", "", "http://four.com", ""};
+    o.styleName = u"  Dark.style "_s;
+    o.startPages = {u"http://one.com"_s, u"   "_s, u""_s, u"http://four.com"_s, u""_s};
     o.showStartPages = true;
     o.windowLeft = 99; // the window place is not saved by the options window
     {
@@ -64,8 +66,8 @@ TEST_F(OptionsTest, SavedValuesComeBackTrimmedAndBlankOnesKeepTheirDefault)
         ASSERT_TRUE(saveOptions(t, o, QDateTime::currentDateTime()));
     }
     const RunningOptions back = reopen();
-    EXPECT_EQ(back.styleName, "Dark.style");
-    EXPECT_EQ(back.startPages, (std::array<QString, 5>{"http://one.com", "", "", "http://four.com", ""}));
+    EXPECT_EQ(back.styleName, u"Dark.style"_s);
+    EXPECT_EQ(back.startPages, (std::array<QString, 5>{u"http://one.com"_s, u""_s, u""_s, u"http://four.com"_s, u""_s}));
     EXPECT_TRUE(back.showStartPages);
     EXPECT_EQ(back.windowLeft, 10);
 

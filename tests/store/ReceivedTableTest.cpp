@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane::store;
 
 namespace {
@@ -15,8 +17,8 @@ namespace {
 QString exchangeFile(const QTemporaryDir& dir, const char* sql)
 {
     const QString path = dir.filePath(QStringLiteral("TranBookMrks.cds"));
-    Record first{1, QVariantList{1, "", "News", "Paper", "http://paper.example/"}};
-    Record second{2, QVariantList{2, "", "News", "Radio", "http://radio.example/"}};
+    Record first{1, QVariantList{1, u""_s, u"News"_s, u"Paper"_s, u"http://paper.example/"_s}};
+    Record second{2, QVariantList{2, u""_s, u"News"_s, u"Radio"_s, u"http://radio.example/"_s}};
     EXPECT_EQ(tablefile::writeWhole(path, layouts::tranBookMrks(), {&first, &second}, 3).error(), QString());
     EXPECT_EQ(orvane::test::runSql(path, sql), QString());
     return path;
@@ -57,12 +59,12 @@ TEST(ReceivedTableTest, ASoundFileIsReadWhileOneNeedingMoreWorkThanAllowedIsNot)
     const ReadResult read = tablefile::readReceived(path, layouts::tranBookMrks());
     ASSERT_TRUE(read.ok) << read.error.toStdString();
     ASSERT_EQ(read.content.records.size(), 2000u);
-    EXPECT_EQ(read.content.records[1]->values.value(3).toString(), "Radio");
+    EXPECT_EQ(read.content.records[1]->values.value(3).toString(), u"Radio"_s);
     EXPECT_EQ(read.content.nextKey, 2001);
 
     const ReadResult bounded = tablefile::readReceived(path, layouts::tranBookMrks(), 1);
     EXPECT_FALSE(bounded.ok);
-    EXPECT_EQ(bounded.error, "reading it takes too much work");
+    EXPECT_EQ(bounded.error, u"reading it takes too much work"_s);
     EXPECT_FALSE(tablefile::readReceived(path, layouts::tranLists()).ok);
 }
 

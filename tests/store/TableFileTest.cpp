@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane::store;
 
 namespace {
@@ -36,7 +38,7 @@ protected:
 
     // Writes a history file holding `count` visits named "page 0", "page 1", ..., as another program would
     // (made aside and moved into place, so a table of this one holding the file does not stop it).
-    void writeHistory(int count, const QString& prefix = "page ")
+    void writeHistory(int count, const QString& prefix = u"page "_s)
     {
         const QString aside = path("Aside.cds");
         QFile::remove(aside);
@@ -46,10 +48,10 @@ protected:
         for (int i = 0; i < count; ++i) {
             t.append();
             t.setField(URLName, prefix + QString::number(i));
-            t.setField(URL, "http://site" + QString::number(i) + ".com");
+            t.setField(URL, u"http://site"_s + QString::number(i) + u".com"_s);
             t.post();
         }
-        ASSERT_EQ(t.close().error(), "");
+        ASSERT_EQ(t.close().error(), u""_s);
         QFile::remove(path());
         ASSERT_TRUE(QFile::rename(aside, path()));
     }
@@ -65,7 +67,7 @@ protected:
         return out;
     }
 
-    static QStringList pages(int count, const QString& prefix = "page ")
+    static QStringList pages(int count, const QString& prefix = u"page "_s)
     {
         QStringList out;
         for (int i = 0; i < count; ++i)
@@ -96,7 +98,7 @@ FileStamp stamp(const QString& file)
 
 TEST_F(TableFileTest, EveryFieldTypeRoundTripsAndTextIsNeverCut)
 {
-    const QString longAddress = "http://example.com/" + QString(400, u'a') + "?q=ünïcödé";
+    const QString longAddress = u"http://example.com/"_s + QString(400, u'a') + u"?q=ünïcödé"_s;
     const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452") + QByteArray(3000, '\x7f');
     const QDateTime moment(QDate(2026, 12, 2), QTime(9, 30, 5, 250));
     {
@@ -104,7 +106,7 @@ TEST_F(TableFileTest, EveryFieldTypeRoundTripsAndTextIsNeverCut)
         t.setFileName(path("Thumbs.cds"));
         t.create();
         t.append();
-        t.setField(1, "Name with 'quotes' and \"doubles\"");
+        t.setField(1, u"Name with 'quotes' and \"doubles\""_s);
         t.setField(2, longAddress);
         t.setField(3, png);
         t.setField(4, moment);
@@ -117,7 +119,7 @@ TEST_F(TableFileTest, EveryFieldTypeRoundTripsAndTextIsNeverCut)
     t.setFileName(path("Thumbs.cds"));
     ASSERT_EQ(t.open()->outcome, Opening::Outcome::Opened);
     EXPECT_EQ(t.field(0).toInt(), 1);
-    EXPECT_EQ(t.field(1).toString(), "Name with 'quotes' and \"doubles\"");
+    EXPECT_EQ(t.field(1).toString(), u"Name with 'quotes' and \"doubles\""_s);
     EXPECT_EQ(t.field(2).toString(), longAddress);
     EXPECT_EQ(t.field(3).toByteArray(), png);
     EXPECT_EQ(t.field(4).toDateTime(), moment);
@@ -130,12 +132,12 @@ TEST_F(TableFileTest, EveryFieldTypeRoundTripsAndTextIsNeverCut)
     accounts.setFileName(path("EMailCfg.cds"));
     accounts.create();
     accounts.append();
-    accounts.setField(0, "Home");
+    accounts.setField(0, u"Home"_s);
     accounts.setField(2, 995);
     accounts.post();
     ASSERT_TRUE(accounts.close());
     ASSERT_EQ(accounts.open()->outcome, Opening::Outcome::Opened);
-    EXPECT_EQ(accounts.field(0).toString(), "Home");
+    EXPECT_EQ(accounts.field(0).toString(), u"Home"_s);
     EXPECT_EQ(accounts.field(2).toInt(), 995);
 }
 
@@ -171,16 +173,16 @@ TEST_F(TableFileTest, CloseWritesOnlyWhenChangedOrWhenTheFileIsMissing)
     Table t(layouts::history());
     t.setFileName(path());
     EXPECT_TRUE(t.open());
-    t.setIndexFieldNames("URLName"); // reading, sorting and filtering change nothing
-    t.setFilter({{"URLName", "page 1"}});
+    t.setIndexFieldNames(u"URLName"_s); // reading, sorting and filtering change nothing
+    t.setFilter({{u"URLName"_s, u"page 1"_s}});
     ASSERT_TRUE(t.close());
     EXPECT_TRUE(stamp(path()) == before);
 
     EXPECT_TRUE(t.open());
-    t.locate("URLName", {"page 1"});
+    t.locate(u"URLName"_s, {u"page 1"_s});
     t.remove();
     ASSERT_TRUE(t.close()); // no explicit write: closing saves the delete
-    EXPECT_EQ(names(path()), (QStringList{"page 0", "page 2"}));
+    EXPECT_EQ(names(path()), (QStringList{u"page 0"_s, u"page 2"_s}));
 }
 
 TEST_F(TableFileTest, ChangesReachTheFileAndAWholeCopyGoesWhereAsked)
@@ -189,37 +191,37 @@ TEST_F(TableFileTest, ChangesReachTheFileAndAWholeCopyGoesWhereAsked)
     Table t(layouts::history());
     t.setFileName(path());
     EXPECT_TRUE(t.open());
-    t.locate("URLName", {"page 2"});
+    t.locate(u"URLName"_s, {u"page 2"_s});
     t.edit();
-    t.setField(URLName, "edited");
+    t.setField(URLName, u"edited"_s);
     t.post();
-    t.locate("URLName", {"page 0"});
+    t.locate(u"URLName"_s, {u"page 0"_s});
     t.remove();
     t.append();
-    t.setField(URLName, "added");
+    t.setField(URLName, u"added"_s);
     t.post();
     ASSERT_TRUE(t.writeToFile());
-    EXPECT_EQ(names(path()), (QStringList{"page 1", "edited", "page 3", "added"}));
+    EXPECT_EQ(names(path()), (QStringList{u"page 1"_s, u"edited"_s, u"page 3"_s, u"added"_s}));
 
     ASSERT_TRUE(t.writeToFile(path("Backup.cds")));
     EXPECT_EQ(names(path("Backup.cds")), names(path()));
 
-    writeHistory(2, "other ");
+    writeHistory(2, u"other "_s);
     ASSERT_TRUE(t.loadFromFile(path()));
     EXPECT_EQ(t.recordCount(), 2);
-    EXPECT_EQ(t.field(URLName).toString(), "other 0");
+    EXPECT_EQ(t.field(URLName).toString(), u"other 0"_s);
     EXPECT_FALSE(t.loadFromFile(path("Missing.cds")));
 }
 
 TEST_F(TableFileTest, ReopeningKeepsChangesThatCouldNotBeWritten)
 {
-    const QString folder = dir.filePath("gone");
+    const QString folder = dir.filePath(u"gone"_s);
     QDir().mkpath(folder);
     Table t(layouts::history());
-    t.setFileName(folder + "/History.cds");
+    t.setFileName(folder + u"/History.cds"_s);
     t.create();
     t.append();
-    t.setField(URLName, "unsaved visit");
+    t.setField(URLName, u"unsaved visit"_s);
     t.post();
     QDir(folder).removeRecursively(); // nowhere to write to now
 
@@ -230,7 +232,7 @@ TEST_F(TableFileTest, ReopeningKeepsChangesThatCouldNotBeWritten)
 
     QDir().mkpath(folder);
     ASSERT_TRUE(t.close());
-    EXPECT_EQ(names(folder + "/History.cds"), QStringList{"unsaved visit"});
+    EXPECT_EQ(names(folder + u"/History.cds"_s), QStringList{u"unsaved visit"_s});
 }
 
 TEST_F(TableFileTest, AFileThatCannotBeReadIsKeptAsideNeverReplaced)
@@ -328,7 +330,7 @@ void renameAll(Table& t)
 {
     for (t.first(); !t.eof(); t.next()) {
         t.edit();
-        t.setField(URLName, "new " + QString::number(t.field(0).toInt() - 1));
+        t.setField(URLName, u"new "_s + QString::number(t.field(0).toInt() - 1));
         t.post();
     }
 }
@@ -364,16 +366,16 @@ TEST_F(TableFileTest, NumbersOfAnotherKindOrOutOfRangeReadAsEmptyNeverCut)
 TEST_F(TableFileTest, OpeningRemovesWhatAKilledWholeWriteLeftBehind)
 {
     writeHistory(2);
-    orvane::test::writeFile(path() + ".writing", "half a table");
+    orvane::test::writeFile(path() + u".writing"_s, "half a table");
     EXPECT_EQ(names(path()), pages(2));
-    EXPECT_FALSE(QFileInfo::exists(path() + ".writing"));
+    EXPECT_FALSE(QFileInfo::exists(path() + u".writing"_s));
 }
 
 TEST_F(TableFileTest, AKilledWriteLeavesThePreviousContentWhole)
 {
     const int count = 20000;
     const QStringList old = pages(count);
-    const QStringList renamed = pages(count, "new ");
+    const QStringList renamed = pages(count, u"new "_s);
     // Both ways of writing: the whole table through a new file, and a transaction of the changes.
     const std::vector<std::pair<const char*, std::function<void(Table&)>>> ways{
         {"whole",

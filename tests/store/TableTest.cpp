@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane::store;
 
 namespace {
@@ -46,9 +48,9 @@ protected:
     }
 
     const std::vector<std::pair<QString, QString>> rows{
-        {"", "News"},          {"News", "Sports"},  {"", "apple"},       {"News", "Weather"},
-        {"", "Zebra"},         {"News", "Sports"},  {"It's", "O'Brien"}, {"a] AND [Folder", "x"},
-        {"News' AND 'x", "y"}, {"", "Back\\slash"}, {"", "news"},
+        {u""_s, u"News"_s},          {u"News"_s, u"Sports"_s},  {u""_s, u"apple"_s},       {u"News"_s, u"Weather"_s},
+        {u""_s, u"Zebra"_s},         {u"News"_s, u"Sports"_s},  {u"It's"_s, u"O'Brien"_s}, {u"a] AND [Folder"_s, u"x"_s},
+        {u"News' AND 'x"_s, u"y"_s}, {u""_s, u"Back\\slash"_s}, {u""_s, u"news"_s},
     };
     Table table{layouts::favFolders()};
 };
@@ -62,30 +64,30 @@ TEST_F(FoldersTable, IndexOrdersCaseSensitivelyAndKeepsTheAddedOrderForEqualKeys
         QStringList expected;
     };
     const std::vector<Case> cases{
-        {"",
+        {u""_s,
          Folder,
-         {"News", "Sports", "apple", "Weather", "Zebra", "Sports", "O'Brien", "x", "y", "Back\\slash",
-          "news"}},
-        {"Folder",
+         {u"News"_s, u"Sports"_s, u"apple"_s, u"Weather"_s, u"Zebra"_s, u"Sports"_s, u"O'Brien"_s, u"x"_s, u"y"_s, u"Back\\slash"_s,
+          u"news"_s}},
+        {u"Folder"_s,
          Folder,
-         {"Back\\slash", "News", "O'Brien", "Sports", "Sports", "Weather", "Zebra", "apple", "news", "x",
-          "y"}},
-        {"ParentFldr;Folder",
+         {u"Back\\slash"_s, u"News"_s, u"O'Brien"_s, u"Sports"_s, u"Sports"_s, u"Weather"_s, u"Zebra"_s, u"apple"_s, u"news"_s, u"x"_s,
+          u"y"_s}},
+        {u"ParentFldr;Folder"_s,
          Folder,
-         {"Back\\slash", "News", "Zebra", "apple", "news", "O'Brien", "Sports", "Sports", "Weather", "y",
-          "x"}},
-        {"ID",
+         {u"Back\\slash"_s, u"News"_s, u"Zebra"_s, u"apple"_s, u"news"_s, u"O'Brien"_s, u"Sports"_s, u"Sports"_s, u"Weather"_s, u"y"_s,
+          u"x"_s}},
+        {u"ID"_s,
          Folder,
-         {"News", "Sports", "apple", "Weather", "Zebra", "Sports", "O'Brien", "x", "y", "Back\\slash",
-          "news"}},
+         {u"News"_s, u"Sports"_s, u"apple"_s, u"Weather"_s, u"Zebra"_s, u"Sports"_s, u"O'Brien"_s, u"x"_s, u"y"_s, u"Back\\slash"_s,
+          u"news"_s}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(table.setIndexFieldNames(c.index)) << c.index.toStdString();
         EXPECT_EQ(shown(c.field), c.expected) << c.index.toStdString();
     }
     // Equal keys: the two "News/Sports" records keep the order in which they were added.
-    table.setIndexFieldNames("ParentFldr;Folder");
-    ASSERT_TRUE(table.locate("Folder", {"Sports"}));
+    table.setIndexFieldNames(u"ParentFldr;Folder"_s);
+    ASSERT_TRUE(table.locate(u"Folder"_s, {u"Sports"_s}));
     const int firstId = table.field(0).toInt();
     table.next();
     EXPECT_LT(firstId, table.field(0).toInt());
@@ -100,50 +102,50 @@ TEST_F(FoldersTable, FiltersMatchHostileValuesExactlyAndNothingElse)
     };
     const std::vector<Case> cases{
         {{},
-         {"News", "Sports", "apple", "Weather", "Zebra", "Sports", "O'Brien", "x", "y", "Back\\slash",
-          "news"}},
-        {{{"ParentFldr", "News"}}, {"Sports", "Weather", "Sports"}},
-        {{{"ParentFldr", "News"}, {"Folder", "Sports"}}, {"Sports", "Sports"}},
-        {{{"ParentFldr", "It's"}}, {"O'Brien"}},
-        {{{"Folder", "O'Brien"}}, {"O'Brien"}},
-        {{{"ParentFldr", "a] AND [Folder"}}, {"x"}},
-        {{{"ParentFldr", "News' AND 'x"}}, {"y"}},
-        {{{"Folder", "Back\\slash"}}, {"Back\\slash"}},
-        {{{"Folder", "news"}}, {"news"}},
-        {{{"Folder", "NEWS"}}, {}},
-        {{{"ParentFldr", ""}}, {"News", "apple", "Zebra", "Back\\slash", "news"}},
+         {u"News"_s, u"Sports"_s, u"apple"_s, u"Weather"_s, u"Zebra"_s, u"Sports"_s, u"O'Brien"_s, u"x"_s, u"y"_s, u"Back\\slash"_s,
+          u"news"_s}},
+        {{{u"ParentFldr"_s, u"News"_s}}, {u"Sports"_s, u"Weather"_s, u"Sports"_s}},
+        {{{u"ParentFldr"_s, u"News"_s}, {u"Folder"_s, u"Sports"_s}}, {u"Sports"_s, u"Sports"_s}},
+        {{{u"ParentFldr"_s, u"It's"_s}}, {u"O'Brien"_s}},
+        {{{u"Folder"_s, u"O'Brien"_s}}, {u"O'Brien"_s}},
+        {{{u"ParentFldr"_s, u"a] AND [Folder"_s}}, {u"x"_s}},
+        {{{u"ParentFldr"_s, u"News' AND 'x"_s}}, {u"y"_s}},
+        {{{u"Folder"_s, u"Back\\slash"_s}}, {u"Back\\slash"_s}},
+        {{{u"Folder"_s, u"news"_s}}, {u"news"_s}},
+        {{{u"Folder"_s, u"NEWS"_s}}, {}},
+        {{{u"ParentFldr"_s, u""_s}}, {u"News"_s, u"apple"_s, u"Zebra"_s, u"Back\\slash"_s, u"news"_s}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(table.setFilter(c.filter));
         EXPECT_EQ(shown(), c.expected);
         EXPECT_EQ(table.recordCount(), c.expected.size());
     }
-    EXPECT_FALSE(table.setFilter({{"NoSuchField", "x"}}));
+    EXPECT_FALSE(table.setFilter({{u"NoSuchField"_s, u"x"_s}}));
 }
 
 TEST_F(FoldersTable, LocateSearchesOnlyWhatTheFilterShows)
 {
-    ASSERT_TRUE(table.locate("ParentFldr;Folder", {"News", "Weather"}));
-    EXPECT_EQ(table.field(Folder).toString(), "Weather");
+    ASSERT_TRUE(table.locate(u"ParentFldr;Folder"_s, {u"News"_s, u"Weather"_s}));
+    EXPECT_EQ(table.field(Folder).toString(), u"Weather"_s);
 
-    table.setFilter({{"ParentFldr", ""}});
-    EXPECT_FALSE(table.locate("Folder", {"Weather"}));
-    EXPECT_TRUE(table.locate("Folder", {"Zebra"}));
-    EXPECT_FALSE(table.locate("Folder", {"zebra"}));
+    table.setFilter({{u"ParentFldr"_s, u""_s}});
+    EXPECT_FALSE(table.locate(u"Folder"_s, {u"Weather"_s}));
+    EXPECT_TRUE(table.locate(u"Folder"_s, {u"Zebra"_s}));
+    EXPECT_FALSE(table.locate(u"Folder"_s, {u"zebra"_s}));
 }
 
 TEST_F(FoldersTable, DeleteMovesToTheNextRecordAndToTheEndAfterTheLast)
 {
-    table.setIndexFieldNames("Folder");
-    ASSERT_TRUE(table.locate("Folder", {"Weather"}));
+    table.setIndexFieldNames(u"Folder"_s);
+    ASSERT_TRUE(table.locate(u"Folder"_s, {u"Weather"_s}));
     ASSERT_TRUE(table.remove());
-    EXPECT_EQ(table.field(Folder).toString(), "Zebra");
+    EXPECT_EQ(table.field(Folder).toString(), u"Zebra"_s);
     EXPECT_FALSE(table.eof());
 
     table.last();
     ASSERT_TRUE(table.remove());
     EXPECT_TRUE(table.eof());
-    EXPECT_EQ(table.field(Folder).toString(), "x");
+    EXPECT_EQ(table.field(Folder).toString(), u"x"_s);
     EXPECT_EQ(table.recordCount(), int(rows.size()) - 2);
 
     // Deleting while walking visits every record once.
@@ -154,32 +156,32 @@ TEST_F(FoldersTable, DeleteMovesToTheNextRecordAndToTheEndAfterTheLast)
 
 TEST_F(FoldersTable, PostedRecordsTakeTheirPlaceInIndexAndFilter)
 {
-    table.setIndexFieldNames("Folder");
-    table.setFilter({{"ParentFldr", "News"}});
-    ASSERT_TRUE(table.locate("Folder", {"Weather"}));
+    table.setIndexFieldNames(u"Folder"_s);
+    table.setFilter({{u"ParentFldr"_s, u"News"_s}});
+    ASSERT_TRUE(table.locate(u"Folder"_s, {u"Weather"_s}));
     ASSERT_TRUE(table.edit());
-    table.setField(Folder, "Art");
+    table.setField(Folder, u"Art"_s);
     table.post();
-    EXPECT_EQ(table.field(Folder).toString(), "Art");
-    EXPECT_EQ(shown(), (QStringList{"Art", "Sports", "Sports"}));
+    EXPECT_EQ(table.field(Folder).toString(), u"Art"_s);
+    EXPECT_EQ(shown(), (QStringList{u"Art"_s, u"Sports"_s, u"Sports"_s}));
 
-    add("Elsewhere", "Hidden"); // does not match the filter: not shown
+    add(u"Elsewhere"_s, u"Hidden"_s); // does not match the filter: not shown
     EXPECT_EQ(table.recordCount(), 3);
-    add("News", "Music");
-    EXPECT_EQ(shown(), (QStringList{"Art", "Music", "Sports", "Sports"}));
+    add(u"News"_s, u"Music"_s);
+    EXPECT_EQ(shown(), (QStringList{u"Art"_s, u"Music"_s, u"Sports"_s, u"Sports"_s}));
 }
 
 TEST(Table, AutoincrementNumbersAreNeverReused)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("History.cds");
+    const QString path = dir.filePath(u"History.cds"_s);
     {
         Table t(layouts::history());
         t.setFileName(path);
         t.create();
         for (int i = 0; i < 3; ++i) {
             t.append();
-            t.setField(1, QString("page %1").arg(i));
+            t.setField(1, u"page %1"_s.arg(i));
             t.post();
         }
         t.last();
@@ -200,7 +202,7 @@ TEST(Table, AutoincrementNumbersAreNeverReused)
 TEST(Table, AFileIsWrittenByOneObjectAndAnUnchangedCopyNeverReplacesIt)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("EMailCfg.cds");
+    const QString path = dir.filePath(u"EMailCfg.cds"_s);
     const auto bound = [&](Table& table, const QString& file) {
         table.setFileName(file);
         return table.open()->outcome;
@@ -208,14 +210,14 @@ TEST(Table, AFileIsWrittenByOneObjectAndAnUnchangedCopyNeverReplacesIt)
     Table first(layouts::emailCfg());
     ASSERT_EQ(bound(first, path), Opening::Outcome::Created);
     Table reader(layouts::emailCfg());
-    ASSERT_EQ(bound(reader, dir.path() + "/./EMailCfg.cds"), Opening::Outcome::Created);
+    ASSERT_EQ(bound(reader, dir.path() + u"/./EMailCfg.cds"_s), Opening::Outcome::Created);
     {
         Table stale(layouts::emailCfg());
         ASSERT_EQ(bound(stale, path), Opening::Outcome::Created);
         stale.append();
         stale.post();
         EXPECT_FALSE(stale.writeToFile());
-        EXPECT_TRUE(stale.lastError().contains("held open")) << stale.lastError().toStdString();
+        EXPECT_TRUE(stale.lastError().contains(u"held open"_s)) << stale.lastError().toStdString();
     }
 
     Record written{1, QVariantList(qsizetype(layouts::emailCfg().fields.size()))};
@@ -238,9 +240,9 @@ TEST(RecordValues, EveryKindOfValueComesBackAsItWasGiven)
 {
     const QDateTime moment(QDate(2026, 12, 2), QTime(9, 30, 5, 250), QTimeZone(3600));
     const QVariantList values{QVariant(),
-                              QString("ünïcödé 'x'"),
+                              u"ünïcödé 'x'"_s,
                               QString(),
-                              QString(QChar(0xD800)) + "tail",
+                              QString(QChar(0xD800)) + u"tail"_s,
                               42,
                               -7,
                               true,
@@ -259,9 +261,9 @@ TEST(RecordValues, EveryKindOfValueComesBackAsItWasGiven)
     EXPECT_FALSE(packed.value(values.size()).isValid());
 
     // A value changed in the middle leaves its neighbours as they were, in a compact copy too.
-    packed.set(3, QString("a much longer text than the one before"));
+    packed.set(3, u"a much longer text than the one before"_s);
     const RecordValues copy = packed.compacted();
-    EXPECT_EQ(copy.value(3).toString(), "a much longer text than the one before");
+    EXPECT_EQ(copy.value(3).toString(), u"a much longer text than the one before"_s);
     for (qsizetype i : {2, 4, 8, 10})
         EXPECT_EQ(copy.value(i), values[i]) << i;
 }

@@ -22,6 +22,8 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane::vault;
 
 namespace {
@@ -193,20 +195,22 @@ protected:
         for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
             const QString path = session_.filePath(QString::fromLatin1(name));
             ASSERT_TRUE(QDir().mkpath(path));
-            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            QFile::setPermissions(path,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             env.insert(QString::fromLatin1(name), path);
         }
         env.remove(QStringLiteral("DISPLAY"));
-        const QString address = run(env, QStringLiteral("dbus-daemon"),
-                                    {"--session", "--fork", "--print-address=1", "--print-pid=1"});
+        const QString address =
+            run(env, QStringLiteral("dbus-daemon"),
+                {u"--session"_s, u"--fork"_s, u"--print-address=1"_s, u"--print-pid=1"_s});
         const QStringList lines = address.split(u'\n', Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 2) << address.toStdString();
         busPid_ = lines[1].toLongLong();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), lines[0]);
         qputenv("DBUS_SESSION_BUS_ADDRESS", lines[0].toUtf8());
         if (keyring == Keyring::Unlocked)
-            run(env, QStringLiteral("gnome-keyring-daemon"), {"--unlock", "--components=secrets", "--daemonize"},
-                "login password");
+            run(env, QStringLiteral("gnome-keyring-daemon"),
+                {u"--unlock"_s, u"--components=secrets"_s, u"--daemonize"_s}, "login password");
     }
 
     void TearDown() override

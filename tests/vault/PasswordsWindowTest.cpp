@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::vault;
 
@@ -31,7 +33,7 @@ protected:
     void SetUp() override
     {
         app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
-        state.currentPage = {"Example News", "http://example.com/news"};
+        state.currentPage = {u"Example News"_s, u"http://example.com/news"_s};
     }
 
     // Each window shows the logins as read from the file when it is made, as the program's first is.
@@ -51,7 +53,7 @@ protected:
         return window;
     }
 
-    QByteArray fileBytes() const { return test::readFile(dir.filePath("Passwords.cds")); }
+    QByteArray fileBytes() const { return test::readFile(dir.filePath(u"Passwords.cds"_s)); }
 
     QTemporaryDir dir;
     SharedState state;
@@ -67,18 +69,18 @@ TEST_F(PasswordsWindowTest, ANewLoginCarriesThePageAndIsStoredEncrypted)
 {
     {
         auto window = open();
-        EXPECT_EQ(window->windowTitle(), "Passwords");
-        EXPECT_EQ(window->nameBox()->text(), "Example News");
-        EXPECT_EQ(window->urlBox()->text(), "http://example.com/news");
-        test::typeText(window->userIdBox(), "ann");
+        EXPECT_EQ(window->windowTitle(), u"Passwords"_s);
+        EXPECT_EQ(window->nameBox()->text(), u"Example News"_s);
+        EXPECT_EQ(window->urlBox()->text(), u"http://example.com/news"_s);
+        test::typeText(window->userIdBox(), u"ann"_s);
         test::typeText(window->passwordBox(), kPassword);
         EXPECT_EQ(window->passwordBox()->echoMode(), QLineEdit::Password);
-        test::click(window.get(), "Save Password");
-        EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join('\n').toStdString();
+        test::click(window.get(), u"Save Password"_s);
+        EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join(u'\n').toStdString();
         ASSERT_EQ(window->passwordGrid()->rowCount(), 1);
         for (int column = 0; column < window->passwordGrid()->columnCount(); ++column) {
             const QTableWidgetItem* cell = window->passwordGrid()->item(0, column);
-            EXPECT_FALSE(cell && cell->text().contains("horse")) << column;
+            EXPECT_FALSE(cell && cell->text().contains(u"horse"_s)) << column;
         }
     }
     const QByteArray bytes = fileBytes();
@@ -88,17 +90,17 @@ TEST_F(PasswordsWindowTest, ANewLoginCarriesThePageAndIsStoredEncrypted)
 
     // Read back by a new window: masked until the bulb is clicked, masked again by the second click.
     auto window = open();
-    EXPECT_EQ(window->userIdBox()->text(), "ann");
+    EXPECT_EQ(window->userIdBox()->text(), u"ann"_s);
     EXPECT_EQ(window->passwordBox()->text(), kPassword);
     EXPECT_EQ(window->passwordBox()->echoMode(), QLineEdit::Password);
-    test::click(window.get(), "Show Password");
+    test::click(window.get(), u"Show Password"_s);
     EXPECT_EQ(window->passwordBox()->echoMode(), QLineEdit::Normal);
-    test::click(window.get(), "Hide Password");
+    test::click(window.get(), u"Hide Password"_s);
     EXPECT_EQ(window->passwordBox()->echoMode(), QLineEdit::Password);
 
-    test::click(window.get(), "Go");
-    EXPECT_EQ(opened, QStringList{"http://example.com/news"});
-    EXPECT_EQ(state.currentPage.name, "Example News");
+    test::click(window.get(), u"Go"_s);
+    EXPECT_EQ(opened, QStringList{u"http://example.com/news"_s});
+    EXPECT_EQ(state.currentPage.name, u"Example News"_s);
 }
 
 TEST_F(PasswordsWindowTest, TheFirstLoginTakesThePageShownWhenTheWindowOpens)
@@ -107,33 +109,33 @@ TEST_F(PasswordsWindowTest, TheFirstLoginTakesThePageShownWhenTheWindowOpens)
     auto window = make(); // made at start, before any page
     EXPECT_TRUE(window->urlBox()->text().isEmpty());
     EXPECT_EQ(keys.asked, 0); // the key is not asked for while the program starts
-    state.currentPage = {"Example News", "http://example.com/news"};
+    state.currentPage = {u"Example News"_s, u"http://example.com/news"_s};
     window->show();
-    EXPECT_EQ(window->nameBox()->text(), "Example News");
-    EXPECT_EQ(window->urlBox()->text(), "http://example.com/news");
+    EXPECT_EQ(window->nameBox()->text(), u"Example News"_s);
+    EXPECT_EQ(window->urlBox()->text(), u"http://example.com/news"_s);
 }
 
 TEST_F(PasswordsWindowTest, ADeleteWithoutSaveReachesTheFileWhenTheTableCloses)
 {
     auto window = open();
-    test::typeText(window->passwordBox(), "first");
-    test::click(window.get(), "Save Password");
-    state.currentPage = {"Other", "http://other.org/"};
-    test::click(window.get(), "Add Password");
-    EXPECT_EQ(window->urlBox()->text(), "http://other.org/");
+    test::typeText(window->passwordBox(), u"first"_s);
+    test::click(window.get(), u"Save Password"_s);
+    state.currentPage = {u"Other"_s, u"http://other.org/"_s};
+    test::click(window.get(), u"Add Password"_s);
+    EXPECT_EQ(window->urlBox()->text(), u"http://other.org/"_s);
     EXPECT_TRUE(window->passwordBox()->text().isEmpty()); // a new login starts without a password
-    test::typeText(window->passwordBox(), "second");
-    test::click(window.get(), "Save Password");
+    test::typeText(window->passwordBox(), u"second"_s);
+    test::click(window.get(), u"Save Password"_s);
     ASSERT_EQ(window->passwordGrid()->rowCount(), 2);
 
     prompter.answers = {true};
-    test::click(window.get(), "Delete Password");
-    EXPECT_EQ(prompter.questions.last(), "Do you want to Delete Password for - Other ?");
+    test::click(window.get(), u"Delete Password"_s);
+    EXPECT_EQ(prompter.questions.last(), u"Do you want to Delete Password for - Other ?"_s);
     EXPECT_EQ(window->passwordGrid()->rowCount(), 1);
     Passwords stored(state, clock);
     EXPECT_TRUE(stored.open());
     EXPECT_EQ(stored.table.recordCount(), 2);  // not written yet
-    test::click(window.get(), "Add Password"); // begun, never saved
+    test::click(window.get(), u"Add Password"_s); // begun, never saved
     ASSERT_TRUE(window->passwords().close());
     EXPECT_TRUE(stored.open());
     EXPECT_EQ(stored.table.recordCount(), 1);
@@ -144,11 +146,11 @@ TEST_F(PasswordsWindowTest, APasswordThatCannotBeReadIsReportedAndKept)
     {
         auto window = open();
         test::typeText(window->passwordBox(), kPassword);
-        test::click(window.get(), "Save Password");
+        test::click(window.get(), u"Save Password"_s);
     }
     readLogins.clear(); // as at the program's end: the file is let go
     sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(dir.filePath("Passwords.cds")).constData(), &db);
+    sqlite3_open(QFile::encodeName(dir.filePath(u"Passwords.cds"_s)).constData(), &db);
     ASSERT_EQ(sqlite3_exec(db, "UPDATE Passwords SET Password = Password || 'x'", nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
@@ -156,15 +158,15 @@ TEST_F(PasswordsWindowTest, APasswordThatCannotBeReadIsReportedAndKept)
 
     auto window = open();
     ASSERT_FALSE(prompter.warnings.isEmpty());
-    EXPECT_TRUE(prompter.warnings.last().contains("could not be read"));
+    EXPECT_TRUE(prompter.warnings.last().contains(u"could not be read"_s));
     EXPECT_TRUE(window->passwordBox()->text().isEmpty());
     // Saving the other boxes leaves the stored value as it was rather than emptying it.
-    test::typeText(window->userIdBox(), "bob");
-    test::click(window.get(), "Save Password");
+    test::typeText(window->userIdBox(), u"bob"_s);
+    test::click(window.get(), u"Save Password"_s);
     Passwords stored(state, clock);
     EXPECT_TRUE(stored.open());
-    EXPECT_EQ(stored.current(PasswordUserID), "bob");
-    EXPECT_TRUE(stored.current(PasswordStored).endsWith('x'));
+    EXPECT_EQ(stored.current(PasswordUserID), u"bob"_s);
+    EXPECT_TRUE(stored.current(PasswordStored).endsWith(u'x'));
 }
 
 } // namespace

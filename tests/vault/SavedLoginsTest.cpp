@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace orvane;
 using namespace orvane::vault;
 
@@ -31,7 +33,7 @@ protected:
         }
         return passwords;
     }
-    QString neverFile() const { return dir.filePath("NeverSavePasswords.txt"); }
+    QString neverFile() const { return dir.filePath(u"NeverSavePasswords.txt"_s); }
 
     QTemporaryDir dir;
     SharedState state;
@@ -44,73 +46,74 @@ protected:
 
 TEST(LoginOriginTest, OnlyTheSameSchemeHostAndPortIsTheSameSite)
 {
-    const QString site = loginOrigin(QUrl("https://bank.test/login?next=1"));
+    const QString site = loginOrigin(QUrl(u"https://bank.test/login?next=1"_s));
     struct Case
     {
-        const char* address;
+        QString address;
         bool same;
     } cases[] = {
-        {"https://bank.test:443/other#part", true},
-        {"https://BANK.test/", true},
-        {"http://bank.test/", false},
-        {"https://bank.test:8443/", false},
-        {"https://www.bank.test/", false},
-        {"https://bank.test.evil.test/", false},
-        {"https://bánk.test/", false},
-        {"https://evil.test/?bank.test", false},
+        {u"https://bank.test:443/other#part"_s, true},
+        {u"https://BANK.test/"_s, true},
+        {u"http://bank.test/"_s, false},
+        {u"https://bank.test:8443/"_s, false},
+        {u"https://www.bank.test/"_s, false},
+        {u"https://bank.test.evil.test/"_s, false},
+        {u"https://bánk.test/"_s, false},
+        {u"https://evil.test/?bank.test"_s, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(loginOrigin(QUrl(c.address)) == site, c.same) << c.address;
-    for (const char* none : {"file:///home/user/login.html", "about:blank", "data:text/html,x", "bank.test"})
-        EXPECT_TRUE(loginOrigin(QUrl(none)).isEmpty()) << none;
+        EXPECT_EQ(loginOrigin(QUrl(c.address)) == site, c.same) << c.address.toStdString();
+    for (const QString& none :
+         {u"file:///home/user/login.html"_s, u"about:blank"_s, u"data:text/html,x"_s, u"bank.test"_s})
+        EXPECT_TRUE(loginOrigin(QUrl(none)).isEmpty()) << none.toStdString();
 }
 
 TEST_F(SavedLoginsTest, StoredLoginIsOfferedOnlyWhenNewOrChangedAndKeptEncrypted)
 {
     SavedLogins logins = make();
-    const QUrl page("http://127.0.0.1:8080/signin?token=secret");
-    EXPECT_EQ(logins.offerFor(page, "ann", "first pass"), LoginOffer::Save);
-    ASSERT_EQ(logins.store("Sign in", page, "ann", "first pass").error(), "");
-    EXPECT_EQ(logins.offerFor(page, "ann", "first pass"), LoginOffer::None);
-    EXPECT_EQ(logins.offerFor(page, "ann", "second pass"), LoginOffer::Update);
-    EXPECT_EQ(logins.offerFor(page, "bob", "first pass"), LoginOffer::Save);
-    EXPECT_EQ(logins.offerFor(page, "ann", ""), LoginOffer::None);
-    EXPECT_EQ(logins.offerFor(QUrl("file:///tmp/signin.html"), "ann", "x"), LoginOffer::None);
+    const QUrl page(u"http://127.0.0.1:8080/signin?token=secret"_s);
+    EXPECT_EQ(logins.offerFor(page, u"ann"_s, u"first pass"_s), LoginOffer::Save);
+    ASSERT_EQ(logins.store(u"Sign in"_s, page, u"ann"_s, u"first pass"_s).error(), u""_s);
+    EXPECT_EQ(logins.offerFor(page, u"ann"_s, u"first pass"_s), LoginOffer::None);
+    EXPECT_EQ(logins.offerFor(page, u"ann"_s, u"second pass"_s), LoginOffer::Update);
+    EXPECT_EQ(logins.offerFor(page, u"bob"_s, u"first pass"_s), LoginOffer::Save);
+    EXPECT_EQ(logins.offerFor(page, u"ann"_s, u""_s), LoginOffer::None);
+    EXPECT_EQ(logins.offerFor(QUrl(u"file:///tmp/signin.html"_s), u"ann"_s, u"x"_s), LoginOffer::None);
 
-    ASSERT_EQ(logins.store("Another title", page, "ann", "second pass").error(), "");
-    const std::vector<SavedLogin> stored = logins.loginsFor(QUrl("http://127.0.0.1:8080/elsewhere"));
+    ASSERT_EQ(logins.store(u"Another title"_s, page, u"ann"_s, u"second pass"_s).error(), u""_s);
+    const std::vector<SavedLogin> stored = logins.loginsFor(QUrl(u"http://127.0.0.1:8080/elsewhere"_s));
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].userId, "ann");
-    EXPECT_EQ(logins.password(stored[0]).password, "second pass");
-    EXPECT_TRUE(logins.loginsFor(QUrl("http://127.0.0.1:8081/signin")).empty());
-    EXPECT_TRUE(logins.loginsFor(QUrl("http://localhost:8080/signin")).empty());
+    EXPECT_EQ(stored[0].userId, u"ann"_s);
+    EXPECT_EQ(logins.password(stored[0]).password, u"second pass"_s);
+    EXPECT_TRUE(logins.loginsFor(QUrl(u"http://127.0.0.1:8081/signin"_s)).empty());
+    EXPECT_TRUE(logins.loginsFor(QUrl(u"http://localhost:8080/signin"_s)).empty());
 
     // As the Passwords window shows it: the name it was first saved with, the address without its query.
-    EXPECT_EQ(passwords.current(PasswordSiteName), "Sign in");
-    EXPECT_EQ(passwords.current(PasswordSiteUrl), "http://127.0.0.1:8080/signin");
+    EXPECT_EQ(passwords.current(PasswordSiteName), u"Sign in"_s);
+    EXPECT_EQ(passwords.current(PasswordSiteUrl), u"http://127.0.0.1:8080/signin"_s);
     EXPECT_TRUE(isEncryptedPassword(passwords.current(PasswordStored)));
-    EXPECT_FALSE(test::readFile(dir.filePath("Passwords.cds")).contains("second pass"));
+    EXPECT_FALSE(test::readFile(dir.filePath(u"Passwords.cds"_s)).contains("second pass"));
 
     // A login the user is starting in the Passwords window neither hides the stored ones nor is lost.
     passwords.addRow();
-    passwords.table.setField(PasswordSiteName, "being typed");
+    passwords.table.setField(PasswordSiteName, u"being typed"_s);
     EXPECT_EQ(logins.loginsFor(page).size(), 1u);
-    EXPECT_EQ(logins.offerFor(page, "ann", "second pass"), LoginOffer::None);
+    EXPECT_EQ(logins.offerFor(page, u"ann"_s, u"second pass"_s), LoginOffer::None);
     EXPECT_TRUE(passwords.isNewRow());
-    EXPECT_EQ(passwords.current(PasswordSiteName), "being typed");
+    EXPECT_EQ(passwords.current(PasswordSiteName), u"being typed"_s);
 }
 
 TEST_F(SavedLoginsTest, NeverIsRememberedPerSiteAcrossRuns)
 {
     {
         SavedLogins logins = make();
-        EXPECT_FALSE(logins.neverAsks(QUrl("https://shop.test/a")));
-        EXPECT_EQ(logins.neverAsk(QUrl("https://shop.test/a")).error(), "");
+        EXPECT_FALSE(logins.neverAsks(QUrl(u"https://shop.test/a"_s)));
+        EXPECT_EQ(logins.neverAsk(QUrl(u"https://shop.test/a"_s)).error(), u""_s);
     }
     SavedLogins later = make();
-    EXPECT_TRUE(later.neverAsks(QUrl("https://shop.test/b")));
-    EXPECT_FALSE(later.neverAsks(QUrl("https://shop.test:8443/b")));
-    EXPECT_FALSE(later.neverAsks(QUrl("https://other.test/")));
+    EXPECT_TRUE(later.neverAsks(QUrl(u"https://shop.test/b"_s)));
+    EXPECT_FALSE(later.neverAsks(QUrl(u"https://shop.test:8443/b"_s)));
+    EXPECT_FALSE(later.neverAsks(QUrl(u"https://other.test/"_s)));
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 #include <QWebEngineView>
 #include <QWheelEvent>
 
+using namespace Qt::StringLiterals;
+
 namespace orvane::browse::ui {
 
 namespace {
@@ -186,7 +188,7 @@ void BrowserCommands::printActivePage()
     title.replace(u'/', u'-').replace(u'\\', u'-');
     const ReservedFile file =
         reserveFile(state_.options.downloadFolder,
-                    safeFileName((title.isEmpty() ? QStringLiteral("page") : title) + ".pdf"));
+                    safeFileName((title.isEmpty() ? QStringLiteral("page") : title) + u".pdf"_s));
     if (!file.error.isEmpty()) {
         downloadStatus_->showFailure(QStringLiteral("The page could not be printed: ") + file.error);
         return;
