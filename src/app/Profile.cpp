@@ -8,10 +8,10 @@
 namespace orvane::app {
 
 Profile::Profile(SharedState& state, Prompter& prompter, const Clock& clock)
-    : options(store::layouts::options()), thumbs(store::layouts::thumbs()), toolbar(store::layouts::toolbar()),
-      state_(state), prompter_(prompter), history_(store::layouts::history()), lists_(state, clock),
-      bookmarks_(state, clock), passwords_(state, clock), contacts_(state, clock),
-      mailAccounts_(store::layouts::emailCfg())
+    : options(store::layouts::options()), thumbs(store::layouts::thumbs()),
+      toolbar(store::layouts::toolbar()), state_(state), prompter_(prompter),
+      history_(store::layouts::history()), lists_(state, clock), bookmarks_(state, clock),
+      passwords_(state, clock), contacts_(state, clock), mailAccounts_(store::layouts::emailCfg())
 {
 }
 
@@ -29,9 +29,12 @@ void Profile::openStartTables()
     const QString& root = state_.folders.workingFolder;
     const QString& sep = state_.separator;
     store::setDefaultOptions(state_.options);
-    report(store::openOptions(options, store::tablePath(root, sep, options.layout()), state_.options), &options);
+    report(store::openOptions(options, store::tablePath(root, sep, options.layout()), state_.options),
+           &options);
     report(quick::openThumbs(thumbs, store::tablePath(root, sep, thumbs.layout()), storedThumbs), &thumbs);
     report(quick::openLinks(toolbar, store::tablePath(root, sep, toolbar.layout()), storedLinks), &toolbar);
+    history_.setFileName(
+        store::tablePath(root, sep, history_.layout())); // visits are added before it is read
 }
 
 store::Table& Profile::history()
@@ -46,6 +49,13 @@ store::Table& Profile::history()
 
 Result<void> Profile::recordVisit(const history::Visit& visit, const QDateTime& now)
 {
+    if (!historyRead_) {
+        const Result<bool> added = history::appendVisit(history_, visit, searchUrl_, now);
+        if (!added)
+            return Failure{added.error()};
+        if (*added)
+            return {};
+    }
     return history::recordVisit(history(), visit, searchUrl_, now);
 }
 

@@ -31,8 +31,8 @@ public:
     void openStartTables();
 
     store::Table& history();
-    bool historyRead() const { return historyRead_; }
-    // Records a page loaded now in the history and writes it at once.
+    // Records a page loaded now in the history and writes it at once; until the history is read, straight
+    // into its file.
     Result<void> recordVisit(const history::Visit& visit, const QDateTime& now);
     lists::Lists& lists();
     favorites::Bookmarks& bookmarks();

@@ -59,6 +59,19 @@ Result<void> recordVisit(store::Table& history, const Visit& visit, QString& sea
     return history.writeToFile();
 }
 
+Result<bool> appendVisit(store::Table& history, const Visit& visit, QString& searchUrl, const QDateTime& now)
+{
+    QVariantList values(qsizetype(history.layout().fields.size()));
+    values[URLName] = visit.name;
+    values[URL] = visit.url;
+    values[SrchUrl] = searchUrlOf(visit.url, searchUrl);
+    values[DateCreated] = timeStamp(now);
+    const Result<bool> added = history.appendUnread(values);
+    if (added && *added)
+        searchUrl = values[SrchUrl].toString();
+    return added;
+}
+
 void offerHistoryTrim(store::Table& history, Prompter& prompter)
 {
     if (history.recordCount() <= kHistoryCapacity)

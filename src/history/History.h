@@ -44,6 +44,10 @@ struct Visit
 // Records a visit made now and writes the table at once. `searchUrl` holds the search form of the visit
 // before and becomes this one's.
 Result<void> recordVisit(store::Table& history, const Visit& visit, QString& searchUrl, const QDateTime& now);
+// The same for a history not read yet: the visit goes straight into its file (bound by setFileName), so a
+// long history is not held in memory for the pages visited. False, with nothing written, when the file
+// cannot take it that way (see Table::appendUnread): the caller opens the history and records there.
+Result<bool> appendVisit(store::Table& history, const Visit& visit, QString& searchUrl, const QDateTime& now);
 
 inline constexpr int kHistoryCapacity = 2000;
 inline constexpr int kHistoryTrim = 1000;

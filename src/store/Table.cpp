@@ -194,6 +194,17 @@ std::vector<const Record*> Table::recordsInKeyOrder() const
     return out;
 }
 
+Result<bool> Table::appendUnread(const QVariantList& values)
+{
+    if (active_ || fileName_.isEmpty() || !claimFile())
+        return false;
+    bool notApplicable = false;
+    if (const Result<void> written = tablefile::appendRecord(fileName_, *layout_, values, &notApplicable);
+        !written)
+        return failure(written.error());
+    return !notApplicable;
+}
+
 Failure Table::failure(const QString& error)
 {
     qCWarning(logStore).noquote() << error;
@@ -227,7 +238,8 @@ Result<void> Table::writeToFile()
             return failure(written.error());
     }
     if (whole) {
-        const Result<void> written = tablefile::writeWhole(fileName_, *layout_, recordsInKeyOrder(), nextKey_);
+        const Result<void> written =
+            tablefile::writeWhole(fileName_, *layout_, recordsInKeyOrder(), nextKey_);
         if (!written)
             return failure(written.error());
     }

@@ -74,6 +74,11 @@ public:
     void copyOf(const Table& other);
 
     Result<void> writeToFile();
+    // Adds a record of these values to the bound file without reading the table: a table written far more
+    // often than it is read (the history) need not be held in memory for it. Answers false, writing
+    // nothing, when the table is open, another table object holds the file, or the file is missing or not
+    // of this layout: the caller then opens the table and adds the record there.
+    Result<bool> appendUnread(const QVariantList& values);
     Result<void> writeToFile(const QString& path);
     Result<void> loadFromFile(const QString& path);
     // Why the last operation failed. The cursor's own operations (post, locate, filters, index) answer

@@ -291,6 +291,15 @@ QVariant getMeta(Db& db, const char* key)
     return QVariant::fromValue(sqlite3_column_int64(get.handle(), 0));
 }
 
+// The key a record added now gets: above every key in the file and every key it handed out once.
+qint64 nextKeyIn(Db& db, const TableLayout& layout)
+{
+    Statement highest(db, QStringLiteral("SELECT max(rowid) FROM %1").arg(quoted(layout.tableName())));
+    const qint64 afterHighest =
+        highest.ok() && highest.step() == SQLITE_ROW ? sqlite3_column_int64(highest.handle(), 0) + 1 : 0;
+    return std::max(afterHighest, getMeta(db, "next_key").toLongLong());
+}
+
 // How many of the layout's fields the file holds, in their order: all of them, or for a layout that grew,
 // at least those of its old files. Nothing, with `error` saying what the file holds instead, otherwise.
 std::optional<size_t> storedFields(Db& db, const TableLayout& layout, QString& error)
@@ -434,10 +443,9 @@ bool treatAsData(Db& db, int& budget)
 {
     sqlite3* handle = db.handle();
     bool set = true;
-    for (const auto& [option, value] : {std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1},
-                                        std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
-                                        std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
-                                        std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0}})
+    for (const auto& [option, value] :
+         {std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1}, std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+          std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0}, std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0}})
         set = set && sqlite3_db_config(handle, option, value, nullptr) == SQLITE_OK;
     sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
     sqlite3_progress_handler(handle, 1000, spendWork, &budget);
@@ -503,8 +511,8 @@ ReadResult readReceived(const QString& path, const TableLayout& layout, int work
     return result;
 }
 
-Result<void> writeWhole(const QString& path, const TableLayout& layout, const std::vector<const Record*>& records,
-                        qint64 nextKey)
+Result<void> writeWhole(const QString& path, const TableLayout& layout,
+                        const std::vector<const Record*>& records, qint64 nextKey)
 {
     const QString temp = path + QStringLiteral(".writing");
     QFile::remove(temp);
@@ -547,6 +555,29 @@ Result<void> writeChanges(const QString& path, const TableLayout& layout, const 
               putMeta(db, "next_key", changes.nextKey) && tx.commit();
     if (!written)
         return Failure{QStringLiteral("%1 could not be written: %2").arg(path, db.error())};
+    return {};
+}
+
+Result<void> appendRecord(const QString& path, const TableLayout& layout, RecordValues values,
+                          bool* notApplicable)
+{
+    Db db(path, SQLITE_OPEN_READWRITE); // never creates the file
+    *notApplicable = !db.ok() || !layoutMismatch(db, layout).isEmpty();
+    if (*notApplicable)
+        return {};
+    const auto notWritten = [&path](const QString& why) {
+        return Failure{QStringLiteral("%1 could not be written: %2").arg(path, why)};
+    };
+    Transaction tx(db, "BEGIN IMMEDIATE");
+    if (!tx.begun())
+        return notWritten(db.error());
+    Record record{nextKeyIn(db, layout), std::move(values)};
+    if (record.key > kMaxRecordNumber)
+        return notWritten(QStringLiteral("the next record number is out of range"));
+    if (const int autoField = layout.autoIncField(); autoField >= 0)
+        record.values.set(autoField, int(record.key));
+    if (!insertRecords(db, layout, {&record}) || !putMeta(db, "next_key", record.key + 1) || !tx.commit())
+        return notWritten(db.error());
     return {};
 }
 

@@ -56,13 +56,19 @@ ReadResult readReceived(const QString& path, const TableLayout& layout, int work
 
 // Writes the whole table to a new file beside the target and renames it over the target, so the
 // previous file stays whole until the new one is complete.
-Result<void> writeWhole(const QString& path, const TableLayout& layout, const std::vector<const Record*>& records,
-                   qint64 nextKey);
+Result<void> writeWhole(const QString& path, const TableLayout& layout,
+                        const std::vector<const Record*>& records, qint64 nextKey);
 
 // Applies the changes to an existing file of this layout in one transaction. `notApplicable` is set when
 // the file is missing or not of this layout, in which case the caller writes the whole table instead.
 Result<void> writeChanges(const QString& path, const TableLayout& layout, const TableChanges& changes,
-                     bool* notApplicable);
+                          bool* notApplicable);
+
+// Adds one record to an existing file of this layout in one transaction, without reading the others: it
+// takes the file's next key (and its autoincrement field that number). `notApplicable` is set, and nothing
+// written, when the file is missing or not of this layout.
+Result<void> appendRecord(const QString& path, const TableLayout& layout, RecordValues values,
+                          bool* notApplicable);
 
 // Renames an unreadable file out of the way and answers the new name, or an empty text when it
 // could not be moved.
