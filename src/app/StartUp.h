@@ -4,6 +4,7 @@
 #include "base/SharedState.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,7 @@ struct StartContext
     QStringList arguments; // without the program's own name
     PathStyle style = PathStyle::native();
     QString homeFolder = QDir::homePath(); // where the user's Favorites folder lies on this platform
+    QElapsedTimer launched{}; // started as the program starts, for the start-up's milestones in the log
 };
 
 // The first step, before the window shows anything: the state prepared for the working folder, its

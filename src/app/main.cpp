@@ -3,6 +3,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/PageAccessibility.h"
 #include "app/ui/TermSignals.h"
+#include "base/Log.h"
 #include "base/Version.h"
 #include "base/ui/MessageBoxPrompter.h"
 #include "browse/ui/WebPage.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -36,6 +38,8 @@ bool asksForVersion(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    QElapsedTimer launched;
+    launched.start();
     if (asksForVersion(argc, argv)) {
         std::printf("Orvane %s\n", kVersion);
         return 0;
@@ -58,7 +62,9 @@ int main(int argc, char* argv[])
 
     widgets::MessageBoxPrompter prompter;
     SystemClock clock;
+    qCInfo(logApp) << "start-up: engine ready" << launched.elapsed() << "ms after the launch";
     StartContext start{QDir::currentPath(), QApplication::arguments().mid(1)};
+    start.launched = launched;
     ui::MainWindow mainWindow(start, prompter, clock);
     prompter.setParent(&mainWindow);
     // The key of the stored passwords lives in the user's keyring or config folder, never beside the tables.
@@ -72,6 +78,7 @@ int main(int argc, char* argv[])
     QObject::connect(&singleCopy, &SingleCopy::argumentsArrived, &mainWindow,
                      &ui::MainWindow::openHandedOver);
     ui::closeOnTermSignals(&mainWindow);
+    qCInfo(logApp) << "start-up: windows built" << launched.elapsed() << "ms after the launch";
     mainWindow.show();
     return app.exec();
 }

@@ -67,8 +67,7 @@ void MainWindow::create(const StartContext& start)
         prompter_, [this](const QString& address) { return openInNewTab(address); });
     connect(browserTabs_.get(), &browse::ui::BrowserTabs::tabOpened, session_.get(), &SessionRestore::follow);
     startUp_ = new StartUpOrder(
-        {*this, state_, prompter_, *browserTabs_, *navigation_, *panels_, *status_, *session_},
-        start.arguments);
+        {*this, state_, prompter_, *browserTabs_, *navigation_, *panels_, *status_, *session_}, start);
     connect(startUp_, &StartUpOrder::finished, this, [this] {
         if (tethering_)
             tethering_->start(state_.options.userName);

@@ -5,6 +5,7 @@
 #include "app/ui/PanelTabs.h"
 #include "app/ui/SessionRestore.h"
 #include "app/ui/StatusBar.h"
+#include "base/Log.h"
 #include "browse/CommandLineOpening.h"
 #include "browse/Session.h"
 #include "browse/ui/BrowserTabs.h"
@@ -25,9 +26,10 @@ namespace {
 constexpr int kFirstPageGraceMs = 2000;
 } // namespace
 
-StartUpOrder::StartUpOrder(Parts parts, const QStringList& arguments)
+StartUpOrder::StartUpOrder(Parts parts, const StartContext& start)
     : QObject(&parts.window), parts_(parts),
-      commandLineFile_(arguments.isEmpty() ? QString() : arguments.last())
+      commandLineFile_(start.arguments.isEmpty() ? QString() : start.arguments.last()),
+      launched_(start.launched)
 {
 }
 
@@ -49,6 +51,7 @@ void StartUpOrder::firstShow()
         finish();
         return;
     }
+    qCInfo(logApp) << "start-up: first page asked for" << launched_.elapsed() << "ms after the launch";
     connect(&parts_.tabs, &browse::ui::BrowserTabs::pageLoaded, this, &StartUpOrder::finish,
             Qt::SingleShotConnection);
     QTimer::singleShot(kFirstPageGraceMs, this, &StartUpOrder::finish);
@@ -75,6 +78,8 @@ void StartUpOrder::finish()
     if (finished_)
         return;
     finished_ = true;
+    qCInfo(logApp) << "start-up: first page loaded or given up" << launched_.elapsed()
+                   << "ms after the launch";
     parts_.state.favoriteFolders = QStringList{parts_.state.separator};
     connect(&parts_.panels.favorites(), &favorites::ui::FavoritesPanel::favoritesScanned, this,
             &releaseFreedMemory, Qt::SingleShotConnection);

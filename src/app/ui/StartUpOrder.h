@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/StartUp.h"
 #include "base/Prompter.h"
 #include "base/SharedState.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 
@@ -39,7 +41,7 @@ public:
         SessionRestore& session;
     };
     // `arguments` are the program's own, without its name: the last one may name a page to open.
-    StartUpOrder(Parts parts, const QStringList& arguments);
+    StartUpOrder(Parts parts, const StartContext& start);
 
     void firstShow();
     // What a later start of the program was asked to open, as if this one had been started with it.
@@ -58,6 +60,7 @@ private:
 
     Parts parts_;
     QString commandLineFile_; // the program's last parameter
+    QElapsedTimer launched_;
     bool finished_ = false;
 };
 
