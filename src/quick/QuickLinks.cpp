@@ -33,8 +33,8 @@ store::OpenReport openLinks(store::Table& toolbar, const QString& path, std::vec
     return openInAddedOrder(toolbar, path, items, LinkName, LinkURL, -1);
 }
 
-int addThumbRecord(store::Table& thumbs, const QString& name, const QString& address, const QByteArray& png,
-                   const QDateTime& now)
+Result<int> addThumbRecord(store::Table& thumbs, const QString& name, const QString& address,
+                           const QByteArray& png, const QDateTime& now)
 {
     if (thumbs.locate(QStringLiteral("URL"), {address}))
         return 0;
@@ -45,7 +45,9 @@ int addThumbRecord(store::Table& thumbs, const QString& name, const QString& add
     thumbs.setField(ThumbDateCreated, now);
     thumbs.post();
     const int number = thumbs.field(ThumbID).toInt();
-    return thumbs.writeToFile() ? number : -1;
+    if (const Result<void> written = thumbs.writeToFile(); !written)
+        return Failure{written.error()};
+    return number;
 }
 
 Result<void> addLinkRecord(store::Table& toolbar, const QString& name, const QString& address,

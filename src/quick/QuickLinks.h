@@ -41,9 +41,9 @@ store::OpenReport openThumbs(store::Table& thumbs, const QString& path, std::vec
 store::OpenReport openLinks(store::Table& toolbar, const QString& path, std::vector<QuickItem>& items);
 
 // Stores a thumbnail unless its address is stored already (then answers 0); writes the table at once and
-// answers -1 when that failed (the table's lastError() says why).
-int addThumbRecord(store::Table& thumbs, const QString& name, const QString& address, const QByteArray& png,
-                   const QDateTime& now);
+// answers the new record's number, or why it could not be written.
+Result<int> addThumbRecord(store::Table& thumbs, const QString& name, const QString& address,
+                           const QByteArray& png, const QDateTime& now);
 
 // Adds a toolbar link (several may share an address) and writes the table at once.
 Result<void> addLinkRecord(store::Table& toolbar, const QString& name, const QString& address,

@@ -286,7 +286,8 @@ TEST_F(MainWindowTest, AHugeStoredNameIsShownShortAndKeptWhole)
         std::vector<quick::QuickItem> none;
         store::Table thumbs(store::layouts::thumbs());
         EXPECT_TRUE(quick::openThumbs(thumbs, dir.filePath(u"Thumbs.cds"_s), none));
-        quick::addThumbRecord(thumbs, huge, u"http://pic.com/"_s, {}, QDateTime::currentDateTime());
+        ASSERT_TRUE(
+            quick::addThumbRecord(thumbs, huge, u"http://pic.com/"_s, {}, QDateTime::currentDateTime()));
         store::Table links(store::layouts::toolbar());
         EXPECT_TRUE(quick::openLinks(links, dir.filePath(u"Toolbar.cds"_s), none));
         ASSERT_TRUE(quick::addLinkRecord(links, huge, u"http://news.com/"_s, QDateTime::currentDateTime()));
@@ -497,7 +498,8 @@ TEST_F(MainWindowTest, StripAndThumbsDeleteOneRecordPerItemAndSaveAtTheEnd)
                                          QDateTime::currentDateTime()));
         store::Table thumbs(store::layouts::thumbs());
         EXPECT_TRUE(quick::openThumbs(thumbs, dir.filePath(u"Thumbs.cds"_s), none));
-        quick::addThumbRecord(thumbs, u"Pic"_s, u"http://pic.com/"_s, {}, QDateTime::currentDateTime());
+        ASSERT_TRUE(
+            quick::addThumbRecord(thumbs, u"Pic"_s, u"http://pic.com/"_s, {}, QDateTime::currentDateTime()));
     }
     storeOptions([](store::RunningOptions& o) { o.showLinkStrip = true; });
     {

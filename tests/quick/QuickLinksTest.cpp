@@ -21,13 +21,13 @@ TEST(QuickLinks, OneThumbnailPerAddressWithItsPictureKept)
         store::Table thumbs(store::layouts::thumbs());
         EXPECT_TRUE(openThumbs(thumbs, path, items));
         EXPECT_TRUE(items.empty());
-        EXPECT_EQ(
-            addThumbRecord(thumbs, u"http://b.com/"_s, u"http://b.com/"_s, png, QDateTime::currentDateTime()),
-            1);
-        EXPECT_EQ(
-            addThumbRecord(thumbs, u"http://a.com/"_s, u"http://a.com/"_s, "x", QDateTime::currentDateTime()),
-            2);
-        EXPECT_EQ(addThumbRecord(thumbs, u"again"_s, u"http://b.com/"_s, "y", QDateTime::currentDateTime()),
+        EXPECT_EQ(*addThumbRecord(thumbs, u"http://b.com/"_s, u"http://b.com/"_s, png,
+                                  QDateTime::currentDateTime()),
+                  1);
+        EXPECT_EQ(*addThumbRecord(thumbs, u"http://a.com/"_s, u"http://a.com/"_s, "x",
+                                  QDateTime::currentDateTime()),
+                  2);
+        EXPECT_EQ(*addThumbRecord(thumbs, u"again"_s, u"http://b.com/"_s, "y", QDateTime::currentDateTime()),
                   0);
         EXPECT_EQ(thumbs.recordCount(), 2);
         EXPECT_TRUE(deleteByAddress(thumbs, u"http://a.com/"_s));

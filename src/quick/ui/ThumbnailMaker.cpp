@@ -61,10 +61,10 @@ void ThumbnailMaker::storePicture(const QString& address, const QImage& picture)
     QBuffer png;
     png.open(QIODevice::WriteOnly);
     picture.save(&png, "PNG");
-    const int number = addThumbRecord(thumbs_, address, address, png.data(), clock_.now());
-    if (number < 0)
-        prompter_.warn(thumbs_.lastError());
-    emit made(address, std::max(number, 0), picture);
+    const Result<int> number = addThumbRecord(thumbs_, address, address, png.data(), clock_.now());
+    if (!number)
+        prompter_.warn(number.error());
+    emit made(address, number ? *number : 0, picture);
 }
 
 } // namespace orvane::quick::ui
