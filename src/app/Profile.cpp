@@ -49,11 +49,10 @@ store::Table& Profile::history()
 
 Result<void> Profile::recordVisit(const history::Visit& visit, const QDateTime& now)
 {
+    // A visit the file could not take directly is recorded in the table, which keeps it until it is written.
     if (!historyRead_) {
-        const Result<bool> added = history::appendVisit(history_, visit, searchUrl_, now);
-        if (!added)
-            return Failure{added.error()};
-        if (*added)
+        if (const Result<bool> added = history::appendVisit(history_, visit, searchUrl_, now);
+            added && *added)
             return {};
     }
     return history::recordVisit(history(), visit, searchUrl_, now);
