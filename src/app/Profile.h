@@ -4,6 +4,7 @@
 #include "base/Prompter.h"
 #include "base/SharedState.h"
 #include "favorites/Bookmarks.h"
+#include "favorites/FavoriteFolders.h"
 #include "history/History.h"
 #include "lists/Lists.h"
 #include "mail/Contacts.h"
@@ -36,6 +37,7 @@ public:
     Result<void> recordVisit(const history::Visit& visit, const QDateTime& now);
     lists::Lists& lists();
     favorites::Bookmarks& bookmarks();
+    favorites::FavoriteFolders& favoriteFolders() { return favoriteFolders_; }
     vault::Passwords& passwords();
     mail::Contacts& contacts();
     // EMailCfg.cds: the mail and setup windows show it, and accounts received from other devices are
@@ -61,6 +63,7 @@ private:
     QString searchUrl_; // the search form of the last visit recorded
     lists::Lists lists_;
     favorites::Bookmarks bookmarks_;
+    favorites::FavoriteFolders favoriteFolders_;
     vault::Passwords passwords_;
     mail::Contacts contacts_;
     store::Table mailAccounts_;

@@ -4,22 +4,11 @@
 #include "store/Options.h"
 
 #include <QString>
-#include <QStringList>
-
-#include <vector>
 
 namespace orvane {
 
-// A bookmark folder as the add-page dialog offers it: known by its parent's name and its own.
-struct BookmarkFolderRef
-{
-    QString parent;
-    QString folder;
-    QString text() const { return parent + u'\\' + folder; } // "\News", "News\Sports"
-};
-
-// What several windows share: the folders and the path style, the running options, the page they add to
-// collections, and the folders the add-page dialog offers (filled by the Favorites scan and the bookmarks).
+// What several windows share: the folders and the path style, the running options, and the page they add to
+// collections.
 // Owned by the main window, passed by reference.
 struct SharedState
 {
@@ -34,8 +23,6 @@ struct SharedState
     QString separator;
     QChar separatorChar;
     CurrentPage currentPage;
-    QStringList favoriteFolders; // the Favorites folders the add-page dialog offers: the top first
-    std::vector<BookmarkFolderRef> bookmarkFolders; // the bookmark folders the add-page dialog offers
     QString settingsFile; // the program's settings that no table holds ("Orvane.ini" in the config folder)
     store::RunningOptions options;
 };

@@ -45,7 +45,7 @@ QByteArray textPayload(const QStringList& lines)
     return text.toUtf8();
 }
 
-BookmarkFolderRef folderOfEntry(const QString& entry)
+favorites::BookmarkFolderRef folderOfEntry(const QString& entry)
 {
     const qsizetype at = entry.indexOf(u'\\');
     if (at < 0)
@@ -67,7 +67,7 @@ Result<void> fillTranBookMrks(const QString& path, store::Table& bookmarks, cons
         exchange.setField(exchange.layout().fieldIndex(to), bookmarks.field(from));
     };
     for (const QString& entry : checkedFolders) {
-        const BookmarkFolderRef folder = folderOfEntry(entry);
+        const favorites::BookmarkFolderRef folder = folderOfEntry(entry);
         forEachFiltered(
             bookmarks,
             {{QStringLiteral("ParentFldr"), folder.parent}, {QStringLiteral("Folder"), folder.folder}}, [&] {

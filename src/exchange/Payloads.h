@@ -2,6 +2,7 @@
 
 #include "base/Result.h"
 #include "base/SharedState.h"
+#include "favorites/BookmarkFolderRef.h"
 #include "store/Table.h"
 
 #include <QByteArray>
@@ -22,7 +23,7 @@ QByteArray textPayload(const QStringList& lines);
 
 // A folder check list entry ("Parent\Folder") split at its first "\": the parent as it stands, the folder
 // trimmed; the whole entry, trimmed, is the folder when there is no "\".
-BookmarkFolderRef folderOfEntry(const QString& entry);
+favorites::BookmarkFolderRef folderOfEntry(const QString& entry);
 
 // Where an exchange file lives: the working folder + separator + its file name.
 QString exchangeFilePath(const SharedState& state, const store::TableLayout& layout);

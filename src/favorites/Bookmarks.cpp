@@ -31,13 +31,19 @@ store::OpenReport Bookmarks::openBookmarks()
     return report;
 }
 
-// The add-page dialog's folder box: every folder as its (parent, name) pair, in table order.
 void Bookmarks::refillBookmarkFolders()
 {
-    state_.bookmarkFolders.clear();
+    folderRefs_.clear();
     for (folderTable.first(); !folderTable.eof(); folderTable.next())
-        state_.bookmarkFolders.push_back(
-            {folderTable.field(FolderParent).toString(), folderTable.field(FolderName).toString()});
+        folderRefs_.push_back({folderTable.field(FolderParent).toString(), folderTable.field(FolderName).toString()});
+}
+
+QStringList Bookmarks::folderTexts() const
+{
+    QStringList texts;
+    for (const BookmarkFolderRef& folder : folderRefs_)
+        texts << folder.text();
+    return texts;
 }
 
 namespace {
@@ -117,7 +123,7 @@ Result<Bookmarks::Addition> Bookmarks::addFolder(const QString& name)
     folderTable.setField(FolderName, name);
     folderTable.setField(FolderDateCreated, clock_.now());
     folderTable.post();
-    state_.bookmarkFolders.push_back({shownFolder, name}); // offered at once, for adding and for sending
+    folderRefs_.push_back({shownFolder, name}); // offered at once, for adding and for sending
     const Result<void> saved = folderTable.writeToFile();
     appendTile(folderTile(name));
     if (!saved)

@@ -2,10 +2,14 @@
 
 #include "base/Clock.h"
 #include "base/SharedState.h"
+#include "favorites/BookmarkFolderRef.h"
 #include "favorites/Tiles.h"
 #include "store/Table.h"
 
+#include <QStringList>
+
 #include <array>
+#include <vector>
 
 namespace orvane::favorites {
 
@@ -52,8 +56,11 @@ public:
     // Adds a bookmark to a folder and writes FavDetl.cds.
     Result<Addition> addBookmark(const QString& parent, const QString& folder, const QString& name,
                                  const QString& url);
-    // The add-page dialog's bookmark folders, from FavFolders in its current order.
+    // Every folder as its (parent, name) pair, in FavFolders' current order: what the add-page dialog and
+    // the exchange offer.
     void refillBookmarkFolders();
+    const std::vector<BookmarkFolderRef>& folderRefs() const { return folderRefs_; }
+    QStringList folderTexts() const;
 
     enum class Deletion
     {
@@ -82,6 +89,7 @@ private:
     SharedState& state_;
     const Clock& clock_;
     TileModel tiles_;
+    std::vector<BookmarkFolderRef> folderRefs_;
 };
 
 } // namespace orvane::favorites

@@ -49,11 +49,12 @@ void importFolderFiles(store::Table& bookmarks, const SharedState& state, const 
 
 } // namespace
 
-void importFavorites(Bookmarks& bookmarks, SharedState& state, const QDateTime& now, const Progress& progress)
+void importFavorites(Bookmarks& bookmarks, const SharedState& state, const QStringList& favoriteFolders,
+                     const QDateTime& now, const Progress& progress)
 {
     store::Table& folders = bookmarks.folderTable;
     folders.setIndexFieldNames(QStringLiteral("ParentFldr;Folder"));
-    for (const QString& entry : state.favoriteFolders) {
+    for (const QString& entry : favoriteFolders) {
         progress(QStringLiteral("Importing ") + entry);
         const QStringList names = entry.split(state.separator, Qt::SkipEmptyParts);
         for (qsizetype i = 0; i < names.size(); ++i)

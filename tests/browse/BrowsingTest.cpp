@@ -1,9 +1,11 @@
 #include "app/ui/MainWindow.h"
+#include "app/ui/PanelTabs.h"
 #include "app/ui/StatusBar.h"
 #include "app/ui/TermSignals.h"
 #include "browse/AddressRules.h"
 #include "browse/ui/BrowserTabs.h"
 #include "browse/ui/NavigationBar.h"
+#include "favorites/ui/FavoritesPanel.h"
 #include "history/History.h"
 #include "store/Options.h"
 
@@ -169,7 +171,8 @@ TEST_F(BrowsingTest, AShortcutNamedOnTheCommandLineOpensInsteadOfTheStartPages)
     EXPECT_NE(QApplication::focusWidget(), w->navigation().addressBox().lineEdit());
 }
 
-// The Favorites panel and its folder scan wait for the first page, then follow its load at once.
+// The Favorites panel waits for the first page, then follows its load at once; the Favorites tree is not
+// scanned at all until a window asks for its folders.
 TEST_F(BrowsingTest, TheFirstPageStartsBeforeThePanelsAreFilled)
 {
     const QString shortcut = dir.filePath(u"News.url"_s);
@@ -177,10 +180,11 @@ TEST_F(BrowsingTest, TheFirstPageStartsBeforeThePanelsAreFilled)
                                 "[InternetShortcut]\r\nURL=" + server.url(u"/news.htm"_s).toUtf8() + "\r\n"));
     auto w = start({shortcut});
     ASSERT_EQ(w->browserTabWidget().count(), 1);
-    EXPECT_TRUE(w->state().favoriteFolders.isEmpty());
+    EXPECT_EQ(w->panels().favorites().tiles().rowCount(), 0);
     ASSERT_TRUE(waitForVisits(1));
-    EXPECT_EQ(w->state().favoriteFolders.value(0), u"/"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->panels().favorites().tiles().rowCount() > 0; }));
     EXPECT_EQ(w->findChild<QLabel*>(u"FolderLabel"_s)->text(), dir.filePath(u"Favorites"_s));
+    EXPECT_FALSE(w->profile().favoriteFolders().scanned());
 }
 
 // SIGTERM while the first page is still loading: the window place is saved, no question is asked, and what
@@ -200,7 +204,7 @@ TEST_F(BrowsingTest, ATermSignalDuringStartUpSavesAndLeavesTheRestUndone)
     EXPECT_TRUE(prompter.questions.isEmpty());
     EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join(u"\n"_s).toStdString();
     QTest::qWait(2500); // past the time the panels would wait for the first page
-    EXPECT_TRUE(w->state().favoriteFolders.isEmpty());
+    EXPECT_EQ(w->panels().favorites().tiles().rowCount(), 0);
 
     store::Table options(store::layouts::options());
     store::RunningOptions stored;

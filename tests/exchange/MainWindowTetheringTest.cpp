@@ -102,9 +102,7 @@ TEST_F(MainWindowTetheringTest, AMergedListAndFolderAreOfferedAtOnce)
     ASSERT_TRUE(waitFor([&] { return window.profile().lists().names().contains(u"Shops"_s); }))
         << prompter.warnings.join(u'\n').toStdString();
     EXPECT_EQ(prompter.questions, QStringList{kMergeQuestion});
-    const std::vector<BookmarkFolderRef>& folders = window.state().bookmarkFolders;
-    EXPECT_TRUE(std::any_of(folders.begin(), folders.end(),
-                            [](const BookmarkFolderRef& f) { return f.text() == u"\\Recipes"_s; }));
+    EXPECT_TRUE(window.profile().bookmarks().folderTexts().contains(u"\\Recipes"_s));
 }
 
 } // namespace

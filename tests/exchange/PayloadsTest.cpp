@@ -40,7 +40,7 @@ TEST(TextPayloadTest, FolderEntriesSplitAtTheFirstBackslash)
         {u"  Alone "_s, u""_s, u"Alone"_s},
     };
     for (const auto& [entry, parent, folder] : cases) {
-        const BookmarkFolderRef ref = folderOfEntry(entry);
+        const favorites::BookmarkFolderRef ref = folderOfEntry(entry);
         EXPECT_EQ(ref.parent, parent) << entry.toStdString();
         EXPECT_EQ(ref.folder, folder) << entry.toStdString();
     }

@@ -36,12 +36,17 @@ class AddFavListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const test::UserProfile ann = test::makeUserProfile(dir.path(), {u"Links"_s});
+        ann = test::makeUserProfile(dir.path(), {u"Links"_s});
         favorites = ann.favorites;
+        start();
+    }
+
+    // The program as it starts, with its Add dialog shown for a page.
+    void start()
+    {
         main = std::make_unique<MainWindow>(StartContext{ann.workingFolder, {}, ann.style}, prompter, clock);
         windows = std::make_unique<AppWindows>(*main, prompter, clock, keys);
         main->show();
-        main->state().favoriteFolders = {u"/"_s, u"Links"_s};
         main->state().currentPage.name = u"Example News"_s;
         main->state().currentPage.url = u"http://example.com/news"_s;
         QTest::mouseClick(main->findChild<QWidget*>(u"AddListBtn"_s), Qt::LeftButton);
@@ -55,6 +60,7 @@ protected:
     QString status() { return dialog().statusLabel()->text(); }
 
     QTemporaryDir dir;
+    test::UserProfile ann;
     test::MemoryKeyStore keys;
     QString favorites;
     test::ScriptedPrompter prompter;
@@ -150,6 +156,26 @@ TEST_F(AddFavListTest, BookmarkFoldersComeFromTheBookmarksWindow)
     QTest::mouseClick(dialog().bookmarksBox(), Qt::LeftButton); // a click into the box chooses it
     EXPECT_TRUE(dialog().bookmarkChoice()->isChecked());
     dialog().bookmarksBox()->hidePopup();
+    ok();
+    ok();
+    EXPECT_EQ(status(), u"Added to BookMarks - \\Daily"_s);
+    EXPECT_EQ(windows->profile().bookmarks().bookmarkTable.recordCount(), 1);
+}
+
+// Folders stored by an earlier run are offered at the dialog's first showing, though the Bookmarks window
+// was never opened.
+TEST_F(AddFavListTest, StoredBookmarkFoldersAreOfferedAfterARestart)
+{
+    EXPECT_TRUE(windows->profile().bookmarks().addFolder(u"Daily"_s));
+    main->close();
+    windows.reset();
+    main.reset();
+    start();
+    QComboBox* box = dialog().bookmarksBox();
+    ASSERT_EQ(box->count(), 1);
+    EXPECT_EQ(box->itemText(0), u"\\Daily"_s);
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->hidePopup();
     ok();
     ok();
     EXPECT_EQ(status(), u"Added to BookMarks - \\Daily"_s);

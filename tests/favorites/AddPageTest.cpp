@@ -1,5 +1,5 @@
 #include "favorites/AddPage.h"
-#include "favorites/FavoritesFolder.h"
+#include "favorites/FavoriteFolders.h"
 #include "favorites/ImportExport.h"
 
 #include "app/StartUp.h"
@@ -114,11 +114,11 @@ TEST_F(AddPageTest, ImportCopiesTheFavoritesTreeAndExportWritesItBack)
 {
     test::writeFile(favorites + u"/Google.url"_s, "[InternetShortcut]\r\nURL=http://google.com/\r\n");
     test::writeFile(favorites + u"/Links/Bing.url"_s, "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
-    state.favoriteFolders = QStringList{u"/"_s} + scanFavoritesFolders(favorites, u"/"_s, 10000);
+    const QStringList folders = FavoriteFolders(state).all();
     QStringList progress;
     const auto note = [&](const QString& s) { progress << s; };
-    importFavorites(*marks, state, clock.moment, note);
-    importFavorites(*marks, state, clock.moment, note);
+    importFavorites(*marks, state, folders, clock.moment, note);
+    importFavorites(*marks, state, folders, clock.moment, note);
     EXPECT_EQ(bookmarkCount(u"http://google.com/"_s), 2); // every import appends the shortcuts again
     EXPECT_EQ(bookmarkCount(u"http://bing.com/"_s), 2);
     EXPECT_EQ(marks->folderTable.recordCount(), 1); // but the folder once
@@ -127,8 +127,7 @@ TEST_F(AddPageTest, ImportCopiesTheFavoritesTreeAndExportWritesItBack)
     EXPECT_EQ(marks->bookmarkTable.field(BookmarkName).toString(), u"Bing.url"_s);
     EXPECT_EQ(marks->bookmarkTable.field(BookmarkDate).toString(), history::timeStamp(clock.moment));
     EXPECT_TRUE(progress.contains(u"Importing Links"_s));
-    ASSERT_EQ(state.bookmarkFolders.size(), 1u);
-    EXPECT_EQ(state.bookmarkFolders[0].text(), u"\\Links"_s);
+    EXPECT_EQ(marks->folderTexts(), QStringList{u"\\Links"_s});
 
     // Export: a folder News with two bookmarks, one named without the .url ending; top-level ones stay.
     EXPECT_TRUE(marks->addFolder(u"News"_s));

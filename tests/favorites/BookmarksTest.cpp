@@ -114,13 +114,7 @@ TEST_F(BookMarksTest, WalkingInAndOutShowsUpFoldersThenBookmarks)
     enter(uR"(It's "odd" \ AND [x])"_s);
     EXPECT_EQ(shown(), (QStringList{u"."_s, u"Odd [URL]"_s}));
 
-    const QStringList folders = [&] {
-        QStringList out;
-        for (const auto& f : state.bookmarkFolders)
-            out << f.text();
-        return out;
-    }();
-    EXPECT_EQ(folders, (QStringList{uR"(\Fun)"_s, uR"(\It's "odd" \ AND [x])"_s, uR"(\News)"_s,
+    EXPECT_EQ(marks->folderTexts(), (QStringList{uR"(\Fun)"_s, uR"(\It's "odd" \ AND [x])"_s, uR"(\News)"_s,
                                     uR"(Fun\Sports)"_s, uR"(News\Sports)"_s}));
 }
 
@@ -132,7 +126,7 @@ TEST_F(BookMarksTest, SubFoldersOfSameNamedFoldersAreShared)
     EXPECT_EQ(shown(),
               (QStringList{u"."_s, u"Scores today [URL]"_s, u"Scores"_s})); // the new folder comes last
     // Offered at once for adding pages and for sending, without a restart.
-    EXPECT_EQ(state.bookmarkFolders.back().text(), u"Sports\\Scores"_s);
+    EXPECT_EQ(marks->folderRefs().back().text(), u"Sports\\Scores"_s);
     EXPECT_EQ(*marks->addFolder(u"Scores"_s), Bookmarks::Addition::AlreadyThere); // nothing added
     up();
     up();
@@ -169,7 +163,7 @@ TEST_F(BookMarksTest, DeleteRemovesABookmarkOrAnEmptyFolderAndWritesAtOnce)
     up();
     // Fun\Sports remains, and keeps "Sports" as a name with sub-folders for every Sports folder.
     open();
-    EXPECT_EQ(state.bookmarkFolders.size(), 4u);
+    EXPECT_EQ(marks->folderRefs().size(), 4u);
     enter(u"News"_s);
     EXPECT_EQ(shown(), QStringList{u"."_s});
 }

@@ -1,5 +1,6 @@
 #include "favorites/ui/BookmarksWindow.h"
 #include "favorites/BookmarkFile.h"
+#include "favorites/FavoriteFolders.h"
 #include "favorites/ui/AddFolderDialog.h"
 #include "favorites/ui/BookmarkFileDialogs.h"
 
@@ -45,7 +46,8 @@ protected:
                                        [this](bool forSaving) {
                                            fileDialogs << forSaving;
                                            return chosenFile;
-                                       }});
+                                       },
+                                       [this]() -> const QStringList& { return favoriteFolders.all(); }});
         window->show();
     }
 
@@ -106,6 +108,7 @@ protected:
     Bookmarks bookmarks{state, clock};
     QStringList opened;
     QString chosenFile;      // what the file dialog answers
+    FavoriteFolders favoriteFolders{state};
     QList<bool> fileDialogs; // each time it was shown: whether for saving
     ui::AddFolderDialog addFolder{prompter, [] {}};
     std::unique_ptr<ui::BookmarksWindow> window;

@@ -1,3 +1,4 @@
+#include "favorites/FavoriteFolders.h"
 #include "favorites/ui/FavoritesPanel.h"
 #include "favorites/ui/RenameFavoriteDialog.h"
 
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -78,18 +78,29 @@ protected:
     std::unique_ptr<ui::FavoritesPanel> panel;
 };
 
+// The folder list the add-page dialog offers is scanned when first asked for; a folder the user makes joins
+// it once, whether it was made before the scan or after.
+TEST_F(FavoritesPanelTest, TheFolderListIsScannedWhenFirstAskedFor)
+{
+    FavoriteFolders folders(state);
+    ASSERT_TRUE(QDir(favorites).mkpath(u"News/Local"_s));
+    folders.add(u"News/Local"_s);
+    EXPECT_FALSE(folders.scanned());
+    EXPECT_EQ(folders.all(), (QStringList{u"/"_s, u"Links"_s, u"News"_s, u"Links/Daily"_s, u"News/Local"_s}));
+    folders.add(u"News/Local"_s);
+    folders.add(u"Links/Weekly"_s);
+    EXPECT_EQ(folders.all().count(u"News/Local"_s), 1);
+    EXPECT_EQ(folders.all().last(), u"Links/Weekly"_s);
+}
+
 TEST_F(FavoritesPanelTest, ListsWalksAndOpensLikeTheFolderTree)
 {
-    QSignalSpy scanned(panel.get(), &ui::FavoritesPanel::favoritesScanned);
-    state.favoriteFolders = {u"/"_s};
-    panel->loadFavoriteFolders();
+    panel->showFavorites();
     EXPECT_EQ(notes(), (QStringList{u"."_s, u"Links"_s, u"News"_s, u"Google.url"_s}));
     EXPECT_EQ(panel->tiles().tiles()[3].badge, u".URL"_s);
     EXPECT_EQ(shownFolders.last(), favorites);
     EXPECT_EQ(panel->columns(), 3);
     EXPECT_EQ(panel->rows(), 5);
-    ASSERT_TRUE(scanned.wait(10000));
-    EXPECT_EQ(state.favoriteFolders, (QStringList{u"/"_s, u"Links"_s, u"News"_s, u"Links/Daily"_s}));
 
     panel->openTile(rowOf(u"Google.url"_s));
     EXPECT_EQ(opened, QStringList{u"http://google.com/"_s});
@@ -111,7 +122,7 @@ TEST_F(FavoritesPanelTest, TilesShowWholeNamesInTheirColumns)
                     "URL=http://b.com/");
     for (int i = 0; i < 20; ++i) // enough to need the scroll bar
         test::writeFile(favorites + u"/Site %1.url"_s.arg(i), "URL=http://c.com/");
-    panel->loadFavoriteFolders();
+    panel->showFavorites();
     QListView* view = panel->tileView();
     ASSERT_TRUE(QTest::qWaitFor([view] { return view->verticalScrollBar()->isVisible(); }));
     const auto place = [&](int row) { return view->visualRect(view->model()->index(row, 0)); };
@@ -129,7 +140,7 @@ TEST_F(FavoritesPanelTest, TilesShowWholeNamesInTheirColumns)
 TEST_F(FavoritesPanelTest, AShortcutWithoutAnAddressOpensNothing)
 {
     test::writeFile(favorites + u"/Empty.url"_s, "[InternetShortcut]\r\n");
-    panel->loadFavoriteFolders();
+    panel->showFavorites();
     state.currentPage.name = u"Before"_s;
     panel->openTile(rowOf(u"Empty.url"_s));
     EXPECT_TRUE(opened.isEmpty());
@@ -139,7 +150,7 @@ TEST_F(FavoritesPanelTest, AShortcutWithoutAnAddressOpensNothing)
 
 TEST_F(FavoritesPanelTest, DeleteKeyAsksAndRemovesFileAndTile)
 {
-    panel->loadFavoriteFolders();
+    panel->showFavorites();
     select(u"Google.url"_s);
     prompter.answers = {false, true};
     pressKey(Qt::Key_Delete);
@@ -156,7 +167,7 @@ TEST_F(FavoritesPanelTest, DeleteKeyAsksAndRemovesFileAndTile)
 
 TEST_F(FavoritesPanelTest, RenameAppendsUrlUnlessItIsThereInThatCase)
 {
-    panel->loadFavoriteFolders();
+    panel->showFavorites();
     const int row = rowOf(u"Google.url"_s);
     const std::vector<std::pair<QString, QString>> renames{{u"Bing"_s, u"Bing.Url"_s},
                                                            {u"Bing.url"_s, u"Bing.url.Url"_s}};
@@ -184,7 +195,7 @@ TEST_F(FavoritesPanelTest, RenameAppendsUrlUnlessItIsThereInThatCase)
 TEST_F(FavoritesPanelTest, AFailedRenameLeavesTheTileSoDeleteRemovesTheFileItNames)
 {
     test::writeFile(favorites + u"/Bing.Url"_s, "[InternetShortcut]\r\nURL=http://bing.com/\r\n");
-    panel->loadFavoriteFolders();
+    panel->showFavorites();
     QTimer::singleShot(0, [this] {
         dialog.nameBox()->setText(u"Bing"_s);
         dialog.applyRename(); // Bing.Url is there already

@@ -235,8 +235,8 @@ TEST_F(ShortcutSpecialFilesTest, ImportTakesOnlyShortcutFiles)
     Bookmarks marks(state, clock);
     EXPECT_TRUE(marks.openBookmarkFolders());
     EXPECT_TRUE(marks.openBookmarks());
-    state.favoriteFolders = QStringList{u"/"_s} + scanFavoritesFolders(favorites, u"/"_s, 100);
-    EXPECT_TRUE(endsInTime([&] { importFavorites(marks, state, clock.moment, [](const QString&) {}); }));
+    const QStringList folders = QStringList{u"/"_s} + scanFavoritesFolders(favorites, u"/"_s, 100);
+    EXPECT_TRUE(endsInTime([&] { importFavorites(marks, state, folders, clock.moment, [](const QString&) {}); }));
     QStringList imported;
     for (marks.bookmarkTable.first(); !marks.bookmarkTable.eof(); marks.bookmarkTable.next())
         imported << marks.bookmarkTable.field(BookmarkName).toString();

@@ -54,7 +54,7 @@ protected:
         state.options.toAddresses[0] = u"bob@example.com"_s;
         state.options.startPages[0] = u"example.com"_s;
         exchangeHooks.listNames = [this] { return listNames; };
-        state.bookmarkFolders = {{u""_s, u"News"_s}, {u"News"_s, u"Sports"_s}};
+        exchangeHooks.bookmarkFolders = [] { return QStringList{u"\\News"_s, u"News\\Sports"_s}; };
         options.setFileName(dir.filePath(u"Options.cds"_s));
         options.create();
         qApp->setStyleSheet({});

@@ -189,7 +189,8 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
                 [&main](const QString& address) { main.openAddress(address); },
                 [&main] { return main.panels().favorites().tiles().rowCount() > 0; },
                 [this](const QString& parent) { return addFolderDialog().ask(parent); },
-                [this](const QString& page) { showHelp(page); }, chooseBookmarkFile});
+                [this](const QString& page) { showHelp(page); }, chooseBookmarkFile,
+                [this]() -> const QStringList& { return profile_.favoriteFolders().all(); }});
     case WindowId::AddFolder:
         return std::make_unique<favorites::ui::AddFolderDialog>(prompter,
                                                                 help("creating_new_folders_for_favorit.htm"));
@@ -237,6 +238,7 @@ std::unique_ptr<QDialog> AppWindows::makeAddPageDialog(MainWindow& main, const C
     auto dialog = std::make_unique<favorites::ui::AddPageDialog>(
         state_, clock,
         favorites::ui::AddPageDialog::Hooks{
+            [this]() -> favorites::FavoriteFolders& { return profile_.favoriteFolders(); },
             [this]() -> lists::Lists& { return profile_.lists(); },
             [this]() -> favorites::Bookmarks& { return profile_.bookmarks(); },
             [this, &main] {

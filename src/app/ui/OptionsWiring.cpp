@@ -116,7 +116,8 @@ std::unique_ptr<QDialog> makeOptionsWindow(const AppWindows& windows, MainWindow
         options::ui::OptionsWindow::ExchangeHooks{
             [&main] { return main.tethering(); },
             [&main, &prompter, window] { sendCollections(main, prompter, **window); },
-            [&main] { return main.profile().lists().names(); }});
+            [&main] { return main.profile().lists().names(); },
+            [&main] { return main.profile().bookmarks().folderTexts(); }});
     *window = made.get();
     return made;
 }

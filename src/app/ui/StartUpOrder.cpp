@@ -72,7 +72,7 @@ void StartUpOrder::place()
     window.resize(place.size() - frame);
 }
 
-// The Favorites panel with its folder scan, and what else waited for the first page.
+// The Favorites panel, and what else waited for the first page.
 void StartUpOrder::finish()
 {
     if (finished_)
@@ -80,10 +80,7 @@ void StartUpOrder::finish()
     finished_ = true;
     qCInfo(logApp) << "start-up: first page loaded or given up" << launched_.elapsed()
                    << "ms after the launch";
-    parts_.state.favoriteFolders = QStringList{parts_.state.separator};
-    connect(&parts_.panels.favorites(), &favorites::ui::FavoritesPanel::favoritesScanned, this,
-            &releaseFreedMemory, Qt::SingleShotConnection);
-    parts_.panels.favorites().loadFavoriteFolders();
+    parts_.panels.favorites().showFavorites();
     emit finished();
 }
 

@@ -2,6 +2,7 @@
 
 #include "favorites/AddPage.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -145,12 +146,15 @@ void AddPageDialog::showEvent(QShowEvent* event)
         combo->addItems(entries);
         combo->setCurrentIndex(entries.isEmpty() ? -1 : 0);
     };
-    QStringList folders;
-    for (const BookmarkFolderRef& folder : state_.bookmarkFolders)
-        folders << folder.text();
-    refill(favoritesBox_, state_.favoriteFolders);
+    FavoriteFolders& favoriteFolders = hooks_.favoriteFolders();
+    const bool scanning = !favoriteFolders.scanned(); // the first showing scans the Favorites tree
+    if (scanning)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    refill(favoritesBox_, favoriteFolders.all());
+    if (scanning)
+        QApplication::restoreOverrideCursor();
     refill(listBox_, hooks_.lists().names());
-    refill(bookmarksBox_, folders);
+    refill(bookmarksBox_, hooks_.bookmarks().folderTexts());
     setFolderControlsVisible(favoritesChoice_->isChecked());
     showChoice();
 }
@@ -189,10 +193,9 @@ void AddPageDialog::createFolder()
     // The new folder can be chosen at once.
     const QString added =
         (entry == state_.separator ? QString() : entry + state_.separator) + folderNameBox_->text().trimmed();
-    if (!state_.favoriteFolders.contains(added)) {
-        state_.favoriteFolders << added;
+    hooks_.favoriteFolders().add(added);
+    if (favoritesBox_->findText(added, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
         favoritesBox_->addItem(added);
-    }
 }
 
 void AddPageDialog::addPage()
@@ -214,11 +217,11 @@ void AddPageDialog::addPage()
         statusLabel_->setText(addToList(hooks_.lists(), state_, listBox_->currentText(), clock_.now()));
         emit listSiteAdded();
     } else if (bookmarkChoice_->isChecked()) {
+        Bookmarks& bookmarks = hooks_.bookmarks();
         const int index = bookmarksBox_->currentIndex();
-        if (index < 0 || index >= int(state_.bookmarkFolders.size()))
+        if (index < 0 || index >= int(bookmarks.folderRefs().size()))
             return nothing("bookmark folder");
-        const QString status =
-            addToBookmarks(hooks_.bookmarks(), state_.bookmarkFolders[size_t(index)], state_);
+        const QString status = addToBookmarks(bookmarks, bookmarks.folderRefs()[size_t(index)], state_);
         if (!status.isEmpty())
             statusLabel_->setText(status);
     } else {

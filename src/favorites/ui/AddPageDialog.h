@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/SharedState.h"
 #include "favorites/Bookmarks.h"
+#include "favorites/FavoriteFolders.h"
 #include "lists/Lists.h"
 
 #include <QDialog>
@@ -24,6 +25,7 @@ class AddPageDialog : public QDialog
 public:
     struct Hooks
     {
+        std::function<FavoriteFolders&()> favoriteFolders;
         std::function<lists::Lists&()> lists;
         std::function<Bookmarks&()> bookmarks;
         std::function<QString()> addToToolBar; // stores the page as a link, shows the strip; the status text

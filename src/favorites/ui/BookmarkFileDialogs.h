@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/SharedState.h"
+#include "favorites/BookmarkFolderRef.h"
 
 #include <QDialog>
 

@@ -7,7 +7,7 @@
 #include "favorites/ui/TileIcons.h"
 #include "store/TableOpening.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -107,7 +107,10 @@ void BookmarksWindow::showProgress(const QString& status)
 
 void BookmarksWindow::importFavorites()
 {
-    favorites::importFavorites(bookmarks_, state_, clock_.now(),
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    const QStringList& folders = hooks_.favoriteFolders();
+    QApplication::restoreOverrideCursor();
+    favorites::importFavorites(bookmarks_, state_, folders, clock_.now(),
                                [this](const QString& status) { showProgress(status); });
     statusLabel_->setText(QStringLiteral("Favorites imported."));
 }
@@ -152,7 +155,7 @@ void BookmarksWindow::importBookmarkFile()
 void BookmarksWindow::exportBookmarkFile()
 {
     const std::optional<std::vector<BookmarkFolderRef>> chosen =
-        exportFoldersDialog_->choose(state_.bookmarkFolders);
+        exportFoldersDialog_->choose(bookmarks_.folderRefs());
     if (!chosen)
         return;
     const QString path = hooks_.chooseBookmarkFile(true);

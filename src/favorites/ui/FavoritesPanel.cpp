@@ -8,7 +8,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QStyle>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace orvane::favorites::ui {
@@ -25,47 +24,15 @@ FavoritesPanel::FavoritesPanel(SharedState& state, Prompter& prompter, Hooks hoo
     column->addWidget(view_);
 }
 
-FavoritesPanel::~FavoritesPanel()
-{
-    if (scan_)
-        scan_->wait();
-}
-
 int FavoritesPanel::selectedRow() const
 {
     const QModelIndex current = view_->currentIndex();
     return current.isValid() && view_->selectionModel()->isSelected(current) ? current.row() : -1;
 }
 
-bool FavoritesPanel::scanning() const
-{
-    return scan_ && scan_->isRunning();
-}
-
-void FavoritesPanel::loadFavoriteFolders()
+void FavoritesPanel::showFavorites()
 {
     showFolder(state_.folders.favoritesFolder);
-    startScan();
-}
-
-// The scan of the Favorites folder's tree runs on a worker thread; its folders join the add-page dialog's
-// Favorites folder box when it is done.
-void FavoritesPanel::startScan()
-{
-    if (scanning())
-        return;
-    delete scan_;
-    auto found = std::make_shared<QStringList>();
-    const QString favorites = state_.folders.favoritesFolder;
-    const QString separator = state_.separator;
-    scan_ = QThread::create([found, favorites, separator] {
-        *found = scanFavoritesFolders(favorites, separator, kMaxScannedFolders);
-    });
-    connect(scan_, &QThread::finished, this, [this, found] {
-        state_.favoriteFolders << *found;
-        emit favoritesScanned();
-    });
-    scan_->start(QThread::LowPriority);
 }
 
 void FavoritesPanel::showFolder(const QString& folder)
@@ -124,7 +91,7 @@ void FavoritesPanel::openTile(int row)
 void FavoritesPanel::tileSelected()
 {
     if (model_->rowCount() == 0)
-        loadFavoriteFolders();
+        showFavorites();
 }
 
 void FavoritesPanel::tileKeyPressed(int key)

@@ -9,7 +9,6 @@
 #include <functional>
 
 class QListView;
-class QThread;
 
 namespace orvane::favorites::ui {
 
@@ -25,9 +24,8 @@ public:
         std::function<void(int row)> renameOrDelete;    // the rename-or-delete dialog, modal
     };
     FavoritesPanel(SharedState& state, Prompter& prompter, Hooks hooks, QWidget* parent = nullptr);
-    ~FavoritesPanel() override;
 
-    void loadFavoriteFolders();
+    void showFavorites(); // the top of the Favorites folder
     void showFolder(const QString& folder);
     void openTile(int row);
     void tileSelected();
@@ -43,16 +41,11 @@ public:
     int selectedRow() const;
     int columns() const { return columns_; }
     int rows() const { return rows_; }
-    bool scanning() const;
-
-signals:
-    void favoritesScanned();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void startScan();
     void showMenu(const QPoint& at);
 
     SharedState& state_;
@@ -60,7 +53,6 @@ private:
     Hooks hooks_;
     TileModel* model_;
     QListView* view_;
-    QThread* scan_ = nullptr;
     int columns_ = 6;
     int rows_ = 6;
 };

@@ -408,8 +408,8 @@ void OptionsWindow::fillCheckLists()
     listChecks_->clear();
     for (const QString& name : exchange_.listNames ? exchange_.listNames() : QStringList())
         addCheckEntry(listChecks_, name);
-    for (const BookmarkFolderRef& folder : state_.bookmarkFolders)
-        addCheckEntry(folderChecks_, folder.text());
+    for (const QString& folder : exchange_.bookmarkFolders ? exchange_.bookmarkFolders() : QStringList())
+        addCheckEntry(folderChecks_, folder);
 }
 
 void OptionsWindow::checkAllFolders(bool checked)

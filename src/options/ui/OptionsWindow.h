@@ -61,6 +61,7 @@ public:
         std::function<exchange::Tethering*()> tethering; // the devices found on the network; null if none
         std::function<void()> sendCollections; // Send: the checked folders and lists to the chosen device
         std::function<QStringList()> listNames; // the lists that can be sent, as they are stored now
+        std::function<QStringList()> bookmarkFolders; // the bookmark folders that can be sent, likewise
     };
     OptionsWindow(SharedState& state, Prompter& prompter, vault::PasswordCipher& cipher,
                   std::array<HeldTable, kBackupTableCount> tables, Hooks hooks, ExchangeHooks exchange,
