@@ -23,8 +23,8 @@ void LoadHistoryPanel(benchmark::State& bench)
 {
     orvane::bench::OpenedHistory opened(int(bench.range(0)));
     SilentPrompter prompter;
-    history::ui::HistoryPanel panel([&opened]() -> store::Table& { return opened.table; }, opened.state,
-                                    prompter, [](const QString&) {});
+    history::ui::HistoryPanel panel([&opened]() -> store::Table& { return opened.table; }, prompter,
+                                    [](const QString&, const std::optional<QString>&) {});
     panel.resize(350, 600);
     panel.show();
     for (auto _ : bench) {

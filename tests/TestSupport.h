@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "base/CurrentPage.h"
 #include "base/Folders.h"
 #include "base/Prompter.h"
 #include "vault/KeyStore.h"
@@ -10,7 +11,9 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -93,6 +96,21 @@ class FakeClock final : public Clock
 public:
     QDateTime moment = QDateTime(QDate(2026, 12, 2), QTime(9, 30, 5));
     QDateTime now() const override { return moment; }
+};
+
+// What a panel or window opened through its OpenPage hook: each address, and the name it gave the page
+// (none: the page keeps the name of the one before).
+struct OpenedPages
+{
+    QStringList addresses;
+    std::vector<std::optional<QString>> names;
+    OpenPage hook()
+    {
+        return [this](const QString& address, const std::optional<QString>& name) {
+            addresses << address;
+            names.push_back(name);
+        };
+    }
 };
 
 } // namespace orvane::test

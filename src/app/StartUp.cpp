@@ -31,8 +31,6 @@ void prepareState(SharedState& state, const QString& currentDir, const PathStyle
     state.folders = deriveFolders(currentDir, style, homeFolder);
     state.separator = style.separator;
     state.separatorChar = style.separator.front();
-    state.currentPage.name.clear();
-    state.currentPage.url.clear();
     state.options.downloadFolder = state.folders.appDownloadsFolder;
 }
 

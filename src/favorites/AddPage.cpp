@@ -8,7 +8,7 @@
 
 namespace orvane::favorites {
 
-Result<void> pageToAdd(const SharedState::CurrentPage& page)
+Result<void> pageToAdd(const CurrentPage& page)
 {
     if (page.url.trimmed().isEmpty())
         return Failure{QStringLiteral("There is no page to add.")};
@@ -47,21 +47,20 @@ Result<void> createFavoritesFolder(const QString& base, const QString& name)
     return Failure{QStringLiteral("The folder %1 could not be created in %2.").arg(folder, base)};
 }
 
-QString addToList(lists::Lists& lists, const SharedState& state, const QString& entry, const QDateTime& now)
+QString addToList(lists::Lists& lists, const CurrentPage& page, const QString& entry, const QDateTime& now)
 {
     store::Table& sites = lists.siteTable;
     sites.append();
     sites.setField(lists::SiteListName, entry);
-    sites.setField(lists::SiteURL, state.currentPage.url);
+    sites.setField(lists::SiteURL, page.url);
     sites.setField(lists::SiteDateCreated, now);
     sites.post();
     return QStringLiteral("Added to List - ") + entry;
 }
 
-QString addToBookmarks(Bookmarks& bookmarks, const BookmarkFolderRef& folder, const SharedState& state)
+QString addToBookmarks(Bookmarks& bookmarks, const BookmarkFolderRef& folder, const CurrentPage& page)
 {
-    const Result<Bookmarks::Addition> added =
-        bookmarks.addBookmark(folder.parent, folder.folder, state.currentPage.name, state.currentPage.url);
+    const Result<Bookmarks::Addition> added = bookmarks.addBookmark(folder.parent, folder.folder, page.name, page.url);
     if (!added)
         return added.error();
     return *added == Bookmarks::Addition::Added ? QStringLiteral("Added to BookMarks - ") + folder.text()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/SharedState.h"
+#include "base/CurrentPage.h"
 #include "favorites/Bookmarks.h"
 #include "lists/Lists.h"
 #include "store/Table.h"
@@ -11,7 +11,7 @@
 namespace orvane::favorites {
 
 // Whether the current page can be added anywhere: with no page open there is no address to store.
-Result<void> pageToAdd(const SharedState::CurrentPage& page);
+Result<void> pageToAdd(const CurrentPage& page);
 
 // The file name a page is stored under in the Favorites: its name, or the address's host when the page
 // has no name of its own (its name is its address) or its name cannot be a file name (a typed address
@@ -27,9 +27,9 @@ QString addToFavorites(const QString& folder, const QString& entry, const QStrin
 Result<void> createFavoritesFolder(const QString& base, const QString& name);
 
 // Appends the page as a site of the list `entry` (written when the table closes). Answers the status line.
-QString addToList(lists::Lists& lists, const SharedState& state, const QString& entry, const QDateTime& now);
+QString addToList(lists::Lists& lists, const CurrentPage& page, const QString& entry, const QDateTime& now);
 
 // Adds the page to the bookmark folder unless it is there already (then answers nothing to show).
-QString addToBookmarks(Bookmarks& bookmarks, const BookmarkFolderRef& folder, const SharedState& state);
+QString addToBookmarks(Bookmarks& bookmarks, const BookmarkFolderRef& folder, const CurrentPage& page);
 
 } // namespace orvane::favorites

@@ -148,15 +148,14 @@ Result<Bookmarks::Addition> Bookmarks::addBookmark(const QString& parent, const 
     return Addition::Added;
 }
 
-Result<Bookmarks::Addition> Bookmarks::addCurrentPage()
+Result<Bookmarks::Addition> Bookmarks::addPage(const CurrentPage& page)
 {
-    if (Result<void> page = pageToAdd(state_.currentPage); !page)
-        return Failure{page.error()};
-    const Result<Addition> added =
-        addBookmark(enclosingName(), shownFolder, state_.currentPage.name, state_.currentPage.url);
+    if (Result<void> open = pageToAdd(page); !open)
+        return Failure{open.error()};
+    const Result<Addition> added = addBookmark(enclosingName(), shownFolder, page.name, page.url);
     // A bookmark stored but not written is shown all the same: it is in the table, written at the end.
     if (!added || *added == Addition::Added)
-        appendTile(bookmarkTile(state_.currentPage.name, state_.currentPage.url));
+        appendTile(bookmarkTile(page.name, page.url));
     return added;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "base/CurrentPage.h"
 #include "base/SharedState.h"
 #include "favorites/BookmarkFolderRef.h"
 #include "favorites/Tiles.h"
@@ -51,8 +52,8 @@ public:
     };
     // Adds a folder under the one shown and writes FavFolders.cds.
     Result<Addition> addFolder(const QString& name);
-    // Adds the current page to the folder shown; fails when no page is open or when it was not written.
-    Result<Addition> addCurrentPage();
+    // Adds the page to the folder shown; fails when no page is open or when it was not written.
+    Result<Addition> addPage(const CurrentPage& page);
     // Adds a bookmark to a folder and writes FavDetl.cds.
     Result<Addition> addBookmark(const QString& parent, const QString& folder, const QString& name,
                                  const QString& url);

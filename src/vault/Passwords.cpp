@@ -12,16 +12,16 @@ store::OpenReport Passwords::open()
         table, store::tablePath(state_.folders.workingFolder, state_.separator, table.layout()),
         QStringLiteral("URL"), store::IndexWhen::Always);
     if (table.recordCount() == 0)
-        addRow();
+        addRow({});
     return report;
 }
 
-void Passwords::addRow()
+void Passwords::addRow(const CurrentPage& page)
 {
     table.cancel();
     table.append();
-    table.setField(PasswordSiteName, state_.currentPage.name);
-    table.setField(PasswordSiteUrl, state_.currentPage.url);
+    table.setField(PasswordSiteName, page.name);
+    table.setField(PasswordSiteUrl, page.url);
     table.setField(PasswordDateCreated, clock_.now());
 }
 

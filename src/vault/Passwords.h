@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "base/CurrentPage.h"
 #include "base/SharedState.h"
 #include "store/Table.h"
 #include "store/TableLayout.h"
@@ -29,10 +30,10 @@ class Passwords
 public:
     Passwords(const SharedState& state, const Clock& clock);
 
-    // Opens Passwords.cds (empty when missing) ordered by "URL"; a table without rows starts a new one.
+    // Opens Passwords.cds (empty when missing) ordered by "URL"; a table without rows starts a blank one.
     store::OpenReport open();
-    // Starts a new row carrying the current page's name and address, stamped now; stored by save().
-    void addRow();
+    // Starts a new row carrying the page's name and address, stamped now; stored by save().
+    void addRow(const CurrentPage& page);
     // Stores the current row with these texts and writes the table at once. `stored` is the encrypted
     // password, or nothing to keep the one the row holds.
     Result<void> save(const QString& name, const QString& url, const QString& userId,

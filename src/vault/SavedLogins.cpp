@@ -96,7 +96,7 @@ Result<void> SavedLogins::store(const QString& siteName, const QUrl& page, const
         }
     }
     if (!known)
-        passwords.addRow();
+        passwords.addRow({name, address});
     if (Result<void> saved = passwords.save(name, address, userId, concealed.stored); !saved)
         return saved;
     emit stored();

@@ -76,7 +76,7 @@ TEST_F(BrowsingTest, ATypedAddressOpensInATabAndIsRecordedInHistory)
     EXPECT_EQ(w->browserTabWidget().tabText(0), browse::tabCaption(news));
     EXPECT_EQ(w->browserTabWidget().widget(0)->objectName(), u"TabItem1"_s);
     EXPECT_EQ(w->status().statusLabel().text(), news);
-    EXPECT_EQ(w->state().currentPage.url, news);
+    EXPECT_EQ(w->currentPage().url, news);
     EXPECT_EQ(w->navigation().addressBox().itemText(0), news);
 
     const auto rows = historyRows();
@@ -101,7 +101,7 @@ TEST_F(BrowsingTest, ATypedAddressOpensInATabAndIsRecordedInHistory)
     EXPECT_EQ(w->status().statusLabel().text(), news);
     click(*w, "Next");
     ASSERT_TRUE(waitForVisits(4));
-    EXPECT_EQ(w->state().currentPage.url, sports);
+    EXPECT_EQ(w->currentPage().url, sports);
     QStringList visited;
     for (const QStringList& row : historyRows())
         visited << row[1];

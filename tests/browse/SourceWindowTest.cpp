@@ -1,6 +1,5 @@
 #include "browse/ui/SourceWindow.h"
 
-#include "app/StartUp.h"
 #include "browse/ui/SourceEditor.h"
 
 #include "HttpTestServer.h"
@@ -35,18 +34,15 @@ class SourceWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
         window = std::make_unique<SourceWindow>(
-            state,
             SourceWindow::Hooks{[this](const QString& text) { mailed << text; }, [this] { ++helpShown; }});
     }
 
     // The Source command on the page `address`; waits until its text or a message is in the window.
     void openOn(const QString& address)
     {
-        state.currentPage.url = address;
         QSignalSpy shown(window.get(), &SourceWindow::sourceShown);
-        window->openForCurrentPage();
+        window->openFor(address);
         ASSERT_TRUE(shown.count() > 0 || shown.wait(20000)) << address.toStdString();
     }
 
@@ -70,7 +66,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    SharedState state;
     QStringList mailed;
     int helpShown = 0;
     std::unique_ptr<SourceWindow> window;
@@ -191,8 +186,7 @@ TEST_F(SourceWindowTest, TheCommandRenamesAnOpenWindowAndShowingAgainFetchesAgai
     find(u"i"_s);
     EXPECT_EQ(window->lastSearchPosition(), 3);
 
-    state.currentPage.url = server.url(u"/b"_s);
-    window->openForCurrentPage();
+    window->openFor(server.url(u"/b"_s));
     EXPECT_EQ(window->windowTitle(), u"View Web Page Source for - "_s + server.url(u"/b"_s));
     EXPECT_EQ(window->editor()->toPlainText(), u"first"_s);
     EXPECT_EQ(window->lastSearchPosition(), 3);

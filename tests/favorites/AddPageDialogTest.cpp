@@ -41,15 +41,23 @@ protected:
         start();
     }
 
-    // The program as it starts, with its Add dialog shown for a page.
-    void start()
+    // The program as it starts, with its Add dialog shown for a page a panel opened (or for none).
+    void start(bool withPage = true)
     {
         main = std::make_unique<MainWindow>(StartContext{ann.workingFolder, {}, ann.style}, prompter, clock);
         windows = std::make_unique<AppWindows>(*main, prompter, clock, keys);
         main->show();
-        main->state().currentPage.name = u"Example News"_s;
-        main->state().currentPage.url = u"http://example.com/news"_s;
+        if (withPage)
+            main->openAddress(u"http://example.com/news"_s, u"Example News"_s);
         QTest::mouseClick(main->findChild<QWidget*>(u"AddListBtn"_s), Qt::LeftButton);
+    }
+    // The program ended and started again.
+    void restart(bool withPage)
+    {
+        main->close();
+        windows.reset();
+        main.reset();
+        start(withPage);
     }
 
     favorites::ui::AddPageDialog& dialog()
@@ -130,10 +138,7 @@ TEST_F(AddFavListTest, EveryTargetTakesThePage)
 TEST_F(AddFavListTest, WithNoPageOpenNoTargetStoresAnything)
 {
     EXPECT_TRUE(windows->profile().bookmarks().addFolder(u"Daily"_s));
-    windows->profile().bookmarks().refillBookmarkFolders();
-    dialog().hide();
-    dialog().show();
-    main->state().currentPage = {};
+    restart(false);
     for (QRadioButton* target : {dialog().favoritesChoice(), dialog().listChoice(), dialog().bookmarkChoice(),
                                  dialog().toolbarChoice()}) {
         QTest::mouseClick(target, Qt::LeftButton);
@@ -167,10 +172,7 @@ TEST_F(AddFavListTest, BookmarkFoldersComeFromTheBookmarksWindow)
 TEST_F(AddFavListTest, StoredBookmarkFoldersAreOfferedAfterARestart)
 {
     EXPECT_TRUE(windows->profile().bookmarks().addFolder(u"Daily"_s));
-    main->close();
-    windows.reset();
-    main.reset();
-    start();
+    restart(true);
     QComboBox* box = dialog().bookmarksBox();
     ASSERT_EQ(box->count(), 1);
     EXPECT_EQ(box->itemText(0), u"\\Daily"_s);

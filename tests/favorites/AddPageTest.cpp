@@ -96,17 +96,16 @@ TEST_F(AddPageTest, ListsTakeEveryAddBookmarkFoldersOnlyOne)
     lists::Lists lists(state, clock);
     EXPECT_TRUE(lists.openListDefinitions());
     EXPECT_TRUE(lists.openListSites());
-    state.currentPage.name = u"News"_s;
-    state.currentPage.url = u"http://news.com/"_s;
-    EXPECT_EQ(addToList(lists, state, u"List 1"_s, clock.moment), u"Added to List - List 1"_s);
-    addToList(lists, state, u"List 1"_s, clock.moment);
+    const CurrentPage page{u"News"_s, u"http://news.com/"_s};
+    EXPECT_EQ(addToList(lists, page, u"List 1"_s, clock.moment), u"Added to List - List 1"_s);
+    addToList(lists, page, u"List 1"_s, clock.moment);
     EXPECT_EQ(lists.siteTable.recordCount(), 2);
 
     EXPECT_TRUE(marks->addFolder(u"Daily"_s));
     const BookmarkFolderRef daily{u""_s, u"Daily"_s};
-    EXPECT_EQ(addToBookmarks(*marks, daily, state), u"Added to BookMarks - \\Daily"_s);
-    EXPECT_EQ(addToBookmarks(*marks, daily, state), u""_s);
-    EXPECT_EQ(addToBookmarks(*marks, {u"Daily"_s, u"Sub"_s}, state), u"Added to BookMarks - Daily\\Sub"_s);
+    EXPECT_EQ(addToBookmarks(*marks, daily, page), u"Added to BookMarks - \\Daily"_s);
+    EXPECT_EQ(addToBookmarks(*marks, daily, page), u""_s);
+    EXPECT_EQ(addToBookmarks(*marks, {u"Daily"_s, u"Sub"_s}, page), u"Added to BookMarks - Daily\\Sub"_s);
     EXPECT_EQ(bookmarkCount(u"http://news.com/"_s), 2);
 }
 

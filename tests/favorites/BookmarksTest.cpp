@@ -53,9 +53,7 @@ protected:
 
     void page(const QString& name, const QString& url)
     {
-        state.currentPage.name = name;
-        state.currentPage.url = url;
-        EXPECT_TRUE(marks->addCurrentPage());
+        EXPECT_TRUE(marks->addPage({name, url}));
     }
 
     int row(const QString& notes) const

@@ -47,7 +47,8 @@ protected:
                                            fileDialogs << forSaving;
                                            return chosenFile;
                                        },
-                                       [this]() -> const QStringList& { return favoriteFolders.all(); }});
+                                       [this]() -> const QStringList& { return favoriteFolders.all(); },
+                                       [this] { return page; }});
         window->show();
     }
 
@@ -79,8 +80,7 @@ protected:
 
     void addPage(const QString& name, const QString& url)
     {
-        state.currentPage.name = name;
-        state.currentPage.url = url;
+        page = {name, url};
         QTest::mouseClick(test::findByAccessibleName(window.get(), u"Add URL"_s), Qt::LeftButton);
     }
 
@@ -109,6 +109,7 @@ protected:
     QStringList opened;
     QString chosenFile;      // what the file dialog answers
     FavoriteFolders favoriteFolders{state};
+    CurrentPage page; // the active tab's
     QList<bool> fileDialogs; // each time it was shown: whether for saving
     ui::AddFolderDialog addFolder{prompter, [] {}};
     std::unique_ptr<ui::BookmarksWindow> window;
@@ -125,8 +126,7 @@ TEST_F(BookMarksWindowTest, AFolderIsMadeEnteredFilledAndEmptiedAgain)
     EXPECT_EQ(shown(), QStringList{u"News"_s});
 
     clickTile(u"News"_s);
-    state.currentPage.name = u"Today"_s;
-    state.currentPage.url = u"http://news.com/today"_s;
+    page = {u"Today"_s, u"http://news.com/today"_s};
     QTest::mouseClick(test::findByAccessibleName(window.get(), u"Add URL"_s), Qt::LeftButton);
     EXPECT_EQ(shown(), (QStringList{u"."_s, u"Today"_s}));
     clickTile(u"Today"_s);

@@ -38,7 +38,7 @@ protected:
         app::prepareState(state, ann.workingFolder, PathStyle::linuxStyle(), QFileInfo(favorites).path());
         panel = std::make_unique<ui::FavoritesPanel>(
             state, prompter,
-            ui::FavoritesPanel::Hooks{[this](const QString& a) { opened << a; },
+            ui::FavoritesPanel::Hooks{opened.hook(),
                                       [this](const QString& f) { shownFolders << f; },
                                       [this](int row) { dialog.editTile(*panel, row); }});
         panel->resize(350, 556);
@@ -72,7 +72,7 @@ protected:
     QString favorites;
     SharedState state;
     test::ScriptedPrompter prompter;
-    QStringList opened;
+    test::OpenedPages opened;
     QStringList shownFolders;
     ui::RenameFavoriteDialog dialog{prompter, [] {}};
     std::unique_ptr<ui::FavoritesPanel> panel;
@@ -103,8 +103,8 @@ TEST_F(FavoritesPanelTest, ListsWalksAndOpensLikeTheFolderTree)
     EXPECT_EQ(panel->rows(), 5);
 
     panel->openTile(rowOf(u"Google.url"_s));
-    EXPECT_EQ(opened, QStringList{u"http://google.com/"_s});
-    EXPECT_EQ(state.currentPage.name, u"Google.url"_s);
+    EXPECT_EQ(opened.addresses, QStringList{u"http://google.com/"_s});
+    EXPECT_EQ(opened.names.back(), u"Google.url"_s);
 
     panel->openTile(rowOf(u"Links"_s));
     EXPECT_EQ(notes(), (QStringList{u"."_s, u"Daily"_s}));
@@ -141,10 +141,8 @@ TEST_F(FavoritesPanelTest, AShortcutWithoutAnAddressOpensNothing)
 {
     test::writeFile(favorites + u"/Empty.url"_s, "[InternetShortcut]\r\n");
     panel->showFavorites();
-    state.currentPage.name = u"Before"_s;
     panel->openTile(rowOf(u"Empty.url"_s));
-    EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(state.currentPage.name, u"Before"_s);
+    EXPECT_TRUE(opened.addresses.isEmpty());
     EXPECT_EQ(prompter.warnings, QStringList{favorites + u"/Empty.url holds no web address to open."_s});
 }
 

@@ -80,8 +80,8 @@ protected:
         writeHistory(state);
         EXPECT_TRUE(openHistory(history, state));
         panel =
-            std::make_unique<ui::HistoryPanel>([this]() -> store::Table& { return history; }, state, prompter,
-                                               [this](const QString& address) { opened << address; });
+            std::make_unique<ui::HistoryPanel>([this]() -> store::Table& { return history; }, prompter,
+                                               opened.hook());
         panel->resize(350, 500);
         panel->show();
         panel->loadTree(u"D"_s);
@@ -103,7 +103,7 @@ protected:
     SharedState state;
     store::Table history{store::layouts::history()};
     test::ScriptedPrompter prompter;
-    QStringList opened;
+    test::OpenedPages opened;
     std::unique_ptr<ui::HistoryPanel> panel;
 };
 
@@ -174,14 +174,14 @@ TEST_F(HistoryPanelTest, DoubleClickOnAVisitOpensItWithItsPageName)
     QTreeView* tree = panel->treeView();
     tree->setCurrentIndex(tree->model()->index(0, 0));
     panel->openSelectedVisit(); // a group: nothing
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(opened.addresses.isEmpty());
 
     const QRect cell = tree->visualRect(visit(0, 1));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                       cell.center()); // a double click starts with a click
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(opened, QStringList{u"https://www.news.com/"_s});
-    EXPECT_EQ(state.currentPage.name, u"News"_s);
+    EXPECT_EQ(opened.addresses, QStringList{u"https://www.news.com/"_s});
+    EXPECT_EQ(opened.names.back(), u"News"_s);
 }
 
 TEST(HistoryInMainWindow, TypeAheadAndPanelSelection)

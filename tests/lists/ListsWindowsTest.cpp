@@ -30,7 +30,7 @@ protected:
         app::prepareState(state, dir.path(), PathStyle::linuxStyle());
         EXPECT_TRUE(lists.openListDefinitions());
         EXPECT_TRUE(lists.openListSites());
-        panel = std::make_unique<ui::ListsPanel>(state, prompter, [this](const QString& a) { opened << a; });
+        panel = std::make_unique<ui::ListsPanel>(prompter, opened.hook());
         editor = std::make_unique<ui::ListEditor>(
             state, prompter, lists,
             ui::ListEditor::Hooks{[this] { panel->rebuildTree(); }, [] {}, [] {}, [] { return QString(); }});
@@ -68,7 +68,7 @@ protected:
     test::ScriptedPrompter prompter;
     test::FakeClock clock;
     Lists lists{state, clock};
-    QStringList opened;
+    test::OpenedPages opened;
     std::unique_ptr<ui::ListsPanel> panel;
     std::unique_ptr<ui::ListEditor> editor;
 };
@@ -99,8 +99,8 @@ TEST_F(ListsWindowsTest, TheEditorMakesListsThatTheTreeShows)
     ASSERT_NE(site, nullptr);
     panel->treeView()->setCurrentItem(site);
     panel->openSelectedSite();
-    EXPECT_EQ(opened, QStringList{u"http://news.com/"_s});
-    EXPECT_EQ(state.currentPage.name, u"News"_s);
+    EXPECT_EQ(opened.addresses, QStringList{u"http://news.com/"_s});
+    EXPECT_EQ(opened.names.back(), u"News"_s);
 
     // A list with sites cannot be deleted; once its site is gone, it can.
     click("Delete List");

@@ -33,7 +33,6 @@ protected:
     void SetUp() override
     {
         app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
-        state.currentPage = {u"Example News"_s, u"http://example.com/news"_s};
     }
 
     // Each window shows the logins as read from the file when it is made, as the program's first is.
@@ -42,8 +41,8 @@ protected:
         Passwords& passwords = readLogins.emplace_back(state, clock);
         EXPECT_TRUE(passwords.open());
         return std::make_unique<ui::PasswordsWindow>(
-            state, prompter, passwords, cipher,
-            ui::PasswordsWindow::Hooks{[this](const QString& address) { opened << address; }, [] {}});
+            prompter, passwords, cipher,
+            ui::PasswordsWindow::Hooks{opened.hook(), [] {}, [this] { return page; }});
     }
 
     std::unique_ptr<ui::PasswordsWindow> open()
@@ -61,7 +60,8 @@ protected:
     test::FakeClock clock;
     test::MemoryKeyStore keys;
     PasswordCipher cipher{keys};
-    QStringList opened;
+    CurrentPage page{u"Example News"_s, u"http://example.com/news"_s}; // the active tab's
+    test::OpenedPages opened;
     std::deque<Passwords> readLogins;
 };
 
@@ -99,17 +99,17 @@ TEST_F(PasswordsWindowTest, ANewLoginCarriesThePageAndIsStoredEncrypted)
     EXPECT_EQ(window->passwordBox()->echoMode(), QLineEdit::Password);
 
     test::click(window.get(), u"Go"_s);
-    EXPECT_EQ(opened, QStringList{u"http://example.com/news"_s});
-    EXPECT_EQ(state.currentPage.name, u"Example News"_s);
+    EXPECT_EQ(opened.addresses, QStringList{u"http://example.com/news"_s});
+    EXPECT_EQ(opened.names.back(), u"Example News"_s);
 }
 
 TEST_F(PasswordsWindowTest, TheFirstLoginTakesThePageShownWhenTheWindowOpens)
 {
-    state.currentPage = {};
+    page = {};
     auto window = make(); // made at start, before any page
     EXPECT_TRUE(window->urlBox()->text().isEmpty());
     EXPECT_EQ(keys.asked, 0); // the key is not asked for while the program starts
-    state.currentPage = {u"Example News"_s, u"http://example.com/news"_s};
+    page = {u"Example News"_s, u"http://example.com/news"_s};
     window->show();
     EXPECT_EQ(window->nameBox()->text(), u"Example News"_s);
     EXPECT_EQ(window->urlBox()->text(), u"http://example.com/news"_s);
@@ -120,7 +120,7 @@ TEST_F(PasswordsWindowTest, ADeleteWithoutSaveReachesTheFileWhenTheTableCloses)
     auto window = open();
     test::typeText(window->passwordBox(), u"first"_s);
     test::click(window.get(), u"Save Password"_s);
-    state.currentPage = {u"Other"_s, u"http://other.org/"_s};
+    page = {u"Other"_s, u"http://other.org/"_s};
     test::click(window.get(), u"Add Password"_s);
     EXPECT_EQ(window->urlBox()->text(), u"http://other.org/"_s);
     EXPECT_TRUE(window->passwordBox()->text().isEmpty()); // a new login starts without a password

@@ -95,7 +95,7 @@ TEST_F(SavedLoginsTest, StoredLoginIsOfferedOnlyWhenNewOrChangedAndKeptEncrypted
     EXPECT_FALSE(test::readFile(dir.filePath(u"Passwords.cds"_s)).contains("second pass"));
 
     // A login the user is starting in the Passwords window neither hides the stored ones nor is lost.
-    passwords.addRow();
+    passwords.addRow({});
     passwords.table.setField(PasswordSiteName, u"being typed"_s);
     EXPECT_EQ(logins.loginsFor(page).size(), 1u);
     EXPECT_EQ(logins.offerFor(page, u"ann"_s, u"second pass"_s), LoginOffer::None);

@@ -114,7 +114,7 @@ void AppWindows::wireCommands()
     showing(Command::Options, WindowId::Options);
     on(Command::Source, [this] {
         if (main_.browserTabs().activeTab())
-            sourceWindow().openForCurrentPage();
+            sourceWindow().openFor(main_.currentPage().url);
     });
     on(Command::BookMarks, [this] { showModal(WindowId::Bookmarks); });
     on(Command::Help, [this] { showHelp(QStringLiteral("index.htm")); });
@@ -190,15 +190,16 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
                 [&main] { return main.panels().favorites().tiles().rowCount() > 0; },
                 [this](const QString& parent) { return addFolderDialog().ask(parent); },
                 [this](const QString& page) { showHelp(page); }, chooseBookmarkFile,
-                [this]() -> const QStringList& { return profile_.favoriteFolders().all(); }});
+                [this]() -> const QStringList& { return profile_.favoriteFolders().all(); },
+                [&main] { return main.currentPage(); }});
     case WindowId::AddFolder:
         return std::make_unique<favorites::ui::AddFolderDialog>(prompter,
                                                                 help("creating_new_folders_for_favorit.htm"));
     case WindowId::Passwords:
         return std::make_unique<vault::ui::PasswordsWindow>(
-            state_, prompter, profile_.passwords(), *cipher_,
-            vault::ui::PasswordsWindow::Hooks{[&main](const QString& address) { main.openAddress(address); },
-                                              help("creating_and_saving_passwords.htm")});
+            prompter, profile_.passwords(), *cipher_,
+            vault::ui::PasswordsWindow::Hooks{main.pageOpener(), help("creating_and_saving_passwords.htm"),
+                                              [&main] { return main.currentPage(); }});
     case WindowId::Mail:
         return makeMailWindow(main, prompter);
     case WindowId::MailSetup:
@@ -221,7 +222,6 @@ std::unique_ptr<QDialog> AppWindows::make(WindowId id, MainWindow& main, Prompte
             prompter, help("deleting_and_renaming_favorites.htm"));
     case WindowId::Source:
         return std::make_unique<browse::ui::SourceWindow>(
-            state_,
             browse::ui::SourceWindow::Hooks{[this](const QString& text) { mailWindow().forwardText(text); },
                                             help("viewing_web_page_source_code.htm")});
     case WindowId::Help:
@@ -238,12 +238,13 @@ std::unique_ptr<QDialog> AppWindows::makeAddPageDialog(MainWindow& main, const C
     auto dialog = std::make_unique<favorites::ui::AddPageDialog>(
         state_, clock,
         favorites::ui::AddPageDialog::Hooks{
+            [&main] { return main.currentPage(); },
             [this]() -> favorites::FavoriteFolders& { return profile_.favoriteFolders(); },
             [this]() -> lists::Lists& { return profile_.lists(); },
             [this]() -> favorites::Bookmarks& { return profile_.bookmarks(); },
             [this, &main] {
                 optionsWindow().tickLinkStrip();
-                return main.linkStrip().addCurrentPage();
+                return main.linkStrip().addPage(main.currentPage());
             },
             [this] { showHelp(QStringLiteral("creating_and_using_favorites.htm")); },
             [this](const QString& text) { prompter_.warn(text); }});

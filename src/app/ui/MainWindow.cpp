@@ -56,7 +56,6 @@ void MainWindow::create(const StartContext& start)
     linkStrip_->addStored(profile_.storedLinks);
     applyOptions();
     browserTabs_ = std::make_unique<browse::ui::BrowserTabs>(
-        state_,
         browse::ui::BrowserTabs::Controls{*browserTabWidget_, navigation_->addressBox(),
                                           status_->statusLabel(), *backgroundPicture_},
         prompter_);
@@ -113,9 +112,21 @@ void MainWindow::openHandedOver(const QStringList& arguments)
     activateWindow();
 }
 
-void MainWindow::openAddress(const QString& address)
+void MainWindow::openAddress(const QString& address, const std::optional<QString>& pageName)
 {
-    browserTabs_->go(address);
+    browserTabs_->go(address, pageName);
+}
+
+OpenPage MainWindow::pageOpener()
+{
+    return [this](const QString& address, const std::optional<QString>& pageName) {
+        openAddress(address, pageName);
+    };
+}
+
+const CurrentPage& MainWindow::currentPage() const
+{
+    return browserTabs_->currentPage();
 }
 
 browse::ui::BrowserTab* MainWindow::openInNewTab(const QString& address)
@@ -145,7 +156,7 @@ void MainWindow::sendPage()
 {
     if (tethering_)
         exchange::sendToSelected(*tethering_, exchange::kPageDescription,
-                                 exchange::textPayload({state_.currentPage.url}));
+                                 exchange::textPayload({browserTabs_->currentPage().url}));
 }
 
 void MainWindow::setTethering(std::unique_ptr<exchange::Tethering> tethering)
@@ -235,7 +246,7 @@ void MainWindow::buildLayout()
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const auto open = [this](const QString& address) { openAddress(address); };
+    const OpenPage open = pageOpener();
     linkStrip_ = new quick::ui::LinkStrip(profile_.toolbar, state_, clock_, prompter_, open, central);
     column->addWidget(linkStrip_);
 

@@ -3,6 +3,7 @@
 #include "app/Profile.h"
 #include "app/StartUp.h"
 #include "base/Clock.h"
+#include "base/CurrentPage.h"
 #include "base/Prompter.h"
 #include "base/SharedState.h"
 
@@ -58,8 +59,12 @@ public:
     StatusBar& status() const { return *status_; }
     QLabel& background() const { return *backgroundPicture_; }
 
-    // Puts an address into the address box and runs Go: how panels open pages.
-    void openAddress(const QString& address);
+    // Puts an address into the address box and runs Go: how panels open pages, each under its own name.
+    void openAddress(const QString& address, const std::optional<QString>& pageName = std::nullopt);
+    // openAddress as the panels and windows are given it.
+    OpenPage pageOpener();
+    // The page the windows add to collections.
+    const CurrentPage& currentPage() const;
     // What a later start of the program was asked to open (its last parameter, if any); the window comes to
     // the front.
     void openHandedOver(const QStringList& arguments);

@@ -23,14 +23,14 @@ PanelTabs::PanelTabs(Profile& profile, SharedState& state, Prompter& prompter, H
         state, prompter, {hooks.open, hooks.showFolder, [this](int row) { emit renameOrDeleteAsked(row); }},
         this);
     addTab(favorites_, QStringLiteral("Favorites"));
-    lists_ = new lists::ui::ListsPanel(state, prompter, hooks.open, this);
+    lists_ = new lists::ui::ListsPanel(prompter, hooks.open, this);
     addTab(lists_, QStringLiteral("Lists"));
     thumbs_ = new quick::ui::QuickList({"ThumbsList", "Thumbs", " from the List ?", true}, profile_.thumbs,
-                                       state, prompter, hooks.open, this);
+                                       prompter, hooks.open, this);
     thumbs_->setIconSize(QSize(80, 60));
     thumbs_->setWordWrap(true);
     addTab(thumbs_, QStringLiteral("Thumbs"));
-    history_ = new history::ui::HistoryPanel([this]() -> store::Table& { return profile_.history(); }, state,
+    history_ = new history::ui::HistoryPanel([this]() -> store::Table& { return profile_.history(); },
                                              prompter, hooks.open, this);
     addTab(history_, QStringLiteral("History"));
     connect(this, &QTabWidget::currentChanged, this, &PanelTabs::panelChanged);

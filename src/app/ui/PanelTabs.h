@@ -31,7 +31,7 @@ class PanelTabs : public QTabWidget
 public:
     struct Hooks
     {
-        std::function<void(const QString&)> open;       // puts an address into the box and runs Go
+        OpenPage open;                                  // puts an address into the box and runs Go
         std::function<void(const QString&)> showFolder; // the Favorites folder, in the status bar
     };
     // The profile, state and prompter must outlive the panels.

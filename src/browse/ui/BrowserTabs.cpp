@@ -111,8 +111,7 @@ void BrowserTab::showProblem(const QString& page)
     problemPage_->show();
 }
 
-BrowserTabs::BrowserTabs(SharedState& state, Controls controls, Prompter& prompter)
-    : state_(state), ui_(controls), prompter_(prompter)
+BrowserTabs::BrowserTabs(Controls controls, Prompter& prompter) : ui_(controls), prompter_(prompter)
 {
     connect(&ui_.browserTabWidget, &QTabWidget::currentChanged, this, &BrowserTabs::tabChanged);
 }
@@ -141,8 +140,10 @@ BrowserTab* BrowserTabs::tabHoldingAddress(const QString& address) const
     return nullptr;
 }
 
-void BrowserTabs::go(const QString& address)
+void BrowserTabs::go(const QString& address, const std::optional<QString>& pageName)
 {
+    if (pageName)
+        current_.name = *pageName;
     if (!isFileAddress(address) && tabHoldingAddress(address)) {
         ui_.addressBox.setEditText(address);
         return;
@@ -175,22 +176,22 @@ BrowserTab* BrowserTabs::openAddress(const QString& address, PageName naming)
 {
     const QString t = applyAddressRules(address);
     ui_.addressBox.setEditText(t);
-    // A typed address names its page; a panel has set the name of the page it opens.
-    if (naming == PageName::FromAddress || state_.currentPage.name.isEmpty())
-        state_.currentPage.name = t.trimmed();
+    // A typed address names its page; a panel has named the page it opens.
+    if (naming == PageName::FromAddress || current_.name.isEmpty())
+        current_.name = t.trimmed();
     BrowserTab* tab = openTab(t);
     if (!tab)
         return nullptr;
     ui_.addressBox.addItem(t.trimmed());
     ui_.addressBox.setEditText(t);
     ui_.browserTabWidget.setCurrentWidget(tab);
-    state_.currentPage.url = t.trimmed();
+    current_.url = t.trimmed();
     return tab;
 }
 
 BrowserTab* BrowserTabs::openTab(const QString& t)
 {
-    BrowserTab* tab = makeTab(t, state_.currentPage.name);
+    BrowserTab* tab = makeTab(t, current_.name);
     if (tab)
         tab->browser->setUrl(engineUrl(t));
     return tab;
@@ -249,8 +250,8 @@ void BrowserTabs::tabChanged()
         return;
     ui_.addressBox.setEditText(tab->address);
     activeTabIndex_ = tab->number;
-    state_.currentPage.url = tab->address.trimmed();
-    state_.currentPage.name = tab->pageName;
+    current_.url = tab->address.trimmed();
+    current_.name = tab->pageName;
     ui_.statusLabel.setText(shownText(tab->address));
 }
 
@@ -318,7 +319,7 @@ void BrowserTabs::pageLoadStarted(const BrowserTab* loading, const QUrl& address
     // An address the engine cannot take has no URL of its own: the page is still the one typed.
     if (url.isEmpty())
         url = tab->address.trimmed();
-    state_.currentPage.url = url;
+    current_.url = url;
     ui_.statusLabel.setText(shownText(url));
 }
 
@@ -327,7 +328,7 @@ void BrowserTabs::pageLoadFinished()
     BrowserTab* tab = activeTab();
     if (tab && activeTabIndex_ < ui_.browserTabWidget.count())
         ui_.statusLabel.setText(shownText(tab->browser->url().toString()));
-    emit pageLoaded(state_.currentPage.url, state_.currentPage.name);
+    emit pageLoaded(current_.url, current_.name);
 }
 
 } // namespace orvane::browse::ui

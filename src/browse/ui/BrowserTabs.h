@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Prompter.h"
-#include "base/SharedState.h"
+#include "base/CurrentPage.h"
 #include "browse/SitePermissions.h"
 #include "browse/TabNumbers.h"
 #include "store/Table.h"
@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -64,11 +65,11 @@ public:
         QLabel& statusLabel;
         QWidget& background; // the background picture
     };
-    BrowserTabs(SharedState& state, Controls controls, Prompter& prompter);
+    BrowserTabs(Controls controls, Prompter& prompter);
 
-    // Go for an address a panel gives: the page keeps the name the panel gave it. The address shows in the
-    // box.
-    void go(const QString& address);
+    // Go for an address a panel gives, under the name the panel gives the page; without one the page keeps
+    // the name of the page before (or, when there is none, its address). The address shows in the box.
+    void go(const QString& address, const std::optional<QString>& pageName = std::nullopt);
     // Go for an address the user typed (or chose as a file): the page is named by its address. When a tab
     // holds the address already, that tab comes to the front instead.
     void goToTyped(const QString& address);
@@ -88,6 +89,8 @@ public:
     int lastTabNumber() const { return lastTabNumber_; } // the number given to the newest tab
     bool holds(const QWebEngineView* browser) const;
     BrowserTab* activeTab() const;
+    // The page the windows add to collections: the active tab's.
+    const CurrentPage& currentPage() const { return current_; }
 
 signals:
     // The active tab's page has loaded: what the history records.
@@ -108,13 +111,13 @@ private:
     void pageLoadFinished();
     BrowserTab* tabAt(int position) const;
 
-    SharedState& state_;
     Controls ui_;
     Prompter& prompter_;
     SitePermissions permissions_;
     std::array<QWebEngineView*, kMaxTabs + 1> browsers_{}; // by tab number; 0 is never used
     int lastTabNumber_ = 0;
     int activeTabIndex_ = 0;
+    CurrentPage current_;
 };
 
 } // namespace orvane::browse::ui

@@ -19,8 +19,8 @@ constexpr int kToolBarHeight = 40;
 constexpr int kFindBoxWidth = 241;
 } // namespace
 
-SourceWindow::SourceWindow(SharedState& state, Hooks hooks, QWidget* parent)
-    : QDialog(parent, Qt::Window), state_(state), hooks_(std::move(hooks))
+SourceWindow::SourceWindow(Hooks hooks, QWidget* parent)
+    : QDialog(parent, Qt::Window), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("SourceWindow"));
     setWindowTitle(QStringLiteral("View Web Page Source"));
@@ -82,12 +82,13 @@ void SourceWindow::buildToolBar()
             });
 }
 
-void SourceWindow::openForCurrentPage()
+void SourceWindow::openFor(const QString& address)
 {
+    address_ = address;
     show();
     raise();
     activateWindow();
-    setWindowTitle(QStringLiteral("View Web Page Source for - ") + state_.currentPage.url);
+    setWindowTitle(QStringLiteral("View Web Page Source for - ") + address_);
 }
 
 void SourceWindow::showEvent(QShowEvent* event)
@@ -96,11 +97,10 @@ void SourceWindow::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return; // shown again by the window system (restored), not opened
     lastSearchPosition_ = 1;
-    const QString address = state_.currentPage.url;
-    setWindowTitle(QStringLiteral("View Web Page Source - ") + address);
+    setWindowTitle(QStringLiteral("View Web Page Source - ") + address_);
     editor_->clearSource();
-    showMessage(QStringLiteral("Fetching the source of %1 ...").arg(address));
-    fetcher_.fetch(address);
+    showMessage(QStringLiteral("Fetching the source of %1 ...").arg(address_));
+    fetcher_.fetch(address_);
 }
 
 // A closed window keeps neither a fetch running nor a large text in memory: showing it fetches again.

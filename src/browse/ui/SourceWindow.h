@@ -26,11 +26,11 @@ public:
         std::function<void(const QString&)> mailText; // a new message forwarding the text
         std::function<void()> showHelp;
     };
-    SourceWindow(SharedState& state, Hooks hooks, QWidget* parent = nullptr);
+    explicit SourceWindow(Hooks hooks, QWidget* parent = nullptr);
 
-    // The Source command: shows the window (which fetches the current page when it was hidden) and
-    // names the page in the caption.
-    void openForCurrentPage();
+    // The Source command on the page at `address`: shows the window (which fetches the page when it was
+    // hidden) and names the page in the caption.
+    void openFor(const QString& address);
 
     void findNext();
     void mailSource();
@@ -52,8 +52,8 @@ private:
     void buildToolBar();
     void showMessage(const QString& text);
 
-    SharedState& state_;
     Hooks hooks_;
+    QString address_; // the page the window was last opened for
     PageSourceFetcher fetcher_;
     qsizetype lastSearchPosition_ = 1; // where the next Find starts, counted from 1
     QComboBox* findBox_ = nullptr;

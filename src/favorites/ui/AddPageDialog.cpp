@@ -134,7 +134,7 @@ void AddPageDialog::showChoice()
     else if (bookmarkChoice_->isChecked())
         statusLabel_->setText(statusFor(bookmarksBox_));
     else
-        statusLabel_->setText(QStringLiteral("Add to ToolBar ") + state_.currentPage.name);
+        statusLabel_->setText(QStringLiteral("Add to ToolBar ") + hooks_.currentPage().name);
 }
 
 void AddPageDialog::showEvent(QShowEvent* event)
@@ -200,8 +200,9 @@ void AddPageDialog::createFolder()
 
 void AddPageDialog::addPage()
 {
-    if (const Result<void> page = pageToAdd(state_.currentPage); !page)
-        return statusLabel_->setText(page.error());
+    const CurrentPage page = hooks_.currentPage();
+    if (const Result<void> open = pageToAdd(page); !open)
+        return statusLabel_->setText(open.error());
     const auto nothing = [this](const char* what) {
         statusLabel_->setText(
             QStringLiteral("There is no %1 to add the page to.").arg(QString::fromLatin1(what)));
@@ -210,18 +211,18 @@ void AddPageDialog::addPage()
         if (favoritesBox_->currentIndex() < 0)
             return nothing("Favorites folder");
         statusLabel_->setText(addToFavorites(favoritesBase(), favoritesBox_->currentText(),
-                                             state_.currentPage.name, state_.currentPage.url));
+                                             page.name, page.url));
     } else if (listChoice_->isChecked()) {
         if (listBox_->currentIndex() < 0)
             return nothing("list");
-        statusLabel_->setText(addToList(hooks_.lists(), state_, listBox_->currentText(), clock_.now()));
+        statusLabel_->setText(addToList(hooks_.lists(), page, listBox_->currentText(), clock_.now()));
         emit listSiteAdded();
     } else if (bookmarkChoice_->isChecked()) {
         Bookmarks& bookmarks = hooks_.bookmarks();
         const int index = bookmarksBox_->currentIndex();
         if (index < 0 || index >= int(bookmarks.folderRefs().size()))
             return nothing("bookmark folder");
-        const QString status = addToBookmarks(bookmarks, bookmarks.folderRefs()[size_t(index)], state_);
+        const QString status = addToBookmarks(bookmarks, bookmarks.folderRefs()[size_t(index)], page);
         if (!status.isEmpty())
             statusLabel_->setText(status);
     } else {

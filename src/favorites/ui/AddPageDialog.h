@@ -25,6 +25,7 @@ class AddPageDialog : public QDialog
 public:
     struct Hooks
     {
+        std::function<CurrentPage()> currentPage; // the page OK adds
         std::function<FavoriteFolders&()> favoriteFolders;
         std::function<lists::Lists&()> lists;
         std::function<Bookmarks&()> bookmarks;

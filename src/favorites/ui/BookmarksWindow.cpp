@@ -183,7 +183,7 @@ void BookmarksWindow::addCurrentPage()
 {
     if (!hooks_.favoritesHaveTiles())
         return;
-    if (const Result<Bookmarks::Addition> added = bookmarks_.addCurrentPage(); !added)
+    if (const Result<Bookmarks::Addition> added = bookmarks_.addPage(hooks_.currentPage()); !added)
         prompter_.warn(added.error());
 }
 

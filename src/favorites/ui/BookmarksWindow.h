@@ -35,6 +35,7 @@ public:
         // The file dialog for a bookmark file to read, or to write when `forSaving`: the path, or empty.
         std::function<QString(bool forSaving)> chooseBookmarkFile;
         std::function<const QStringList&()> favoriteFolders; // the Favorites folders, scanned when first asked
+        std::function<CurrentPage()> currentPage;            // what Add URL adds
     };
     // Shows the bookmarks the program keeps; `bookmarks` must outlive the window.
     BookmarksWindow(SharedState& state, Prompter& prompter, const Clock& clock, Bookmarks& bookmarks, Hooks hooks,

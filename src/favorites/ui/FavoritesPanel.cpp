@@ -58,8 +58,7 @@ void FavoritesPanel::openTile(int row)
             prompter_.warn(problem);
             return;
         }
-        state_.currentPage.name = lastName(tile.detailCaption, state_.separator);
-        hooks_.open(read.address);
+        hooks_.open(read.address, lastName(tile.detailCaption, state_.separator));
         return;
     }
     case TileKind::Up: {

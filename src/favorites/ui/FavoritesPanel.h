@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CurrentPage.h"
 #include "base/Prompter.h"
 #include "base/SharedState.h"
 #include "favorites/FavoritesFolder.h"
@@ -19,7 +20,7 @@ class FavoritesPanel : public QWidget
 public:
     struct Hooks
     {
-        std::function<void(const QString&)> open;       // puts an address into the box and runs Go
+        OpenPage open;                                  // puts an address into the box and runs Go
         std::function<void(const QString&)> showFolder; // the status bar's folder label
         std::function<void(int row)> renameOrDelete;    // the rename-or-delete dialog, modal
     };

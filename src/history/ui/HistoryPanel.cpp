@@ -44,9 +44,9 @@ public:
 
 } // namespace
 
-HistoryPanel::HistoryPanel(HistoryAccess history, SharedState& state, Prompter& prompter,
-                           std::function<void(const QString&)> open, QWidget* parent)
-    : QWidget(parent), history_(std::move(history)), state_(state), prompter_(prompter),
+HistoryPanel::HistoryPanel(HistoryAccess history, Prompter& prompter,
+                           OpenPage open, QWidget* parent)
+    : QWidget(parent), history_(std::move(history)), prompter_(prompter),
       open_(std::move(open)), model_(new IconHistoryModel(this)), tree_(new QTreeView(this))
 {
     auto* bar = new QWidget(this);
@@ -145,8 +145,8 @@ void HistoryPanel::openSelectedVisit()
     if (model_->rowCount() == 0 || !current.isValid() ||
         current.data(HistoryTreeModel::LevelRole).toInt() != 2)
         return;
-    state_.currentPage.name = current.data(HistoryTreeModel::PageNameRole).toString();
-    open_(current.data(HistoryTreeModel::AddressRole).toString());
+    open_(current.data(HistoryTreeModel::AddressRole).toString(),
+          current.data(HistoryTreeModel::PageNameRole).toString());
 }
 
 void HistoryPanel::keyPressed(int key)

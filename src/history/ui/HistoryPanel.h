@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Prompter.h"
-#include "base/SharedState.h"
+#include "base/CurrentPage.h"
 #include "history/History.h"
 #include "history/HistoryTree.h"
 #include "store/Table.h"
@@ -20,8 +20,8 @@ class HistoryPanel : public QWidget
     Q_OBJECT
 public:
     // `open` puts an address into the address box and runs Go.
-    HistoryPanel(HistoryAccess history, SharedState& state, Prompter& prompter,
-                 std::function<void(const QString&)> open, QWidget* parent = nullptr);
+    HistoryPanel(HistoryAccess history, Prompter& prompter,
+                 OpenPage open, QWidget* parent = nullptr);
 
     void loadTree(const QString& key);
     void sortBy(const QString& view); // the four view buttons
@@ -42,9 +42,8 @@ private:
     void deleteSelectedVisits();
 
     HistoryAccess history_;
-    SharedState& state_;
     Prompter& prompter_;
-    std::function<void(const QString&)> open_;
+    OpenPage open_;
     HistoryTreeModel* model_;
     QTreeView* tree_;
     bool expanded_ = false;

@@ -54,9 +54,9 @@ private:
 
 } // namespace
 
-ListsPanel::ListsPanel(SharedState& state, Prompter& prompter, std::function<void(const QString&)> open,
+ListsPanel::ListsPanel(Prompter& prompter, OpenPage open,
                        QWidget* parent)
-    : QWidget(parent), state_(state), prompter_(prompter), open_(std::move(open)),
+    : QWidget(parent), prompter_(prompter), open_(std::move(open)),
       tree_(new QTreeWidget(this))
 {
     tree_->setObjectName(QStringLiteral("ListsTree"));
@@ -99,8 +99,7 @@ void ListsPanel::openSelectedSite()
     QTreeWidgetItem* item = tree_->currentItem();
     if (!item || !item->parent())
         return;
-    state_.currentPage.name = item->data(0, StyleNameRole).toString();
-    open_(item->data(0, TagTextRole).toString());
+    open_(item->data(0, TagTextRole).toString(), item->data(0, StyleNameRole).toString());
 }
 
 void ListsPanel::keyPressed(int key)

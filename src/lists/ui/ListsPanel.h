@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Prompter.h"
-#include "base/SharedState.h"
+#include "base/CurrentPage.h"
 #include "lists/ListsTree.h"
 
 #include <QWidget>
@@ -17,7 +17,7 @@ class ListsPanel : public QWidget
 {
     Q_OBJECT
 public:
-    ListsPanel(SharedState& state, Prompter& prompter, std::function<void(const QString&)> open,
+    ListsPanel(Prompter& prompter, OpenPage open,
                QWidget* parent = nullptr);
 
     void setLists(Lists* lists) { lists_ = lists; }
@@ -34,9 +34,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    SharedState& state_;
     Prompter& prompter_;
-    std::function<void(const QString&)> open_;
+    OpenPage open_;
     Lists* lists_ = nullptr;
     QTreeWidget* tree_;
 };

@@ -13,9 +13,9 @@ constexpr int kRowHeight = 40;
 } // namespace
 
 LinkStrip::LinkStrip(store::Table& toolbar, SharedState& state, const Clock& clock, Prompter& prompter,
-                     std::function<void(const QString&)> open, QWidget* parent)
+                     OpenPage open, QWidget* parent)
     : QWidget(parent), toolbar_(toolbar), state_(state), clock_(clock), prompter_(prompter),
-      links_(new QuickList({"LinksList", "Links", " from the ToolBar ?", false}, toolbar, state, prompter,
+      links_(new QuickList({"LinksList", "Links", " from the ToolBar ?", false}, toolbar, prompter,
                            std::move(open), this))
 {
     setObjectName(QStringLiteral("LinkStrip"));
@@ -39,9 +39,8 @@ void LinkStrip::addStored(const std::vector<QuickItem>& stored)
         addLinkItem(*links_, stored[i].name, stored[i].address, int(i));
 }
 
-QString LinkStrip::addCurrentPage()
+QString LinkStrip::addPage(const CurrentPage& page)
 {
-    const SharedState::CurrentPage& page = state_.currentPage;
     if (const Result<void> added = addLinkRecord(toolbar_, page.name, page.url, clock_.now()); !added)
         prompter_.warn(added.error());
     addLinkItem(*links_, page.name, page.url, links_->count());

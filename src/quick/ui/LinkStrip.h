@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Clock.h"
+#include "base/CurrentPage.h"
 #include "base/Prompter.h"
 #include "base/SharedState.h"
 #include "quick/QuickLinks.h"
@@ -24,13 +25,12 @@ public:
     // `open` puts an address into the address box and runs Go; the table, state, clock and prompter must
     // outlive the strip.
     LinkStrip(store::Table& toolbar, SharedState& state, const Clock& clock, Prompter& prompter,
-              std::function<void(const QString&)> open, QWidget* parent = nullptr);
+              OpenPage open, QWidget* parent = nullptr);
 
     QuickList& links() const { return *links_; }
     void addStored(const std::vector<QuickItem>& stored);
-    // Stores the current page as a link at the end of the strip, which is then shown; answers the status
-    // text.
-    QString addCurrentPage();
+    // Stores the page as a link at the end of the strip, which is then shown; answers the status text.
+    QString addPage(const CurrentPage& page);
 
 private:
     store::Table& toolbar_;

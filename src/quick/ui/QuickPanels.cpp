@@ -17,9 +17,9 @@ enum ItemRole
 };
 } // namespace
 
-QuickList::QuickList(Texts texts, store::Table& table, SharedState& state, Prompter& prompter,
-                     std::function<void(const QString&)> open, QWidget* parent)
-    : QListWidget(parent), texts_(texts), table_(table), state_(state), prompter_(prompter),
+QuickList::QuickList(Texts texts, store::Table& table, Prompter& prompter,
+                     OpenPage open, QWidget* parent)
+    : QListWidget(parent), texts_(texts), table_(table), prompter_(prompter),
       open_(std::move(open))
 {
     setObjectName(QString::fromLatin1(texts.objectName));
@@ -43,9 +43,8 @@ void QuickList::openSelected()
     QListWidgetItem* item = currentItem();
     if (count() == 0 || !item)
         return;
-    if (texts_.setsPageName)
-        state_.currentPage.name = item->data(NameRole).toString();
-    open_(item->data(AddressRole).toString());
+    open_(item->data(AddressRole).toString(),
+          texts_.setsPageName ? std::optional(item->data(NameRole).toString()) : std::nullopt);
 }
 
 void QuickList::deleteSelected()

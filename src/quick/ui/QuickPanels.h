@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Prompter.h"
-#include "base/SharedState.h"
+#include "base/CurrentPage.h"
 #include "quick/QuickLinks.h"
 
 #include <QListWidget>
@@ -23,8 +23,8 @@ public:
         const char* deletePlace; // " from the List ?" or " from the ToolBar ?"
         bool setsPageName;       // a thumbnail opens under its name; a link keeps the current one
     };
-    QuickList(Texts texts, store::Table& table, SharedState& state, Prompter& prompter,
-              std::function<void(const QString&)> open, QWidget* parent = nullptr);
+    QuickList(Texts texts, store::Table& table, Prompter& prompter,
+              OpenPage open, QWidget* parent = nullptr);
 
     QListWidgetItem* makeItem(const QString& name, const QString& address, const QString& text, int position);
     void openSelected();
@@ -41,9 +41,8 @@ protected:
 private:
     Texts texts_;
     store::Table& table_;
-    SharedState& state_;
     Prompter& prompter_;
-    std::function<void(const QString&)> open_;
+    OpenPage open_;
 };
 
 // A thumbnail item after the others: its picture, and name + " - " + address beside it, 60 high.

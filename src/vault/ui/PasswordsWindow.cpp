@@ -46,9 +46,9 @@ QIcon bulb(bool lit)
 
 } // namespace
 
-PasswordsWindow::PasswordsWindow(SharedState& state, Prompter& prompter, Passwords& passwords,
+PasswordsWindow::PasswordsWindow(Prompter& prompter, Passwords& passwords,
                                  PasswordCipher& cipher, Hooks hooks, QWidget* parent)
-    : QDialog(parent, Qt::Window), state_(state), prompter_(prompter), cipher_(cipher),
+    : QDialog(parent, Qt::Window), prompter_(prompter), cipher_(cipher),
       hooks_(std::move(hooks)), passwords_(passwords)
 {
     setObjectName(QStringLiteral("PasswordsWindow"));
@@ -163,7 +163,7 @@ void PasswordsWindow::showEvent(QShowEvent* event)
     widgets::applyStyleGridColors(*grid_);
     // A login begun before any page was open takes the page shown now.
     if (passwords_.isNewRow() && nameBox_->text().isEmpty() && urlBox_->text().isEmpty()) {
-        passwords_.addRow();
+        passwords_.addRow(hooks_.currentPage());
         showCurrent();
     }
     showPassword();
@@ -177,7 +177,7 @@ void PasswordsWindow::showStored()
 
 void PasswordsWindow::addPassword()
 {
-    passwords_.addRow();
+    passwords_.addRow(hooks_.currentPage());
     showCurrent();
     nameBox_->setFocus();
 }
@@ -228,8 +228,7 @@ void PasswordsWindow::goToSite()
 {
     if (urlBox_->text().trimmed().isEmpty())
         return;
-    state_.currentPage.name = nameBox_->text();
-    hooks_.open(urlBox_->text());
+    hooks_.open(urlBox_->text(), nameBox_->text());
 }
 
 void PasswordsWindow::toggleShown()

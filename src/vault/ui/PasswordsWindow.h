@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Prompter.h"
-#include "base/SharedState.h"
+#include "base/CurrentPage.h"
 #include "vault/Passwords.h"
 
 #include <QDialog>
@@ -27,11 +27,12 @@ class PasswordsWindow : public QDialog
 public:
     struct Hooks
     {
-        std::function<void(const QString&)> open; // puts an address into the box and runs Go
+        OpenPage open; // puts an address into the box and runs Go
         std::function<void()> showHelp;
+        std::function<CurrentPage()> currentPage; // what a new login starts with
     };
     // Shows the logins the program keeps; `passwords` must outlive the window.
-    PasswordsWindow(SharedState& state, Prompter& prompter, Passwords& passwords, PasswordCipher& cipher,
+    PasswordsWindow(Prompter& prompter, Passwords& passwords, PasswordCipher& cipher,
                     Hooks hooks, QWidget* parent = nullptr);
 
     void addPassword();
@@ -60,7 +61,6 @@ private:
     void showCurrent();
     void showPassword();
 
-    SharedState& state_;
     Prompter& prompter_;
     PasswordCipher& cipher_;
     Hooks hooks_;
