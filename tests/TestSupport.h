@@ -82,12 +82,12 @@ public:
     QString failure;
     int asked = 0;
 
-    vault::KeyResult key() override
+    Result<vault::SecretKey> key() override
     {
         ++asked;
         if (!failure.isEmpty())
-            return {{}, failure};
-        return {secret, {}};
+            return Failure{failure};
+        return secret;
     }
 };
 

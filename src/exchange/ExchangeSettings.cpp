@@ -19,14 +19,13 @@ const QString kPeersKey = QStringLiteral("Discovery/PeerAddresses");
 // not.
 QString sealTypedPassword(QSettings& file, vault::PasswordCipher& cipher, const QString& password)
 {
-    const vault::Concealed concealed = cipher.encryptPassword(password);
-    if (concealed.error.isEmpty())
-        file.setValue(kPasswordKey, concealed.stored);
+    const Result<QString> sealed = cipher.encryptPassword(password);
+    if (sealed)
+        file.setValue(kPasswordKey, *sealed);
     file.sync();
-    if (!concealed.error.isEmpty() || file.status() != QSettings::NoError)
+    if (!sealed || file.status() != QSettings::NoError)
         return QStringLiteral("The pairing password typed into %1 could not be stored encrypted: %2")
-            .arg(file.fileName(),
-                 concealed.error.isEmpty() ? QStringLiteral("the file cannot be written") : concealed.error);
+            .arg(file.fileName(), sealed ? QStringLiteral("the file cannot be written") : sealed.error());
     return {};
 }
 
@@ -40,10 +39,10 @@ QString readPassword(QSettings& file, vault::PasswordCipher& cipher, QString& pa
         password = stored;
         return sealTypedPassword(file, cipher, password);
     }
-    const vault::Revealed revealed = cipher.decryptPassword(stored);
-    if (!revealed.error.isEmpty())
-        return QStringLiteral("The pairing password cannot be read: ") + revealed.error;
-    password = revealed.password;
+    const Result<QString> revealed = cipher.decryptPassword(stored);
+    if (!revealed)
+        return QStringLiteral("The pairing password cannot be read: ") + revealed.error();
+    password = *revealed;
     return {};
 }
 
@@ -103,11 +102,11 @@ SettingsRead readExchangeSettings(const QString& path, vault::PasswordCipher& ci
 
 Result<void> writePairingPassword(const QString& path, const QString& password, vault::PasswordCipher& cipher)
 {
-    const vault::Concealed concealed = cipher.encryptPassword(password);
-    if (!concealed.error.isEmpty())
-        return Failure{concealed.error};
+    const Result<QString> sealed = cipher.encryptPassword(password);
+    if (!sealed)
+        return Failure{sealed.error()};
     QSettings file(path, QSettings::IniFormat);
-    file.setValue(kPasswordKey, concealed.stored);
+    file.setValue(kPasswordKey, *sealed);
     file.sync();
     if (file.status() != QSettings::NoError) {
         qCWarning(logExchange).noquote() << "the pairing password cannot be written to" << path;

@@ -105,10 +105,10 @@ Result<AccountValues> accountValues(const QStringList& lines, vault::PasswordCip
                         .arg(lines[line])};
             read.emplace_back(field, port);
         } else if (field == mail::PopPasswordField || field == mail::SmtpPasswordField) {
-            const vault::Concealed concealed = cipher.encryptPassword(lines[line]);
-            if (!concealed.error.isEmpty())
-                return Failure{QStringLiteral("The EMail Account sent was not stored: ") + concealed.error};
-            read.emplace_back(field, concealed.stored);
+            const Result<QString> sealed = cipher.encryptPassword(lines[line]);
+            if (!sealed)
+                return Failure{QStringLiteral("The EMail Account sent was not stored: ") + sealed.error()};
+            read.emplace_back(field, *sealed);
         } else {
             read.emplace_back(field, lines[line]);
         }

@@ -21,11 +21,13 @@ QString revealed(const QSettings& settings, const QString& key, vault::PasswordC
     const QString stored = settings.value(key).toString();
     if (stored.isEmpty())
         return {};
-    const vault::Revealed token = cipher.decryptPassword(stored);
-    if (!token.error.isEmpty())
+    const Result<QString> token = cipher.decryptPassword(stored);
+    if (!token) {
         qCInfo(logMail).noquote() << "the stored web-mail" << key
-                                  << "cannot be read, the user is asked again:" << token.error;
-    return token.password;
+                                  << "cannot be read, the user is asked again:" << token.error();
+        return {};
+    }
+    return *token;
 }
 
 // The file exists, owner-only, before anything is written into it.
@@ -58,12 +60,12 @@ GmailTokens loadGmailTokens(const QString& file, vault::PasswordCipher& cipher)
 
 Result<void> saveGmailTokens(const QString& file, const GmailTokens& tokens, vault::PasswordCipher& cipher)
 {
-    const vault::Concealed access = cipher.encryptPassword(tokens.access);
-    const vault::Concealed refresh = cipher.encryptPassword(tokens.refresh);
-    for (const QString& error : {access.error, refresh.error})
-        if (!error.isEmpty()) {
-            qCWarning(logMail).noquote() << "the web-mail tokens cannot be encrypted:" << error;
-            return Failure{error};
+    const Result<QString> access = cipher.encryptPassword(tokens.access);
+    const Result<QString> refresh = cipher.encryptPassword(tokens.refresh);
+    for (const Result<QString>* sealed : {&access, &refresh})
+        if (!*sealed) {
+            qCWarning(logMail).noquote() << "the web-mail tokens cannot be encrypted:" << sealed->error();
+            return Failure{sealed->error()};
         }
     const Failure cannotKeep{QStringLiteral("The web-mail tokens cannot be kept in %1.").arg(file)};
     if (!ownerOnlyFile(file)) {
@@ -71,8 +73,8 @@ Result<void> saveGmailTokens(const QString& file, const GmailTokens& tokens, vau
         return cannotKeep;
     }
     QSettings settings(file, QSettings::IniFormat);
-    settings.setValue(kAccess, access.stored);
-    settings.setValue(kRefresh, refresh.stored);
+    settings.setValue(kAccess, *access);
+    settings.setValue(kRefresh, *refresh);
     settings.setValue(kExpiry, tokens.expiry.toUTC().toString(Qt::ISODate));
     settings.sync();
     // The settings file is written anew through a temporary file; the owner-only rule holds for it too.

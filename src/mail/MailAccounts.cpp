@@ -194,10 +194,10 @@ AccountForm MailAccounts::current(QString& error)
 {
     const auto text = [this](AccountField field) { return table.field(field).toString(); };
     const auto reveal = [&](AccountField field) {
-        const vault::Revealed revealed = cipher_.decryptPassword(text(field));
-        if (!revealed.error.isEmpty())
-            error = revealed.error;
-        return revealed.password;
+        const Result<QString> revealed = cipher_.decryptPassword(text(field));
+        if (!revealed)
+            error = revealed.error();
+        return revealed ? *revealed : QString();
     };
     return {text(AccountNameField),
             text(EmailAddressField),
@@ -224,10 +224,10 @@ Result<void> MailAccounts::save(const AccountForm& form)
     for (auto& [field, password] : passwords) {
         if (trimmedText(password).isEmpty())
             continue;
-        const vault::Concealed concealed = cipher_.encryptPassword(password);
-        if (!concealed.error.isEmpty())
-            return Failure{QStringLiteral("The account was not saved: ") + concealed.error};
-        password = concealed.stored;
+        const Result<QString> sealed = cipher_.encryptPassword(password);
+        if (!sealed)
+            return Failure{QStringLiteral("The account was not saved: ") + sealed.error()};
+        password = *sealed;
     }
     if (!table.isEditing() && !table.edit())
         return Failure{QStringLiteral("There is no account to save.")};
@@ -397,11 +397,11 @@ void AccountList::revealInto(AccountField field, QString& password)
     const QString stored = table.field(field).toString();
     if (stored.isEmpty())
         return;
-    const vault::Revealed revealed = cipher_.decryptPassword(stored);
-    if (revealed.error.isEmpty())
-        password = revealed.password;
+    const Result<QString> revealed = cipher_.decryptPassword(stored);
+    if (revealed)
+        password = *revealed;
     else
-        lastError_ = revealed.error;
+        lastError_ = revealed.error();
 }
 
 } // namespace orvane::mail

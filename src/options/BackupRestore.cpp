@@ -256,15 +256,15 @@ QString BackupRestore::unreadablePasswordsNote(const BackupTable& table, const s
     for (const auto& record : content.records) {
         for (int field : table.secretFields) {
             const QString stored = record->values.value(field).toString();
-            if (!stored.isEmpty() && !cipher_.decryptPassword(stored).error.isEmpty())
+            if (!stored.isEmpty() && !cipher_.decryptPassword(stored))
                 ++unreadable;
         }
     }
     if (unreadable == 0)
         return {};
     const QString name = table.layout->fileName;
-    if (const QString keyError = cipher_.encryptPassword(QStringLiteral("?")).error; !keyError.isEmpty())
-        return QStringLiteral("The passwords restored into %1 could not be checked: %2").arg(name, keyError);
+    if (const Result<QString> sealed = cipher_.encryptPassword(QStringLiteral("?")); !sealed)
+        return QStringLiteral("The passwords restored into %1 could not be checked: %2").arg(name, sealed.error());
     return QStringLiteral(
                "%1 was restored, but %2 of its passwords cannot be read on this computer: they were "
                "saved with another key. Please enter those passwords again.")

@@ -22,26 +22,25 @@ namespace {
 constexpr QFileDevice::Permissions kUserOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // Creates `folder` (and the folders above it) when missing, the last one open to the user alone.
-// Answers an error text, empty on success.
-QString makePrivateFolder(const QString& folder)
+Result<void> makePrivateFolder(const QString& folder)
 {
     if (QFileInfo(folder).isDir())
         return {};
     if (!QDir().mkpath(folder) || !QFile::setPermissions(folder, kUserOnlyFile | QFileDevice::ExeOwner))
-        return QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder));
+        return Failure{QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder))};
     return {};
 }
 
 // Writes `bytes` as the whole file at `path`, readable and writable by the user alone from the start.
-QString writeUserOnlyFile(const QString& path, const QByteArray& bytes)
+Result<void> writeUserOnlyFile(const QString& path, const QByteArray& bytes)
 {
-    if (QString problem = makePrivateFolder(QFileInfo(path).path()); !problem.isEmpty())
-        return problem;
+    if (Result<void> folder = makePrivateFolder(QFileInfo(path).path()); !folder)
+        return folder;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kUserOnlyFile) ||
         file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("%1 cannot be written: %2")
-            .arg(QDir::toNativeSeparators(path), file.errorString());
+        return Failure{QStringLiteral("%1 cannot be written: %2")
+                           .arg(QDir::toNativeSeparators(path), file.errorString())};
     return {};
 }
 
@@ -59,8 +58,9 @@ QString keyFileProblem(const struct stat& status)
     return {};
 }
 
-// Reads the key straight into `key`, so no other buffer ever holds it. The open never waits: a named
-// pipe put in the key file's place would block it until a writer comes.
+// Reads the key straight into `key`, so no other buffer ever holds it; answers why it could not, or
+// nothing. The open never waits: a named pipe put in the key file's place would block it until a writer
+// comes.
 QString readKeyFile(const QString& path, SecretKey& key)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -95,7 +95,7 @@ public:
     {
     }
 
-    KeyResult key() override
+    Result<SecretKey> key() override
     {
         if (chosen_)
             return chosen_->key();
@@ -103,16 +103,16 @@ public:
             return use(file_);
         // The keyring's questions keep the windows working, so a second save may come meanwhile.
         if (asking_)
-            return {{}, QStringLiteral("The system keyring is waiting for an answer. Save again when it has "
-                                       "been given.")};
+            return Failure{QStringLiteral("The system keyring is waiting for an answer. Save again when it "
+                                          "has been given.")};
         asking_ = true;
-        KeyResult result = choose();
+        Result<SecretKey> result = choose();
         asking_ = false;
         return result;
     }
 
 private:
-    KeyResult choose()
+    Result<SecretKey> choose()
     {
         const bool inKeyring = QFileInfo::exists(markerPath_);
         KeychainKeyStore::Lookup lookup = keyring_.lookUp(inKeyring);
@@ -132,11 +132,11 @@ private:
             break;
         }
         if (inKeyring)
-            return {{}, lookup.result.error + QStringLiteral(" The passwords key is kept there.")};
-        return useFileInstead(lookup.result.error);
+            return Failure{lookup.result.error() + QStringLiteral(" The passwords key is kept there.")};
+        return useFileInstead(lookup.result.error());
     }
 
-    KeyResult use(KeyStore& store)
+    Result<SecretKey> use(KeyStore& store)
     {
         chosen_ = &store;
         return store.key();
@@ -144,10 +144,10 @@ private:
 
     // The keyring answered but cannot keep the key: the key file does, and the user learns so once (from
     // then on the file exists and is used first).
-    KeyResult useFileInstead(const QString& why)
+    Result<SecretKey> useFileInstead(const QString& why)
     {
-        KeyResult result = use(file_);
-        if (result.key && tell_)
+        Result<SecretKey> result = use(file_);
+        if (result && tell_)
             tell_(QStringLiteral("%1\nThe key of the stored passwords is kept in %2 instead, readable by you "
                                  "alone. Keep it with your backups: without it the stored passwords cannot be "
                                  "read.")
@@ -156,19 +156,19 @@ private:
     }
 
     // The marker goes first: a key in the keyring is never left without it.
-    KeyResult createInKeyring()
+    Result<SecretKey> createInKeyring()
     {
-        const QString problem = writeUserOnlyFile(
-            markerPath_, "The key of the stored passwords is kept in the system keyring.\n");
-        if (!problem.isEmpty())
-            return {{}, problem};
-        KeyResult created = keyring_.create();
-        if (created.key) {
+        if (Result<void> marked = writeUserOnlyFile(
+                markerPath_, "The key of the stored passwords is kept in the system keyring.\n");
+            !marked)
+            return Failure{marked.error()};
+        Result<SecretKey> created = keyring_.create();
+        if (created) {
             chosen_ = &keyring_;
             return created;
         }
         QFile::remove(markerPath_);
-        return useFileInstead(created.error);
+        return useFileInstead(created.error());
     }
 
     KeyFileStore file_;
@@ -204,7 +204,7 @@ KeyFileStore::KeyFileStore(const QString& folder)
 {
 }
 
-KeyResult KeyFileStore::key()
+Result<SecretKey> KeyFileStore::key()
 {
     return exists() ? read() : create();
 }
@@ -214,28 +214,27 @@ bool KeyFileStore::exists() const
     return QFileInfo(path_).exists() || QFileInfo(path_).isSymLink();
 }
 
-KeyResult KeyFileStore::read() const
+Result<SecretKey> KeyFileStore::read() const
 {
     SecretKey key;
     const QString problem = readKeyFile(path_, key);
     if (problem.isEmpty())
-        return {key, {}};
-    return {{},
-            QStringLiteral("The passwords key file %1 is not used: %2. It is left as it is.")
-                .arg(QDir::toNativeSeparators(path_), problem)};
+        return key;
+    return Failure{QStringLiteral("The passwords key file %1 is not used: %2. It is left as it is.")
+                       .arg(QDir::toNativeSeparators(path_), problem)};
 }
 
-KeyResult KeyFileStore::create() const
+Result<SecretKey> KeyFileStore::create() const
 {
     if (!sodiumReady())
-        return {{}, QStringLiteral("The cipher library cannot start.")};
+        return Failure{QStringLiteral("The cipher library cannot start.")};
     const SecretKey key = SecretKey::random();
     QByteArray bytes(reinterpret_cast<const char*>(key.data()), qsizetype(SecretKey::kSize));
-    const QString problem = writeUserOnlyFile(path_, bytes);
+    const Result<void> written = writeUserOnlyFile(path_, bytes);
     ::sodium_memzero(bytes.data(), size_t(bytes.size()));
-    if (!problem.isEmpty())
-        return {{}, problem};
-    return {key, {}};
+    if (!written)
+        return Failure{written.error()};
+    return key;
 }
 
 std::unique_ptr<KeyStore> userKeyStore(const QString& configFolder, std::function<void(const QString&)> tell)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QString>
 
 #include <array>
@@ -36,19 +38,14 @@ private:
     std::array<unsigned char, kSize> bytes_{};
 };
 
-struct KeyResult
-{
-    std::optional<SecretKey> key; // missing when the key cannot be had
-    QString error;                // why not, in words for the user; empty when the key is there
-};
-
 // Where the key of the stored passwords is kept. The first use creates a new random key and saves it; an
 // existing key is never replaced, since every password stored with it would become unreadable.
 class KeyStore
 {
 public:
     virtual ~KeyStore() = default;
-    virtual KeyResult key() = 0;
+    // The key, or why it cannot be had, in words for the user.
+    virtual Result<SecretKey> key() = 0;
 };
 
 // The key in the file "passwords.key" of a folder that belongs to the user (the program's configuration
@@ -60,13 +57,13 @@ class KeyFileStore final : public KeyStore
 public:
     explicit KeyFileStore(const QString& folder);
 
-    KeyResult key() override;
+    Result<SecretKey> key() override;
     bool exists() const;
     const QString& path() const { return path_; }
 
 private:
-    KeyResult read() const;
-    KeyResult create() const;
+    Result<SecretKey> read() const;
+    Result<SecretKey> create() const;
 
     QString path_;
 };

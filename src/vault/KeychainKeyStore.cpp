@@ -65,7 +65,7 @@ KeychainKeyStore::KeychainKeyStore(std::chrono::milliseconds timeout, std::chron
 {
 }
 
-KeyResult KeychainKeyStore::key()
+Result<SecretKey> KeychainKeyStore::key()
 {
     Lookup lookup = lookUp();
     return lookup.status == Status::Missing ? create() : lookup.result;
@@ -76,40 +76,38 @@ KeychainKeyStore::Lookup KeychainKeyStore::lookUp(bool mayAsk) const
     const auto job = finishedInTime(std::make_unique<QKeychain::ReadPasswordJob>(kService),
                                     mayAsk ? promptTimeout_ : timeout_);
     if (!job)
-        return {Status::Unavailable, {{}, unavailableText(QStringLiteral("no answer in time"))}};
+        return {Status::Unavailable, Failure{unavailableText(QStringLiteral("no answer in time"))}};
     if (job->error() == QKeychain::EntryNotFound)
-        return {Status::Missing, {}};
+        return {Status::Missing, Failure{}};
     if (meansNoKeyring(job->error()))
-        return {Status::Unavailable, {{}, unavailableText(job->errorString())}};
+        return {Status::Unavailable, Failure{unavailableText(job->errorString())}};
     if (job->error() != QKeychain::NoError)
-        return {Status::Failed, {{}, refusedText(job->errorString())}};
+        return {Status::Failed, Failure{refusedText(job->errorString())}};
     // QtKeychain keeps copies of the key bytes of its own, out of reach for wiping.
     const QByteArray bytes = job->binaryData();
     if (bytes.size() != qsizetype(SecretKey::kSize))
-        return {Status::Failed,
-                {{},
-                 QStringLiteral("The passwords key in the system keyring is damaged (it has %1 bytes "
-                                "instead of %2); it is left as it is.")
-                     .arg(bytes.size())
-                     .arg(SecretKey::kSize)}};
+        return {Status::Failed, Failure{QStringLiteral("The passwords key in the system keyring is damaged (it "
+                                                       "has %1 bytes instead of %2); it is left as it is.")
+                                            .arg(bytes.size())
+                                            .arg(SecretKey::kSize)}};
     SecretKey key;
     std::copy(bytes.cbegin(), bytes.cend(), key.data());
-    return {Status::Found, {key, {}}};
+    return {Status::Found, key};
 }
 
-KeyResult KeychainKeyStore::create() const
+Result<SecretKey> KeychainKeyStore::create() const
 {
     if (!sodiumReady())
-        return {{}, QStringLiteral("The cipher library cannot start.")};
+        return Failure{QStringLiteral("The cipher library cannot start.")};
     const SecretKey key = SecretKey::random();
     auto job = std::make_unique<QKeychain::WritePasswordJob>(kService);
     job->setBinaryData(QByteArray(reinterpret_cast<const char*>(key.data()), qsizetype(SecretKey::kSize)));
     const auto finished = finishedInTime(std::move(job), promptTimeout_);
     if (!finished)
-        return {{}, unavailableText(QStringLiteral("no answer in time"))};
+        return Failure{unavailableText(QStringLiteral("no answer in time"))};
     if (finished->error() != QKeychain::NoError)
-        return {{}, refusedText(finished->errorString())};
-    return {key, {}};
+        return Failure{refusedText(finished->errorString())};
+    return key;
 }
 
 } // namespace orvane::vault

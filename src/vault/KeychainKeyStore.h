@@ -22,7 +22,7 @@ public:
                               std::chrono::milliseconds promptTimeout = kPromptTimeout);
 
     // Reads the key; creates and saves a new one when the keyring answers that it holds none.
-    KeyResult key() override;
+    Result<SecretKey> key() override;
 
     enum class Status
     {
@@ -34,13 +34,13 @@ public:
     struct Lookup
     {
         Status status = Status::Unavailable;
-        KeyResult result;
+        Result<SecretKey> result = Failure{};
     };
     // What the keyring holds, without creating anything. `mayAsk`: the keyring may ask the user first (a
     // locked keyring that holds the key), so the answer is awaited as long as a save's.
     Lookup lookUp(bool mayAsk = false) const;
     // Saves a new random key in the keyring and answers it.
-    KeyResult create() const;
+    Result<SecretKey> create() const;
 
 private:
     std::chrono::milliseconds timeout_;

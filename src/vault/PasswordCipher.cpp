@@ -57,31 +57,27 @@ bool isEncryptedPassword(const QString& stored)
 
 PasswordCipher::PasswordCipher(KeyStore& keys) : keys_(keys) {}
 
-const SecretKey* PasswordCipher::key(QString& error)
+Result<const SecretKey*> PasswordCipher::key()
 {
     if (key_)
         return &*key_;
-    if (!sodiumReady()) {
-        error = QStringLiteral("The cipher library cannot start.");
-        return nullptr;
-    }
-    KeyResult fetched = keys_.key();
-    if (!fetched.key) {
-        error = fetched.error;
-        return nullptr;
-    }
-    key_ = std::move(fetched.key);
+    if (!sodiumReady())
+        return Failure{QStringLiteral("The cipher library cannot start.")};
+    Result<SecretKey> fetched = keys_.key();
+    if (!fetched)
+        return Failure{fetched.error()};
+    key_ = std::move(fetched).value();
     return &*key_;
 }
 
-Concealed PasswordCipher::encryptPassword(const QString& plain)
+Result<QString> PasswordCipher::encryptPassword(const QString& plain)
 {
     if (plain.isEmpty())
-        return {};
-    QString error;
-    const SecretKey* secret = key(error);
-    if (!secret)
-        return {{}, error};
+        return QString();
+    const Result<const SecretKey*> found = key();
+    if (!found)
+        return Failure{found.error()};
+    const SecretKey* secret = *found;
     QByteArray message = plain.toUtf8();
     const Wiped wipeMessage(message);
     QByteArray sealed(qsizetype(kNonceSize + size_t(message.size()) + kTagSize), Qt::Uninitialized);
@@ -90,30 +86,30 @@ Concealed PasswordCipher::encryptPassword(const QString& plain)
     ::crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + kNonceSize, nullptr, bytesOf(message.constData()),
                                                  size_t(message.size()), bytesOf(kVersion), kVersionSize,
                                                  nullptr, nonce, secret->data());
-    return {QLatin1String(kVersion) + QString::fromLatin1(sealed.toBase64()), {}};
+    return QLatin1String(kVersion) + QString::fromLatin1(sealed.toBase64());
 }
 
-Revealed PasswordCipher::decryptPassword(const QString& stored)
+Result<QString> PasswordCipher::decryptPassword(const QString& stored)
 {
     if (stored.isEmpty())
-        return {};
+        return QString();
     if (!stored.startsWith(QLatin1String(kVersion)))
-        return {{}, QStringLiteral("The stored password is in a form this program does not know.")};
+        return Failure{QStringLiteral("The stored password is in a form this program does not know.")};
     const QByteArray sealed = sealedBytes(stored);
     if (sealed.isEmpty())
-        return {{}, unreadableText()};
-    QString error;
-    const SecretKey* secret = key(error);
-    if (!secret)
-        return {{}, error};
+        return Failure{unreadableText()};
+    const Result<const SecretKey*> found = key();
+    if (!found)
+        return Failure{found.error()};
+    const SecretKey* secret = *found;
     const auto* nonce = bytesOf(sealed.constData());
     QByteArray message(qsizetype(size_t(sealed.size()) - kNonceSize - kTagSize), Qt::Uninitialized);
     const Wiped wipeMessage(message);
     if (::crypto_aead_xchacha20poly1305_ietf_decrypt(
             reinterpret_cast<unsigned char*>(message.data()), nullptr, nullptr, nonce + kNonceSize,
             size_t(sealed.size()) - kNonceSize, bytesOf(kVersion), kVersionSize, nonce, secret->data()) != 0)
-        return {{}, unreadableText()};
-    return {QString::fromUtf8(message), {}};
+        return Failure{unreadableText()};
+    return QString::fromUtf8(message);
 }
 
 } // namespace orvane::vault

@@ -8,18 +8,6 @@
 
 namespace orvane::vault {
 
-struct Concealed
-{
-    QString stored; // the form to store; empty for an empty password, or when `error` is set
-    QString error;  // why the password could not be encrypted; nothing may be stored then
-};
-
-struct Revealed
-{
-    QString password; // empty when `error` is set
-    QString error;    // why the stored value cannot be read
-};
-
 // Whether a stored value has the encrypted form below (a value a person typed into a file has not).
 bool isEncryptedPassword(const QString& stored);
 
@@ -37,13 +25,15 @@ class PasswordCipher
 public:
     explicit PasswordCipher(KeyStore& keys);
 
-    Concealed encryptPassword(const QString& plain);
+    // The form to store (empty for an empty password), or why the password could not be encrypted:
+    // nothing may be stored then.
+    Result<QString> encryptPassword(const QString& plain);
     // The password of a stored value. A value that fails authentication (another key, damaged, cut short,
-    // not base64, an unknown version) answers an error and never a password.
-    Revealed decryptPassword(const QString& stored);
+    // not base64, an unknown version) answers why, and never a password.
+    Result<QString> decryptPassword(const QString& stored);
 
 private:
-    const SecretKey* key(QString& error);
+    Result<const SecretKey*> key();
 
     KeyStore& keys_;
     std::optional<SecretKey> key_;

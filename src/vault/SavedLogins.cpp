@@ -50,7 +50,7 @@ std::vector<SavedLogin> SavedLogins::loginsFor(const QUrl& page)
     return found;
 }
 
-Revealed SavedLogins::password(const SavedLogin& login)
+Result<QString> SavedLogins::password(const SavedLogin& login)
 {
     // Read on a walk, which leaves the row the Passwords window shows as its current row.
     QString stored;
@@ -59,7 +59,7 @@ Revealed SavedLogins::password(const SavedLogin& login)
             stored = rows.field(PasswordStored).toString();
     });
     if (stored.isEmpty())
-        return {{}, QStringLiteral("the login has no stored password")};
+        return Failure{QStringLiteral("the login has no stored password")};
     return cipher_.decryptPassword(stored);
 }
 
@@ -70,8 +70,8 @@ LoginOffer SavedLogins::offerFor(const QUrl& page, const QString& userId, const 
     for (const SavedLogin& login : loginsFor(page)) {
         if (login.userId != userId)
             continue;
-        const Revealed stored = password(login);
-        return stored.error.isEmpty() && stored.password == typed ? LoginOffer::None : LoginOffer::Update;
+        const Result<QString> stored = password(login);
+        return stored && *stored == typed ? LoginOffer::None : LoginOffer::Update;
     }
     return LoginOffer::Save;
 }
@@ -79,9 +79,9 @@ LoginOffer SavedLogins::offerFor(const QUrl& page, const QString& userId, const 
 Result<void> SavedLogins::store(const QString& siteName, const QUrl& page, const QString& userId,
                                 const QString& password)
 {
-    const Concealed concealed = cipher_.encryptPassword(password);
-    if (!concealed.error.isEmpty())
-        return Failure{concealed.error};
+    const Result<QString> sealed = cipher_.encryptPassword(password);
+    if (!sealed)
+        return Failure{sealed.error()};
     Passwords& passwords = passwords_();
     QString name = siteName;
     QString address = storedAddress(page);
@@ -97,7 +97,7 @@ Result<void> SavedLogins::store(const QString& siteName, const QUrl& page, const
     }
     if (!known)
         passwords.addRow({name, address});
-    if (Result<void> saved = passwords.save(name, address, userId, concealed.stored); !saved)
+    if (Result<void> saved = passwords.save(name, address, userId, *sealed); !saved)
         return saved;
     emit stored();
     return {};

@@ -45,7 +45,7 @@ public:
 
     // The logins stored for exactly this page's scheme, host and port.
     std::vector<SavedLogin> loginsFor(const QUrl& page);
-    Revealed password(const SavedLogin& login);
+    Result<QString> password(const SavedLogin& login);
     LoginOffer offerFor(const QUrl& page, const QString& userId, const QString& typed);
     // Stores the login, or the new password of a stored user of the site; answers why it could not be.
     Result<void> store(const QString& siteName, const QUrl& page, const QString& userId,

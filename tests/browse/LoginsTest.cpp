@@ -234,7 +234,7 @@ TEST_F(LoginsTest, AChangedPasswordIsOfferedAsAnUpdate)
     test::click(bar(tab), u"Update"_s);
     const std::vector<vault::SavedLogin> stored = logins().loginsFor(QUrl(server.url(u"/"_s)));
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(logins().password(stored[0]).password, u"new one"_s);
+    EXPECT_EQ(logins().password(stored[0]).value(), u"new one"_s);
 }
 
 TEST_F(LoginsTest, NeverForThisSiteIsRememberedAndOtherSitesAreStillAsked)
@@ -306,7 +306,7 @@ TEST_F(LoginsTest, HttpSignInIsFilledFromTheStoreAndRemembered)
     const std::vector<vault::SavedLogin> remembered = logins().loginsFor(QUrl(server.url(u"/"_s)));
     ASSERT_EQ(remembered.size(), 1u);
     EXPECT_EQ(remembered[0].userId, u"ann"_s);
-    EXPECT_EQ(logins().password(remembered[0]).password, u"secret"_s);
+    EXPECT_EQ(logins().password(remembered[0]).value(), u"secret"_s);
 
     // A site with a stored login: the dialog comes filled (the engine keeps the first site's sign-in for
     // the run, so the second site is one it never signed in to).

@@ -121,8 +121,8 @@ TEST_F(SendingTest, AnAccountArrivesEncryptedWithTheReceiversKey)
                                              store::layouts::emailCfg());
     ASSERT_EQ(read.content.records.size(), 1u);
     const QString stored = read.content.records.front()->values[mail::PopPasswordField].toString();
-    EXPECT_EQ(bobData.cipher.decryptPassword(stored).password, u"pop secret"_s);
-    EXPECT_FALSE(annData.cipher.decryptPassword(stored).error.isEmpty());
+    EXPECT_EQ(bobData.cipher.decryptPassword(stored).value(), u"pop secret"_s);
+    EXPECT_FALSE(annData.cipher.decryptPassword(stored).ok());
 }
 
 } // namespace

@@ -124,7 +124,7 @@ protected:
             store::tablefile::read(copy.path(store::layouts::emailCfg()), store::layouts::emailCfg());
         return read.content.records.empty() ? QVariant() : read.content.records.front()->values.value(at);
     }
-    QString revealed(int at) { return copy.cipher.decryptPassword(field(at).toString()).password; }
+    QString revealed(int at) { return copy.cipher.decryptPassword(field(at).toString()).value(); }
 
     Collections copy;
 };

@@ -304,12 +304,12 @@ TEST_F(BackupRestoreTest, ARestoreThatCannotWriteTheWorkingFileLeavesTheTableInU
 
 TEST_F(BackupRestoreTest, PasswordsStayEncryptedAndAnotherKeyAsksForThemAgain)
 {
-    const QString sealed = cipher.encryptPassword(kPassword).stored;
+    const QString sealed = cipher.encryptPassword(kPassword).value();
     tables[kPasswords]->edit();
     tables[kPasswords]->setField(vault::PasswordStored, sealed);
     tables[kPasswords]->post();
     seed(workingPath(kMailAccounts), store::layouts::emailCfg(), QStringLiteral("pop.example.com"),
-         mail::PopPasswordField, cipher.encryptPassword(kPassword).stored);
+         mail::PopPasswordField, cipher.encryptPassword(kPassword).value());
 
     ASSERT_TRUE(make().backupFiles(backup.path()).completed());
     for (const QString& name : {u"Passwords.cds"_s, u"EMailCfg.cds"_s}) {
@@ -321,7 +321,7 @@ TEST_F(BackupRestoreTest, PasswordsStayEncryptedAndAnotherKeyAsksForThemAgain)
     // The same computer reads them back without a word.
     const RunReport same = make().restoreFiles(backup.path());
     EXPECT_TRUE(same.notes.isEmpty()) << same.details().toStdString();
-    EXPECT_EQ(cipher.decryptPassword(tables[kPasswords]->field(vault::PasswordStored).toString()).password,
+    EXPECT_EQ(cipher.decryptPassword(tables[kPasswords]->field(vault::PasswordStored).toString()).value(),
               kPassword);
 
     // Another computer has another key.

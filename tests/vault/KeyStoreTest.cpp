@@ -24,6 +24,7 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace orvane;
 using namespace orvane::vault;
 
 namespace {
@@ -37,9 +38,9 @@ int modeOf(const QString& path)
 // Whether a password stored under the key of `writer` reads back under the key of `reader`.
 bool sameKey(KeyStore& writer, KeyStore& reader)
 {
-    const Concealed concealed = PasswordCipher(writer).encryptPassword(QStringLiteral("pässwörd 🔑"));
-    return concealed.error.isEmpty() &&
-           PasswordCipher(reader).decryptPassword(concealed.stored).password == QStringLiteral("pässwörd 🔑");
+    const Result<QString> sealed = PasswordCipher(writer).encryptPassword(QStringLiteral("pässwörd 🔑"));
+    const Result<QString> revealed = sealed ? PasswordCipher(reader).decryptPassword(*sealed) : sealed;
+    return revealed && *revealed == QStringLiteral("pässwörd 🔑");
 }
 
 class KeyStoreTest : public ::testing::Test
@@ -54,8 +55,8 @@ TEST_F(KeyStoreTest, TheFirstUseCreatesAKeyForTheUserAlone)
 {
     KeyFileStore store(folder);
     EXPECT_FALSE(QFile::exists(keyPath)); // nothing happens before the key is needed
-    const KeyResult first = store.key();
-    ASSERT_TRUE(first.key) << first.error.toStdString();
+    const Result<SecretKey> first = store.key();
+    ASSERT_TRUE(first.ok()) << first.error().toStdString();
     EXPECT_EQ(store.path(), keyPath);
     EXPECT_EQ(QFile(keyPath).size(), qint64(SecretKey::kSize));
     EXPECT_EQ(modeOf(keyPath), 0600);
@@ -89,9 +90,9 @@ TEST_F(KeyStoreTest, AnUnfitKeyFileIsRefusedAndLeftAsItIs)
         ASSERT_TRUE(QDir().mkpath(folder));
         ASSERT_TRUE(orvane::test::writeFile(keyPath, c.bytes));
         ASSERT_EQ(::chmod(QFile::encodeName(keyPath).constData(), mode_t(c.mode)), 0);
-        const KeyResult result = KeyFileStore(folder).key();
-        EXPECT_FALSE(result.key) << c.what;
-        EXPECT_TRUE(result.error.contains(keyPath)) << c.what << ": " << result.error.toStdString();
+        const Result<SecretKey> result = KeyFileStore(folder).key();
+        EXPECT_FALSE(result.ok()) << c.what;
+        EXPECT_TRUE(result.error().contains(keyPath)) << c.what << ": " << result.error().toStdString();
         EXPECT_EQ(orvane::test::readFile(keyPath), c.bytes) << c.what;
         EXPECT_EQ(modeOf(keyPath), c.mode) << c.what;
     }
@@ -100,9 +101,9 @@ TEST_F(KeyStoreTest, AnUnfitKeyFileIsRefusedAndLeftAsItIs)
 TEST_F(KeyStoreTest, AFolderInPlaceOfTheKeyFileIsRefused)
 {
     ASSERT_TRUE(QDir().mkpath(keyPath));
-    const KeyResult result = KeyFileStore(folder).key();
-    EXPECT_FALSE(result.key);
-    EXPECT_FALSE(result.error.isEmpty());
+    const Result<SecretKey> result = KeyFileStore(folder).key();
+    EXPECT_FALSE(result.ok());
+    EXPECT_FALSE(result.error().isEmpty());
 }
 
 // Runs with no keyring service to be found: no session bus address, no display to start one for, and
@@ -133,11 +134,11 @@ protected:
     }
 
     // The key, answered within `deadline` (well below the keyring's own time-out).
-    KeyResult keyWithin(KeyStore& store, qint64 deadlineMs = 2500)
+    Result<SecretKey> keyWithin(KeyStore& store, qint64 deadlineMs = 2500)
     {
         QElapsedTimer clock;
         clock.start();
-        KeyResult result = store.key();
+        Result<SecretKey> result = store.key();
         EXPECT_LT(clock.elapsed(), deadlineMs);
         return result;
     }
@@ -155,8 +156,8 @@ TEST_F(UserKeyStoreTest, WithoutAKeyringTheKeyFileIsUsedAndFoundAgain)
 {
     const auto store = userKeyStore(folder);
     EXPECT_FALSE(QFile::exists(keyPath));
-    const KeyResult result = keyWithin(*store);
-    ASSERT_TRUE(result.key) << result.error.toStdString();
+    const Result<SecretKey> result = keyWithin(*store);
+    ASSERT_TRUE(result.ok()) << result.error().toStdString();
     EXPECT_EQ(modeOf(keyPath), 0600);
 
     const auto again = userKeyStore(folder);
@@ -171,9 +172,9 @@ TEST_F(UserKeyStoreTest, AKeyKeptInTheKeyringIsNeverReplacedByANewKeyFile)
     ASSERT_TRUE(
         orvane::test::writeFile(folder + QStringLiteral("/passwords-key-in-keyring"), "in the keyring\n"));
     const auto store = userKeyStore(folder);
-    const KeyResult result = keyWithin(*store);
-    EXPECT_FALSE(result.key);
-    EXPECT_TRUE(result.error.contains(QStringLiteral("keyring"))) << result.error.toStdString();
+    const Result<SecretKey> result = keyWithin(*store);
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.error().contains(QStringLiteral("keyring"))) << result.error().toStdString();
     EXPECT_FALSE(QFile::exists(keyPath));
 }
 
@@ -245,8 +246,8 @@ private:
 TEST_F(RealKeyringTest, AKeyringNeverSetUpLeavesTheKeyToTheKeyFileAndSaysSoOnce)
 {
     start(Keyring::NeverSetUp);
-    const KeyResult result = keyWithin(*store, 30000);
-    ASSERT_TRUE(result.key) << result.error.toStdString();
+    const Result<SecretKey> result = keyWithin(*store, 30000);
+    ASSERT_TRUE(result.ok()) << result.error().toStdString();
     EXPECT_EQ(modeOf(keyPath), 0600);
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.first().contains(keyPath)) << told.first().toStdString();
@@ -262,8 +263,8 @@ TEST_F(RealKeyringTest, AKeyringNeverSetUpLeavesTheKeyToTheKeyFileAndSaysSoOnce)
 TEST_F(RealKeyringTest, AWorkingKeyringKeepsTheKeyAndGivesItBack)
 {
     start(Keyring::Unlocked);
-    const KeyResult result = keyWithin(*store, 30000);
-    ASSERT_TRUE(result.key) << result.error.toStdString();
+    const Result<SecretKey> result = keyWithin(*store, 30000);
+    ASSERT_TRUE(result.ok()) << result.error().toStdString();
     EXPECT_FALSE(QFile::exists(keyPath));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/passwords-key-in-keyring")));
     EXPECT_TRUE(told.isEmpty());

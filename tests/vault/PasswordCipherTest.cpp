@@ -6,6 +6,7 @@
 
 #include <vector>
 
+using namespace orvane;
 using namespace orvane::vault;
 
 namespace {
@@ -18,9 +19,9 @@ protected:
 
     QString stored(const QString& password)
     {
-        const Concealed concealed = cipher.encryptPassword(password);
-        EXPECT_TRUE(concealed.error.isEmpty()) << concealed.error.toStdString();
-        return concealed.stored;
+        const Result<QString> sealed = cipher.encryptPassword(password);
+        EXPECT_TRUE(sealed.ok()) << sealed.error().toStdString();
+        return sealed ? *sealed : QString();
     }
 };
 
@@ -38,9 +39,9 @@ TEST_F(PasswordCipherTest, EveryCharacterSurvivesTheRoundTrip)
         QString(1000, QChar(u'x')) + QStringLiteral("日"),
     };
     for (const QString& password : passwords) {
-        const Revealed revealed = cipher.decryptPassword(stored(password));
-        EXPECT_EQ(revealed.password, password);
-        EXPECT_TRUE(revealed.error.isEmpty()) << revealed.error.toStdString();
+        const Result<QString> revealed = cipher.decryptPassword(stored(password));
+        ASSERT_TRUE(revealed.ok()) << revealed.error().toStdString();
+        EXPECT_EQ(*revealed, password);
     }
 }
 
@@ -49,7 +50,7 @@ TEST_F(PasswordCipherTest, TheSamePasswordIsStoredDifferentlyEachTime)
     const QString first = stored(QStringLiteral("same"));
     const QString second = stored(QStringLiteral("same"));
     EXPECT_NE(first, second);
-    EXPECT_EQ(cipher.decryptPassword(second).password, QStringLiteral("same"));
+    EXPECT_EQ(cipher.decryptPassword(second).value(), QStringLiteral("same"));
 }
 
 TEST_F(PasswordCipherTest, TheStoredFormNeverHoldsThePassword)
@@ -69,7 +70,7 @@ TEST_F(PasswordCipherTest, ADamagedValueGivesAnErrorAndNoPassword)
     const qsizetype middle = good.size() / 2;
     flipped[middle] = good[middle] == u'A' ? u'B' : u'A';
     orvane::test::MemoryKeyStore otherKeys;
-    const QString underAnotherKey = PasswordCipher(otherKeys).encryptPassword(QStringLiteral("x")).stored;
+    const QString underAnotherKey = PasswordCipher(otherKeys).encryptPassword(QStringLiteral("x")).value();
 
     const std::vector<std::pair<const char*, QString>> cases{
         {"one character changed", flipped},
@@ -84,17 +85,17 @@ TEST_F(PasswordCipherTest, ADamagedValueGivesAnErrorAndNoPassword)
         {"another key", underAnotherKey},
     };
     for (const auto& [what, value] : cases) {
-        const Revealed revealed = cipher.decryptPassword(value);
-        EXPECT_FALSE(revealed.error.isEmpty()) << what;
-        EXPECT_TRUE(revealed.password.isEmpty()) << what;
+        const Result<QString> revealed = cipher.decryptPassword(value);
+        EXPECT_FALSE(revealed.ok()) << what;
+        EXPECT_FALSE(revealed.error().isEmpty()) << what;
     }
 }
 
 TEST_F(PasswordCipherTest, TheKeyIsAskedForOnFirstUseOnly)
 {
     EXPECT_EQ(keys.asked, 0);
-    EXPECT_TRUE(cipher.decryptPassword(QString()).error.isEmpty()); // a row without a password
-    EXPECT_EQ(cipher.encryptPassword(QString()).stored, QString());
+    EXPECT_EQ(cipher.decryptPassword(QString()).value(), QString()); // a row without a password
+    EXPECT_EQ(cipher.encryptPassword(QString()).value(), QString());
     EXPECT_EQ(keys.asked, 0);
     stored(QStringLiteral("one"));
     stored(QStringLiteral("two"));
@@ -104,16 +105,16 @@ TEST_F(PasswordCipherTest, TheKeyIsAskedForOnFirstUseOnly)
 TEST_F(PasswordCipherTest, AKeyThatCannotBeHadIsAnErrorAndAskedForAgain)
 {
     keys.failure = QStringLiteral("The system keyring refused the passwords key.");
-    const Concealed concealed = cipher.encryptPassword(QStringLiteral("secret"));
-    EXPECT_EQ(concealed.error, keys.failure);
-    EXPECT_TRUE(concealed.stored.isEmpty());
+    const Result<QString> sealed = cipher.encryptPassword(QStringLiteral("secret"));
+    EXPECT_FALSE(sealed.ok());
+    EXPECT_EQ(sealed.error(), keys.failure);
     orvane::test::MemoryKeyStore goodKeys;
     goodKeys.secret = keys.secret;
-    const QString value = PasswordCipher(goodKeys).encryptPassword(QStringLiteral("secret")).stored;
-    EXPECT_EQ(cipher.decryptPassword(value).error, keys.failure);
+    const QString value = PasswordCipher(goodKeys).encryptPassword(QStringLiteral("secret")).value();
+    EXPECT_EQ(cipher.decryptPassword(value).error(), keys.failure);
 
     keys.failure.clear();
-    EXPECT_EQ(cipher.decryptPassword(value).password, QStringLiteral("secret"));
+    EXPECT_EQ(cipher.decryptPassword(value).value(), QStringLiteral("secret"));
     EXPECT_EQ(keys.asked, 3);
 }
 

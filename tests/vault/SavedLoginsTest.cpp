@@ -84,7 +84,7 @@ TEST_F(SavedLoginsTest, StoredLoginIsOfferedOnlyWhenNewOrChangedAndKeptEncrypted
     const std::vector<SavedLogin> stored = logins.loginsFor(QUrl(u"http://127.0.0.1:8080/elsewhere"_s));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].userId, u"ann"_s);
-    EXPECT_EQ(logins.password(stored[0]).password, u"second pass"_s);
+    EXPECT_EQ(logins.password(stored[0]).value(), u"second pass"_s);
     EXPECT_TRUE(logins.loginsFor(QUrl(u"http://127.0.0.1:8081/signin"_s)).empty());
     EXPECT_TRUE(logins.loginsFor(QUrl(u"http://localhost:8080/signin"_s)).empty());
 

@@ -169,9 +169,8 @@ void LoginBar::fill(const QUrl& page, const vault::SavedLogin& login)
 {
     if (!logins_)
         return;
-    const vault::Revealed revealed = logins_->password(login);
-    if (revealed.error.isEmpty())
-        script_->fill(page, login.userId, revealed.password);
+    if (const Result<QString> revealed = logins_->password(login))
+        script_->fill(page, login.userId, *revealed);
 }
 
 } // namespace orvane::browse::ui

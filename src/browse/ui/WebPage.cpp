@@ -96,9 +96,8 @@ void WebPage::askSignIn(const QUrl& address, QAuthenticator* authenticator, cons
     const bool remembers = proxy.isEmpty() && logins_ && !vault::loginOrigin(address).isEmpty();
     if (remembers) {
         const std::vector<vault::SavedLogin> stored = logins_->loginsFor(address);
-        const vault::Revealed password =
-            stored.empty() ? vault::Revealed{} : logins_->password(stored.front());
-        dialog.offerRemember(stored.empty() ? QString() : stored.front().userId, password.password);
+        const Result<QString> password = stored.empty() ? QString() : logins_->password(stored.front());
+        dialog.offerRemember(stored.empty() ? QString() : stored.front().userId, password ? *password : QString());
     }
     if (dialog.exec() != QDialog::Accepted) {
         *authenticator = QAuthenticator();

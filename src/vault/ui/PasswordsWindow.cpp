@@ -148,13 +148,13 @@ void PasswordsWindow::showCurrent()
 // The current row's password into the box; a new row starts with an empty one.
 void PasswordsWindow::showPassword()
 {
-    const Revealed revealed = cipher_.decryptPassword(passwords_.current(PasswordStored));
-    passwordBox_->setText(revealed.password);
+    const Result<QString> revealed = cipher_.decryptPassword(passwords_.current(PasswordStored));
+    passwordBox_->setText(revealed ? *revealed : QString());
     passwordBox_->setModified(false);
-    if (!revealed.error.isEmpty())
+    if (!revealed)
         prompter_.warn(QStringLiteral("The password for %1 could not be read: %2. It is kept as it is stored "
                                       "until you save a new one.")
-                           .arg(passwords_.current(PasswordSiteName), revealed.error));
+                           .arg(passwords_.current(PasswordSiteName), revealed.error()));
 }
 
 void PasswordsWindow::showEvent(QShowEvent* event)
@@ -187,12 +187,12 @@ void PasswordsWindow::savePassword()
     // A password box left as it was keeps the stored value, also one that could not be read.
     std::optional<QString> stored;
     if (passwordBox_->isModified() || passwords_.isNewRow()) {
-        const Concealed concealed = cipher_.encryptPassword(passwordBox_->text());
-        if (!concealed.error.isEmpty()) {
-            prompter_.warn(QStringLiteral("The password was not saved: ") + concealed.error);
+        const Result<QString> sealed = cipher_.encryptPassword(passwordBox_->text());
+        if (!sealed) {
+            prompter_.warn(QStringLiteral("The password was not saved: ") + sealed.error());
             return;
         }
-        stored = concealed.stored;
+        stored = *sealed;
     }
     if (const Result<void> saved =
             passwords_.save(nameBox_->text(), urlBox_->text(), userIdBox_->text(), stored);
