@@ -43,20 +43,18 @@ void initMailLibraries()
     });
 }
 
-bool applyTlsTrust(CURL* curl, const TlsTrust& trust, QString& error)
+Result<void> applyTlsTrust(CURL* curl, const TlsTrust& trust)
 {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (trust.extraCaFile.isEmpty())
-        return true;
+        return {};
     QByteArray bundle = trustedAuthorities(curl, trust.extraCaFile);
-    if (bundle.isEmpty()) {
-        error = QStringLiteral("The certificate authorities in %1 could not be read.").arg(trust.extraCaFile);
-        return false;
-    }
+    if (bundle.isEmpty())
+        return Failure{QStringLiteral("The certificate authorities in %1 could not be read.").arg(trust.extraCaFile)};
     curl_blob blob{bundle.data(), size_t(bundle.size()), CURL_BLOB_COPY};
     curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
-    return true;
+    return {};
 }
 
 QString curlErrorText(CURLcode code, const char* detail)

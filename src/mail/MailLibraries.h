@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,9 +19,9 @@ struct TlsTrust
     QString extraCaFile;
 };
 
-// Turns on certificate and host-name checks on `curl` and sets the trusted authorities. False, with
-// `error` set, when the extra authorities cannot be read: a connection must then not be tried.
-bool applyTlsTrust(CURL* curl, const TlsTrust& trust, QString& error);
+// Turns on certificate and host-name checks on `curl` and sets the trusted authorities. Fails when the
+// extra authorities cannot be read: a connection must then not be tried.
+Result<void> applyTlsTrust(CURL* curl, const TlsTrust& trust);
 
 // The text to show for a failed libcurl call: the detail libcurl wrote, else its text for the code. A
 // certificate that does not verify says so plainly, and so does a server that would not encrypt.

@@ -120,8 +120,8 @@ void Pop3Mailbox::send(const Draft& draft)
 void Pop3Mailbox::finishSending(const ZippedSendResult& outcome)
 {
     SendOutcome shown;
-    shown.sent = outcome.result.sent;
-    shown.error = outcome.result.error;
+    shown.sent = outcome.result.ok();
+    shown.error = outcome.result.error();
     if (outcome.zip == ZipOutcome::MissingFolder) {
         shown.status =
             QStringLiteral("Could Not Create Zip File - Invalid Folder Location - Double Click to Locate");

@@ -70,9 +70,8 @@ Result<void> Pop3Session::connect(const ActiveMailAccount& account, const TlsTru
     qCDebug(logMail) << "POP3: connecting to" << url->host() << url->port();
     curl_ = curl_easy_init();
     setOptions(*url, account, route);
-    QString error;
-    if (!applyTlsTrust(curl_, trust, error))
-        return lose(error);
+    if (const Result<void> trusted = applyTlsTrust(curl_, trust); !trusted)
+        return lose(trusted.error());
     // With CONNECT_ONLY libcurl stops after its connect phase, which for POP3 includes the login: the
     // session starts in the transaction state, or the perform fails (a refused login is CURLE_LOGIN_DENIED).
     const CURLcode result = curl_easy_perform(curl_);

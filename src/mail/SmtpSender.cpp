@@ -111,7 +111,7 @@ int takeServerReply(CURL*, curl_infotype type, char* data, size_t size, void* tr
 }
 
 // The server's address as URL parts, so a server name holding URL syntax cannot change where mail goes.
-CurlUrl smtpUrl(const QString& host, int port, TransportSecurity security, QString& error)
+Result<CurlUrl> smtpUrl(const QString& host, int port, TransportSecurity security)
 {
     CurlUrl url(curl_url());
     CURLUcode code = curl_url_set(url.get(), CURLUPART_SCHEME,
@@ -122,11 +122,10 @@ CurlUrl smtpUrl(const QString& host, int port, TransportSecurity security, QStri
         code = curl_url_set(url.get(), CURLUPART_PORT, QByteArray::number(port).constData(), 0);
     if (code == CURLUE_OK)
         return url;
-    error = QStringLiteral("The SMTP server \"%1\" on port %2 cannot be used: %3")
-                .arg(host)
-                .arg(port)
-                .arg(QString::fromUtf8(curl_url_strerror(code)));
-    return nullptr;
+    return Failure{QStringLiteral("The SMTP server \"%1\" on port %2 cannot be used: %3")
+                       .arg(host)
+                       .arg(port)
+                       .arg(QString::fromUtf8(curl_url_strerror(code)))};
 }
 
 bool hasControlCharacter(const QString& text)
@@ -135,20 +134,16 @@ bool hasControlCharacter(const QString& text)
 }
 
 // MAIL FROM and RCPT TO: the bare addresses of From and of To and CC. BCC does not exist here.
-bool setEnvelope(CURL* curl, const OutgoingMail& mail, Transfer& transfer, QString& error)
+Result<void> setEnvelope(CURL* curl, const OutgoingMail& mail, Transfer& transfer)
 {
     const QStringList senders = mailboxAddresses(mail.from);
     QStringList recipients = mailboxAddresses(mail.to) + mailboxAddresses(mail.cc);
     recipients.removeDuplicates();
-    if (recipients.isEmpty()) { // libcurl would ask for HELP instead and call that a success
-        error = QStringLiteral("There is no address in To or CC to send the message to.");
-        return false;
-    }
+    if (recipients.isEmpty()) // libcurl would ask for HELP instead and call that a success
+        return Failure{QStringLiteral("There is no address in To or CC to send the message to.")};
     for (const QString& address : senders + recipients) {
-        if (hasControlCharacter(address)) {
-            error = QStringLiteral("The address \"%1\" holds control characters.").arg(address);
-            return false;
-        }
+        if (hasControlCharacter(address))
+            return Failure{QStringLiteral("The address \"%1\" holds control characters.").arg(address)};
     }
     const QString sender = senders.isEmpty() ? QString() : senders.first();
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, (u'<' + sender + u'>').toUtf8().constData());
@@ -156,7 +151,7 @@ bool setEnvelope(CURL* curl, const OutgoingMail& mail, Transfer& transfer, QStri
         recipient = u'<' + recipient + u'>';
     transfer.recipients = curlList(recipients);
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, transfer.recipients.get());
-    return true;
+    return {};
 }
 
 void setConnection(CURL* curl, CURLU* url, TransportSecurity security,
@@ -198,42 +193,43 @@ void setUpload(CURL* curl, Transfer& transfer)
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, transfer.errorText);
 }
 
-SendResult perform(CURL* curl, Transfer& transfer)
+Result<void> perform(CURL* curl, Transfer& transfer)
 {
     const CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK)
-        return {true, {}};
+        return {};
     // The server's refusal of STARTTLS is not the reason: the missing encryption is.
     if (code == CURLE_USE_SSL_FAILED)
-        return {false, curlErrorText(code, transfer.errorText)};
+        return Failure{curlErrorText(code, transfer.errorText)};
     const QString refusal = transfer.replies.refusal();
-    return {false, refusal.isEmpty() ? curlErrorText(code, transfer.errorText) : refusal};
+    return Failure{refusal.isEmpty() ? curlErrorText(code, transfer.errorText) : refusal};
 }
 
 } // namespace
 
-SendResult sendMail(const ActiveMailAccount& account, const OutgoingMail& mail, const TlsTrust& trust,
+Result<void> sendMail(const ActiveMailAccount& account, const OutgoingMail& mail, const TlsTrust& trust,
                     const std::optional<ConnectRoute>& route)
 {
     initMailLibraries();
     Transfer transfer;
     Result<QByteArray> message = buildMessage(mail, QDateTime::currentDateTime());
     if (!message)
-        return {false, message.error()};
+        return Failure{message.error()};
     transfer.message = std::move(message).value();
-    QString error;
     if (sendsPasswordInClear(account, MailProtocol::Smtp) && !account.clearLoginConfirmed)
-        return {false, QString::fromLatin1(kClearLoginNotConfirmed)};
+        return Failure{QString::fromLatin1(kClearLoginNotConfirmed)};
     const TransportSecurity security = account.smtpSecurity;
-    const CurlUrl url = smtpUrl(trimmedText(account.smtpServer), account.smtpPort, security, error);
+    const Result<CurlUrl> url = smtpUrl(trimmedText(account.smtpServer), account.smtpPort, security);
     if (!url)
-        return {false, error};
+        return Failure{url.error()};
     const CurlEasy curl(curl_easy_init());
     if (!curl)
-        return {false, QStringLiteral("The mail library could not start a connection.")};
-    if (!applyTlsTrust(curl.get(), trust, error) || !setEnvelope(curl.get(), mail, transfer, error))
-        return {false, error};
-    setConnection(curl.get(), url.get(), security, route, transfer);
+        return Failure{QStringLiteral("The mail library could not start a connection.")};
+    if (Result<void> trusted = applyTlsTrust(curl.get(), trust); !trusted)
+        return trusted;
+    if (Result<void> envelope = setEnvelope(curl.get(), mail, transfer); !envelope)
+        return envelope;
+    setConnection(curl.get(), url->get(), security, route, transfer);
     setLogin(curl.get(), account);
     setUpload(curl.get(), transfer);
     return perform(curl.get(), transfer);
@@ -242,17 +238,17 @@ SendResult sendMail(const ActiveMailAccount& account, const OutgoingMail& mail, 
 ZippedSendResult sendZipped(const ActiveMailAccount& account, OutgoingMail mail,
                             const std::optional<QString>& zipPath, const TlsTrust& trust)
 {
-    ZippedSendResult outcome;
+    ZipOutcome zip = ZipOutcome::Written;
     if (zipPath && !mail.attachmentPaths.isEmpty()) {
-        outcome.zip = createZipAttachment(*zipPath, mail.attachmentPaths, outcome.result.error);
+        const Result<ZipOutcome> zipped = createZipAttachment(*zipPath, mail.attachmentPaths);
+        if (!zipped)
+            return {ZipOutcome::Written, Failure{zipped.error()}};
+        zip = *zipped;
         mail.attachmentPaths.clear();
-        if (outcome.zip == ZipOutcome::Failed)
-            return outcome;
-        if (outcome.zip == ZipOutcome::Written && QFileInfo::exists(*zipPath))
+        if (zip == ZipOutcome::Written && QFileInfo::exists(*zipPath))
             mail.attachmentPaths << *zipPath;
     }
-    outcome.result = sendMail(account, mail, trust);
-    return outcome;
+    return {zip, sendMail(account, mail, trust)};
 }
 
 } // namespace orvane::mail

@@ -29,59 +29,53 @@ bool folderExists(const QString& zipPath)
 }
 
 // Two files of one name would make entries the archive cannot tell apart; libzip refuses the second.
-bool addFile(zip_t* archive, const QString& path, QString& error)
+Result<void> addFile(zip_t* archive, const QString& path)
 {
-    error = attachmentProblem(path);
-    if (!error.isEmpty())
-        return false;
+    if (const QString problem = attachmentProblem(path); !problem.isEmpty())
+        return Failure{problem};
     zip_error_t sourceError;
     zip_error_init(&sourceError);
     zip_source_t* source = zip_source_file_create(QFile::encodeName(path).constData(), 0, -1, &sourceError);
     if (source == nullptr) {
-        error = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(zip_error_strerror(&sourceError)));
+        const Failure failure{
+            QStringLiteral("%1: %2").arg(path, QString::fromUtf8(zip_error_strerror(&sourceError)))};
         zip_error_fini(&sourceError);
-        return false;
+        return failure;
     }
     const QByteArray name = QFileInfo(path).fileName().toUtf8();
     const zip_int64_t index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
-        error = QStringLiteral("%1: %2").arg(path, QString::fromUtf8(zip_strerror(archive)));
-        return false;
+        return Failure{QStringLiteral("%1: %2").arg(path, QString::fromUtf8(zip_strerror(archive)))};
     }
     zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
-    return true;
+    return {};
 }
 
 } // namespace
 
 // libzip writes the archive under a temporary name beside the target and renames it over the target when
 // it closes, so a failure anywhere leaves no half archive, and an archive already there stays as it was.
-ZipOutcome createZipAttachment(const QString& zipPath, const QStringList& files, QString& error)
+Result<ZipOutcome> createZipAttachment(const QString& zipPath, const QStringList& files)
 {
-    error.clear();
     if (!folderExists(zipPath))
         return ZipOutcome::MissingFolder;
-    if (files.isEmpty()) {
-        error = QStringLiteral("There are no files to put into %1.").arg(zipPath);
-        return ZipOutcome::Failed;
-    }
+    if (files.isEmpty())
+        return Failure{QStringLiteral("There are no files to put into %1.").arg(zipPath)};
     int openCode = 0;
     zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &openCode);
-    if (archive == nullptr) {
-        error = QStringLiteral("%1: %2").arg(zipPath, openError(openCode));
-        return ZipOutcome::Failed;
-    }
+    if (archive == nullptr)
+        return Failure{QStringLiteral("%1: %2").arg(zipPath, openError(openCode))};
     for (const QString& file : files) {
-        if (!addFile(archive, file, error)) {
+        if (Result<void> added = addFile(archive, file); !added) {
             zip_discard(archive);
-            return ZipOutcome::Failed;
+            return Failure{added.error()};
         }
     }
     if (zip_close(archive) != 0) {
-        error = QStringLiteral("%1: %2").arg(zipPath, QString::fromUtf8(zip_strerror(archive)));
+        const Failure failure{QStringLiteral("%1: %2").arg(zipPath, QString::fromUtf8(zip_strerror(archive)))};
         zip_discard(archive);
-        return ZipOutcome::Failed;
+        return failure;
     }
     return ZipOutcome::Written;
 }

@@ -278,7 +278,7 @@ protected:
 
     // The account names the server "localhost"; the connection goes to the test server, protected as
     // `security` says, just as it would be at a real server.
-    SendResult send(const OutgoingMail& mail, SmtpAuth auth,
+    Result<void> send(const OutgoingMail& mail, SmtpAuth auth,
                     TransportSecurity security = TransportSecurity::None, bool clearLoginConfirmed = false)
     {
         ActiveMailAccount account;
@@ -326,8 +326,8 @@ TEST_F(SmtpSendTest, ANewMessageWithTwoAttachmentsArrivesByteForByte)
                       QStringLiteral("From the lake ✓"), QString(),           QString(300, u'x')};
     mail.attachmentPaths = {file(u"picture.png"_s, picture), file(u"notes.qqq"_s, kNotes)};
 
-    const SendResult result = send(mail, SmtpAuth::None);
-    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    const Result<void> result = send(mail, SmtpAuth::None);
+    ASSERT_TRUE(result.ok()) << result.error().toStdString();
     const std::vector<ReceivedMail> received = server_.received();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].mailFrom, u"ann@example.com"_s);
@@ -352,13 +352,14 @@ TEST_F(SmtpSendTest, ZippedAttachmentsArriveAsOneArchiveOfBareNames)
     QDir(dir_.path()).mkpath(u"deep/folder"_s);
     const QStringList files{file(u"deep/folder/picture.png"_s, picture), file(u"notes.qqq"_s, kNotes)};
     const QString zipPath = zipBoxPath(dir_.filePath(u"both"_s));
-    QString error;
-    ASSERT_EQ(createZipAttachment(zipPath, files, error), ZipOutcome::Written) << error.toStdString();
+    const Result<ZipOutcome> zipped = createZipAttachment(zipPath, files);
+    ASSERT_TRUE(zipped.ok()) << zipped.error().toStdString();
+    ASSERT_EQ(*zipped, ZipOutcome::Written);
     OutgoingMail mail = simpleMail();
     mail.attachmentPaths = {zipPath};
 
-    const SendResult result = send(mail, SmtpAuth::None);
-    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    const Result<void> result = send(mail, SmtpAuth::None);
+    ASSERT_TRUE(result.ok()) << result.error().toStdString();
     ASSERT_EQ(server_.received().size(), 1u);
     const DecodedMail decoded = decode(server_.received()[0].raw);
     ASSERT_EQ(decoded.attachments.size(), 1u);
@@ -389,15 +390,14 @@ TEST_F(SmtpSendTest, AZipThatCannotBeMadeDropsTheAttachmentsOrTheMail)
 
     const ZippedSendResult bare = sendZipped(account, mail, dir_.filePath(u"missing/both.zip"_s), trust);
     EXPECT_EQ(bare.zip, ZipOutcome::MissingFolder);
-    ASSERT_TRUE(bare.result.sent) << bare.result.error.toStdString();
+    ASSERT_TRUE(bare.result.ok()) << bare.result.error().toStdString();
     ASSERT_EQ(server_.received().size(), 1u);
     EXPECT_TRUE(decode(server_.received()[0].raw).attachments.empty());
 
     mail.attachmentPaths << dir_.filePath(u"gone.txt"_s);
     const ZippedSendResult none = sendZipped(account, mail, dir_.filePath(u"both.zip"_s), trust);
-    EXPECT_EQ(none.zip, ZipOutcome::Failed);
-    EXPECT_FALSE(none.result.sent);
-    EXPECT_FALSE(none.result.error.isEmpty());
+    EXPECT_FALSE(none.result.ok());
+    EXPECT_FALSE(none.result.error().isEmpty());
     EXPECT_EQ(server_.received().size(), 1u);
 }
 
@@ -408,10 +408,10 @@ TEST_F(SmtpSendTest, AMessageGoesOutFromAWorkerThread)
     OutgoingMail mail = simpleMail();
     mail.subject = QStringLiteral("Überall");
     mail.attachmentPaths = {file(u"notes.qqq"_s, kNotes)};
-    SendResult result;
+    Result<void> result;
     std::thread worker([&] { result = send(mail, SmtpAuth::None); });
     worker.join();
-    EXPECT_TRUE(result.sent) << result.error.toStdString();
+    EXPECT_TRUE(result.ok()) << result.error().toStdString();
     ASSERT_EQ(server_.received().size(), 1u);
     EXPECT_EQ(decode(server_.received()[0].raw).subject, mail.subject);
 }
@@ -423,8 +423,8 @@ TEST_F(SmtpSendTest, EveryToAndCcAddressIsARecipient)
     mail.to = QStringLiteral("bob@example.com;\"Carl; Jr\" <carl@example.com> , Dora <dora@example.com>;");
     mail.cc = QStringLiteral("eve@example.com;bob@example.com");
 
-    const SendResult result = send(mail, SmtpAuth::None);
-    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    const Result<void> result = send(mail, SmtpAuth::None);
+    ASSERT_TRUE(result.ok()) << result.error().toStdString();
     ASSERT_EQ(server_.received().size(), 1u);
     const ReceivedMail received = server_.received()[0];
     EXPECT_EQ(received.recipients, (QStringList{u"bob@example.com"_s, u"carl@example.com"_s,
@@ -439,9 +439,9 @@ TEST_F(SmtpSendTest, AMessageWithoutRecipientsIsNotCalledSent)
     ASSERT_TRUE(start(SmtpServerMode::Plain));
     OutgoingMail mail = simpleMail();
     mail.to = QStringLiteral(" ; ");
-    const SendResult result = send(mail, SmtpAuth::None);
-    EXPECT_FALSE(result.sent);
-    EXPECT_FALSE(result.error.isEmpty());
+    const Result<void> result = send(mail, SmtpAuth::None);
+    EXPECT_FALSE(result.ok());
+    EXPECT_FALSE(result.error().isEmpty());
     EXPECT_TRUE(server_.received().empty());
 }
 
@@ -450,8 +450,8 @@ TEST_F(SmtpSendTest, NoLoginIsSentWhenAuthenticationIsNoneEvenWithAStoredUser)
     SmtpServerSetup setup{
         SmtpServerMode::StartTls, certificates_.serverCert, certificates_.serverKey, {}, {}};
     ASSERT_TRUE(startWith(setup));
-    const SendResult result = send(simpleMail(), SmtpAuth::None);
-    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    const Result<void> result = send(simpleMail(), SmtpAuth::None);
+    ASSERT_TRUE(result.ok()) << result.error().toStdString();
     EXPECT_TRUE(server_.authCommandsUnderTls().empty());
     ASSERT_EQ(server_.received().size(), 1u);
     EXPECT_EQ(server_.received()[0].login, u""_s);
@@ -476,13 +476,13 @@ TEST_P(SmtpSecurityTest, TheChosenSecurityDecidesAndAPasswordGoesOutInClearOnlyW
 {
     const SecurityCase c = GetParam();
     ASSERT_TRUE(start(c.server, c.login ? kUser : QString()));
-    const SendResult result = send(simpleMail(), c.login ? SmtpAuth::SimpleLogin : SmtpAuth::None, c.security,
+    const Result<void> result = send(simpleMail(), c.login ? SmtpAuth::SimpleLogin : SmtpAuth::None, c.security,
                                    c.clearLoginConfirmed);
-    EXPECT_EQ(result.error, QLatin1String(c.error));
-    EXPECT_EQ(result.sent, *c.error == '\0');
+    EXPECT_EQ(result.error(), QLatin1String(c.error));
+    EXPECT_EQ(result.ok(), *c.error == '\0');
     for (const bool underTls : server_.authCommandsUnderTls())
         EXPECT_EQ(underTls, c.underTls) << "a login went out otherwise than chosen";
-    if (!result.sent) {
+    if (!result.ok()) {
         EXPECT_TRUE(server_.authCommandsUnderTls().empty()) << "a login went out";
         EXPECT_TRUE(server_.received().empty());
         return;
@@ -536,11 +536,11 @@ TEST_F(SmtpSendTest, ACertificateForAnotherHostIsRefused)
                                   TransportSecurity::StartTls,
                                   securityFor(MailProtocol::Smtp, port),
                                   false};
-        const SendResult result = sendMail(account, simpleMail(), TlsTrust{certificates_.caFile},
+        const Result<void> result = sendMail(account, simpleMail(), TlsTrust{certificates_.caFile},
                                            ConnectRoute{QStringLiteral("127.0.0.1"), server.port()});
-        EXPECT_FALSE(result.sent) << port;
-        EXPECT_TRUE(result.error.contains(u"certificate could not be verified"_s))
-            << result.error.toStdString();
+        EXPECT_FALSE(result.ok()) << port;
+        EXPECT_TRUE(result.error().contains(u"certificate could not be verified"_s))
+            << result.error().toStdString();
         EXPECT_TRUE(server.authCommandsUnderTls().empty()) << port;
         EXPECT_TRUE(server.received().empty()) << port;
     }
@@ -551,19 +551,19 @@ TEST_F(SmtpSendTest, AServerRefusalIsReportedInTheServersWords)
     SmtpServerSetup setup;
     setup.rejectRecipients = true;
     ASSERT_TRUE(startWith(setup));
-    const SendResult result = send(simpleMail(), SmtpAuth::None);
-    EXPECT_FALSE(result.sent);
-    EXPECT_EQ(result.error, u"550 5.1.1 <bob@example.com>: Recipient address rejected: no such user here"_s);
+    const Result<void> result = send(simpleMail(), SmtpAuth::None);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), u"550 5.1.1 <bob@example.com>: Recipient address rejected: no such user here"_s);
     EXPECT_TRUE(server_.received().empty());
 }
 
 TEST_F(SmtpSendTest, AWrongPasswordIsReportedInTheServersWords)
 {
     ASSERT_TRUE(start(SmtpServerMode::ImplicitTls, QStringLiteral("someone-else")));
-    const SendResult result = send(simpleMail(), SmtpAuth::SimpleLogin, TransportSecurity::ImplicitTls);
-    EXPECT_FALSE(result.sent);
-    EXPECT_TRUE(result.error.startsWith(u"535 "_s)) << result.error.toStdString();
-    EXPECT_FALSE(result.error.contains(kPassword));
+    const Result<void> result = send(simpleMail(), SmtpAuth::SimpleLogin, TransportSecurity::ImplicitTls);
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.error().startsWith(u"535 "_s)) << result.error().toStdString();
+    EXPECT_FALSE(result.error().contains(kPassword));
 }
 
 // ---- the zip archive ----
@@ -583,8 +583,7 @@ protected:
 TEST_F(ZipAttachmentTest, AMissingFolderWritesNothing)
 {
     const QStringList files{file(u"a.txt"_s, "a")};
-    QString error;
-    EXPECT_EQ(createZipAttachment(dir_.filePath(u"none/deeper/a.zip"_s), files, error),
+    EXPECT_EQ(createZipAttachment(dir_.filePath(u"none/deeper/a.zip"_s), files).value(),
               ZipOutcome::MissingFolder);
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath(u"none"_s)));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{u"a.txt"_s});
@@ -594,13 +593,13 @@ TEST_F(ZipAttachmentTest, TheArchiveReplacesAnOldFileOnlyWhenComplete)
 {
     const QString zipPath = file(u"mail.zip"_s, "not an archive");
     const QStringList first{file(u"a.txt"_s, "alpha"), file(u"b.txt"_s, "beta")};
-    QString error;
-    ASSERT_EQ(createZipAttachment(zipPath, first, error), ZipOutcome::Written) << error.toStdString();
+    ASSERT_EQ(createZipAttachment(zipPath, first).value(), ZipOutcome::Written);
     ASSERT_EQ(zipEntries(zipPath).size(), 2u);
 
     const QStringList withMissing{file(u"c.txt"_s, "gamma"), dir_.filePath(u"gone.txt"_s)};
-    EXPECT_EQ(createZipAttachment(zipPath, withMissing, error), ZipOutcome::Failed);
-    EXPECT_TRUE(error.contains(u"gone.txt"_s)) << error.toStdString();
+    const Result<ZipOutcome> failed = createZipAttachment(zipPath, withMissing);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.error().contains(u"gone.txt"_s)) << failed.error().toStdString();
     const std::vector<ZipEntry> kept = zipEntries(zipPath);
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[1].bytes, "beta");
@@ -608,7 +607,7 @@ TEST_F(ZipAttachmentTest, TheArchiveReplacesAnOldFileOnlyWhenComplete)
               (QStringList{u"a.txt"_s, u"b.txt"_s, u"c.txt"_s, u"mail.zip"_s}))
         << "no half archive left beside it";
 
-    ASSERT_EQ(createZipAttachment(zipPath, {first[1]}, error), ZipOutcome::Written) << error.toStdString();
+    ASSERT_EQ(createZipAttachment(zipPath, {first[1]}).value(), ZipOutcome::Written);
     const std::vector<ZipEntry> replaced = zipEntries(zipPath);
     ASSERT_EQ(replaced.size(), 1u);
     EXPECT_EQ(replaced[0].name, u"b.txt"_s);
@@ -618,9 +617,9 @@ TEST_F(ZipAttachmentTest, TwoFilesOfOneNameFailInsteadOfLosingOne)
 {
     QDir(dir_.path()).mkpath(u"other"_s);
     const QStringList files{file(u"a.txt"_s, "first"), file(u"other/a.txt"_s, "second")};
-    QString error;
-    EXPECT_EQ(createZipAttachment(dir_.filePath(u"mail.zip"_s), files, error), ZipOutcome::Failed);
-    EXPECT_FALSE(error.isEmpty());
+    const Result<ZipOutcome> failed = createZipAttachment(dir_.filePath(u"mail.zip"_s), files);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_FALSE(failed.error().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir_.filePath(u"mail.zip"_s)));
 }
 
@@ -628,11 +627,10 @@ TEST_F(ZipAttachmentTest, ANameWithoutFolderIsInTheCurrentFolder)
 {
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir_.path()));
-    QString error;
-    const ZipOutcome outcome =
-        createZipAttachment(QStringLiteral("here.zip"), {file(u"a.txt"_s, "a")}, error);
+    const Result<ZipOutcome> outcome = createZipAttachment(QStringLiteral("here.zip"), {file(u"a.txt"_s, "a")});
     QDir::setCurrent(previous);
-    EXPECT_EQ(outcome, ZipOutcome::Written) << error.toStdString();
+    ASSERT_TRUE(outcome.ok()) << outcome.error().toStdString();
+    EXPECT_EQ(*outcome, ZipOutcome::Written);
     EXPECT_EQ(zipEntries(dir_.filePath(u"here.zip"_s)).size(), 1u);
 }
 
