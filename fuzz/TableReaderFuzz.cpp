@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace orvane;
 using namespace orvane::store;
 
 namespace {
@@ -44,10 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.close();
 
     if (received(layout)) {
-        const ReadResult read = tablefile::readReceived(path, layout);
-        for (const auto& record : read.content.records)
-            for (int i = 0; i < int(layout.fields.size()); ++i)
-                record->values.value(i);
+        if (const Result<TableContent> read = tablefile::readReceived(path, layout))
+            for (const auto& record : read->records)
+                for (int i = 0; i < int(layout.fields.size()); ++i)
+                    record->values.value(i);
         return 0;
     }
     // What was read is written back to a copy when the table closes, as the program does.

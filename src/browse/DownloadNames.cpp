@@ -85,10 +85,10 @@ QString numberedName(const QString& name, int n)
     return name.left(at) + QStringLiteral(" (%1)").arg(n) + name.mid(at);
 }
 
-ReservedFile reserveFile(const QString& folder, const QString& name)
+Result<QString> reserveFile(const QString& folder, const QString& name)
 {
     if (!QDir().mkpath(folder))
-        return {{}, QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder))};
+        return Failure{QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder))};
     const QString partialEnding = QString::fromLatin1(kPartialFileEnding);
     for (int n = 0; n <= kMaxNumber; ++n) {
         const QString path = QDir(folder).filePath(n == 0 ? name : numberedName(name, n));
@@ -97,15 +97,13 @@ ReservedFile reserveFile(const QString& folder, const QString& name)
         QFile file(path);
         // NewOnly fails on anything already there, a link included, so another writer cannot slip in.
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return {path, {}};
+            return path;
         if (!isTaken(path))
-            return {{},
-                    QStringLiteral("%1 cannot be written: %2")
-                        .arg(QDir::toNativeSeparators(path), file.errorString())};
+            return Failure{
+                QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString())};
     }
-    return {{},
-            QStringLiteral("Every numbered name for %1 is taken in %2.")
-                .arg(name, QDir::toNativeSeparators(folder))};
+    return Failure{
+        QStringLiteral("Every numbered name for %1 is taken in %2.").arg(name, QDir::toNativeSeparators(folder))};
 }
 
 } // namespace orvane::browse

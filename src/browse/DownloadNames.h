@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QString>
 
 namespace orvane::browse {
@@ -14,13 +16,9 @@ QString safeFileName(const QString& suggested);
 QString numberedName(const QString& name, int n);
 
 // A new empty file in `folder` under `name`, or under the first numbered alternative that is free, made so
-// that it never replaces nor follows anything already there; the download is then written over it.
-struct ReservedFile
-{
-    QString path;
-    QString error; // empty when the file was made
-};
-ReservedFile reserveFile(const QString& folder, const QString& name);
+// that it never replaces nor follows anything already there; the download is then written over it. Answers
+// the file's path.
+Result<QString> reserveFile(const QString& folder, const QString& name);
 
 // The ending the browser engine gives a download's partial file beside its final name.
 inline constexpr const char* kPartialFileEnding = ".download";

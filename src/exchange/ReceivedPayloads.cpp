@@ -54,25 +54,25 @@ Result<void> keepReceivedFile(const QString& path, const store::TableLayout& lay
     QFile file(arriving);
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
     file.close();
-    const store::ReadResult read = written ? store::tablefile::readReceived(arriving, layout)
-                                           : store::ReadResult{false, QStringLiteral("it could not be stored"), {}};
+    const Result<store::TableContent> read = written ? store::tablefile::readReceived(arriving, layout)
+                                                     : Failure{QStringLiteral("it could not be stored")};
     QFile::remove(arriving);
-    if (!read.ok)
-        return Failure{read.error};
+    if (!read)
+        return Failure{read.error()};
     std::vector<const store::Record*> rows;
-    for (const auto& row : read.content.records)
+    for (const auto& row : read->records)
         rows.push_back(row.get());
-    return store::tablefile::writeWhole(path, layout, rows, read.content.nextKey);
+    return store::tablefile::writeWhole(path, layout, rows, read->nextKey);
 }
 
 Result<ExchangeRows> exchangeRows(const QString& path, const store::TableLayout& layout)
 {
     if (!QFile::exists(path))
         return ExchangeRows();
-    store::ReadResult read = store::tablefile::readReceived(path, layout);
-    if (!read.ok)
-        return Failure{QStringLiteral("%1 could not be read: %2").arg(path, read.error)};
-    return std::move(read.content.records);
+    Result<store::TableContent> read = store::tablefile::readReceived(path, layout);
+    if (!read)
+        return Failure{QStringLiteral("%1 could not be read: %2").arg(path, read.error())};
+    return std::move(read.value().records);
 }
 
 QString payloadAccountName(const QStringList& lines)

@@ -186,10 +186,10 @@ Result<void> BackupRestore::backupOne(const BackupTable& table, const HeldTable&
     store::TableContent content;
     const QString working = workingPath(table);
     if (QFileInfo::exists(working)) {
-        store::ReadResult read = store::tablefile::read(working, *table.layout);
-        if (!read.ok)
-            return Failure{QStringLiteral("%1 could not be read: %2").arg(working, read.error)};
-        content = std::move(read.content);
+        Result<store::TableContent> read = store::tablefile::read(working, *table.layout);
+        if (!read)
+            return Failure{QStringLiteral("%1 could not be read: %2").arg(working, read.error())};
+        content = std::move(read).value();
     }
     return writeContent(target, *table.layout, content);
 }
@@ -223,10 +223,10 @@ Result<void> BackupRestore::restoreOne(const BackupTable& table, const HeldTable
                                        RunReport& report)
 {
     const QString working = workingPath(table);
-    const store::ReadResult read = store::tablefile::read(source, *table.layout);
-    if (!read.ok)
+    const Result<store::TableContent> read = store::tablefile::read(source, *table.layout);
+    if (!read)
         return Failure{QStringLiteral("%1 is not a sound copy of %2 (%3); %2 was left as it was.")
-                           .arg(source, table.layout->fileName, read.error)};
+                           .arg(source, table.layout->fileName, read.error())};
     if (store::Table* open = heldOpen(held)) {
         open->cancel();
         if (Result<void> closed = open->close(); !closed)
@@ -234,7 +234,7 @@ Result<void> BackupRestore::restoreOne(const BackupTable& table, const HeldTable
     }
     const Result<void> written = QFileInfo(source) == QFileInfo(working)
                                      ? Result<void>()
-                                     : writeContent(working, *table.layout, read.content);
+                                     : writeContent(working, *table.layout, *read);
     if (held.reopen) {
         const QString problem = store::openProblemText(held.reopen(), working);
         if (!problem.isEmpty())
@@ -243,7 +243,7 @@ Result<void> BackupRestore::restoreOne(const BackupTable& table, const HeldTable
     if (!written)
         return Failure{written.error() +
                        QStringLiteral("; %1 keeps its content.").arg(table.layout->fileName)};
-    const QString note = unreadablePasswordsNote(table, read.content);
+    const QString note = unreadablePasswordsNote(table, *read);
     if (!note.isEmpty())
         report.notes << note;
     return {};

@@ -117,22 +117,22 @@ OpenReport Table::open()
     }
     // What a whole write killed half-way left behind is of no use: the file itself is whole.
     QFile::remove(fileName_ + QStringLiteral(".writing"));
-    ReadResult read = tablefile::read(fileName_, *layout_);
-    if (read.ok) {
-        adopt(read.content);
+    Result<TableContent> read = tablefile::read(fileName_, *layout_);
+    if (read) {
+        adopt(read.value());
         fileMissing_ = false;
         return Opening{};
     }
     const QString keptAside = tablefile::keepAside(fileName_);
     if (keptAside.isEmpty()) {
-        failure(QStringLiteral("%1 could not be read (%2) nor moved aside").arg(fileName_, read.error));
+        failure(QStringLiteral("%1 could not be read (%2) nor moved aside").arg(fileName_, read.error()));
         releaseFile();
-        return Failure{read.error};
+        return Failure{read.error()};
     }
     qCWarning(logStore).noquote() << fileName_ << "could not be read and was kept aside as" << keptAside
-                                  << "-" << read.error;
+                                  << "-" << read.error();
     create();
-    return Opening{Opening::Outcome::KeptAside, read.error, keptAside};
+    return Opening{Opening::Outcome::KeptAside, read.error(), keptAside};
 }
 
 void Table::create()
@@ -262,13 +262,14 @@ Result<void> Table::writeToFile(const QString& path)
 
 Result<void> Table::loadFromFile(const QString& path)
 {
-    ReadResult read = tablefile::read(path, *layout_);
-    if (!read.ok)
-        return failure(QStringLiteral("%1 could not be read: %2").arg(path, read.error));
+    Result<TableContent> read = tablefile::read(path, *layout_);
+    if (!read)
+        return failure(QStringLiteral("%1 could not be read: %2").arg(path, read.error()));
     // Numbers handed out by this table stay used, whatever the loaded file says.
-    read.content.nextKey = std::max(read.content.nextKey, active_ ? nextKey_ : 1);
+    TableContent& content = read.value();
+    content.nextKey = std::max(content.nextKey, active_ ? nextKey_ : 1);
     const bool missing = fileMissing_;
-    adopt(read.content);
+    adopt(content);
     fileMissing_ = missing;
     rewriteWhole_ = true;
     return {};

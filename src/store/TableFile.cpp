@@ -409,27 +409,23 @@ QString structureFault(Db& db)
 }
 
 // Reads every record of an open file of this layout in one read transaction.
-ReadResult readOpen(Db& db, const TableLayout& layout)
+Result<TableContent> readOpen(Db& db, const TableLayout& layout)
 {
-    ReadResult result;
     Transaction tx(db, "BEGIN");
-    result.error = structureFault(db);
-    std::optional<size_t> fields;
-    if (result.error.isEmpty())
-        fields = storedFields(db, layout, result.error);
+    if (QString fault = structureFault(db); !fault.isEmpty())
+        return Failure{fault};
+    QString error;
+    const std::optional<size_t> fields = storedFields(db, layout, error);
     if (!fields)
-        return result;
-    result.error = readRecords(db, layout, *fields, result.content);
-    if (!result.error.isEmpty())
-        return result;
+        return Failure{error};
+    TableContent content;
+    if (error = readRecords(db, layout, *fields, content); !error.isEmpty())
+        return Failure{error};
     const QVariant promised = getMeta(db, "next_key");
-    if (promised.toLongLong() > kMaxRecordNumber + 1) {
-        result.error = QStringLiteral("the next record number is out of range");
-        return result;
-    }
-    result.content.nextKey = std::max(result.content.nextKey, promised.toLongLong());
-    result.ok = true;
-    return result;
+    if (promised.toLongLong() > kMaxRecordNumber + 1)
+        return Failure{QStringLiteral("the next record number is out of range")};
+    content.nextKey = std::max(content.nextKey, promised.toLongLong());
+    return content;
 }
 
 // SQLite asks after every thousand instructions whether to go on; it stops once the budget is spent.
@@ -485,29 +481,30 @@ QString schemaMismatch(Db& db, const TableLayout& layout)
 
 } // namespace
 
-ReadResult read(const QString& path, const TableLayout& layout)
+Result<TableContent> read(const QString& path, const TableLayout& layout)
 {
     const int flags = QFileInfo(path).isWritable() ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
     Db db(path, flags);
     if (!db.ok())
-        return {false, db.error(), {}};
+        return Failure{db.error()};
     return readOpen(db, layout);
 }
 
-ReadResult readReceived(const QString& path, const TableLayout& layout, int workBudget)
+Result<TableContent> readReceived(const QString& path, const TableLayout& layout, int workBudget)
 {
     // Immutable: nothing is locked, journalled or written, not even a journal the file points to.
     QUrl uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     uri.setQuery(QStringLiteral("immutable=1"));
     Db db(QString::fromLatin1(uri.toEncoded()), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     if (!db.ok())
-        return {false, db.error(), {}};
+        return Failure{db.error()};
     if (!treatAsData(db, workBudget))
-        return {false, QStringLiteral("it cannot be opened as data only: ") + db.error(), {}};
-    QString mismatch = schemaMismatch(db, layout);
-    ReadResult result = mismatch.isEmpty() ? readOpen(db, layout) : ReadResult{false, mismatch, {}};
+        return Failure{QStringLiteral("it cannot be opened as data only: ") + db.error()};
+    if (QString mismatch = schemaMismatch(db, layout); !mismatch.isEmpty())
+        return Failure{mismatch};
+    Result<TableContent> result = readOpen(db, layout);
     if (workBudget < 0)
-        result = {false, QStringLiteral("reading it takes too much work"), {}};
+        return Failure{QStringLiteral("reading it takes too much work")};
     return result;
 }
 

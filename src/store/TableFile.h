@@ -22,13 +22,6 @@ struct TableContent
     qint64 nextKey = 1; // keys (and autoincrement numbers) below this were handed out once
 };
 
-struct ReadResult
-{
-    bool ok = false;
-    QString error;
-    TableContent content;
-};
-
 // Changes made since the file was last written, applied in one transaction.
 struct TableChanges
 {
@@ -41,7 +34,7 @@ struct TableChanges
 // order and under their names, plus a small "orvane_meta" table naming the layout and the next key.
 namespace tablefile {
 
-ReadResult read(const QString& path, const TableLayout& layout);
+Result<TableContent> read(const QString& path, const TableLayout& layout);
 
 // The work a received file may take to read, in steps of a thousand SQLite instructions: 25 times what
 // a file larger than a peer can send needs (18 MiB, 45,000 bookmarks: under 800 steps), and a fraction of
@@ -52,7 +45,8 @@ inline constexpr int kReceivedWorkBudget = 20'000;
 // schema untrusted (no triggers, no views), taken only when its schema is exactly the one this program
 // writes for the layout (no views, triggers, virtual tables or other indexes), and given up once reading
 // it takes more than `workBudget`.
-ReadResult readReceived(const QString& path, const TableLayout& layout, int workBudget = kReceivedWorkBudget);
+Result<TableContent> readReceived(const QString& path, const TableLayout& layout,
+                                  int workBudget = kReceivedWorkBudget);
 
 // Writes the whole table to a new file beside the target and renames it over the target, so the
 // previous file stays whole until the new one is complete.

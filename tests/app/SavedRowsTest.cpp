@@ -157,7 +157,10 @@ bool fileHolds(const QString& path, const QString& fileName, const QString& text
     const store::TableLayout* layout = store::layouts::byFileName(fileName);
     if (!layout)
         return false;
-    for (const auto& record : store::tablefile::read(path, *layout).content.records) {
+    const Result<store::TableContent> read = store::tablefile::read(path, *layout);
+    if (!read)
+        return false;
+    for (const auto& record : read->records) {
         for (qsizetype field = 0; field < record->values.size(); ++field) {
             if (record->values[field].toString() == text)
                 return true;

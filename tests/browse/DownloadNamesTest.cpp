@@ -72,11 +72,11 @@ TEST_F(ReserveFileTest, ATakenNameGetsTheNextFreeNumberAndNothingIsReplaced)
 {
     ASSERT_TRUE(test::writeFile(in(u"report.pdf"_s), "old"));
     ASSERT_TRUE(test::writeFile(in(u"report (1).pdf.download"_s), "")); // a download of that name under way
-    const ReservedFile first = reserveFile(dir.path(), u"report.pdf"_s);
-    EXPECT_EQ(first.error, u""_s);
-    EXPECT_EQ(first.path, in(u"report (2).pdf"_s));
-    EXPECT_TRUE(QFile::exists(first.path));
-    EXPECT_EQ(reserveFile(dir.path(), u"report.pdf"_s).path, in(u"report (3).pdf"_s));
+    const Result<QString> first = reserveFile(dir.path(), u"report.pdf"_s);
+    ASSERT_TRUE(first.ok()) << first.error().toStdString();
+    EXPECT_EQ(*first, in(u"report (2).pdf"_s));
+    EXPECT_TRUE(QFile::exists(*first));
+    EXPECT_EQ(reserveFile(dir.path(), u"report.pdf"_s).value(), in(u"report (3).pdf"_s));
     EXPECT_EQ(test::readFile(in(u"report.pdf"_s)), "old");
 }
 
@@ -85,20 +85,19 @@ TEST_F(ReserveFileTest, ALinkInTheFolderIsNeverFollowed)
     QTemporaryDir elsewhere;
     const QString outside = QDir(elsewhere.path()).filePath(u"target"_s);
     ASSERT_TRUE(QFile::link(outside, in(u"data.bin"_s))); // dangling: nothing is there yet
-    const ReservedFile file = reserveFile(dir.path(), u"data.bin"_s);
-    EXPECT_EQ(file.path, in(u"data (1).bin"_s));
+    EXPECT_EQ(reserveFile(dir.path(), u"data.bin"_s).value(), in(u"data (1).bin"_s));
     EXPECT_FALSE(QFile::exists(outside));
 }
 
 TEST_F(ReserveFileTest, AMissingFolderIsMadeAndAnUnwritableOneSaysWhy)
 {
     const QString folder = in(u"Downloads/sub"_s);
-    EXPECT_EQ(reserveFile(folder, u"a.txt"_s).path, QDir(folder).filePath(u"a.txt"_s));
+    EXPECT_EQ(reserveFile(folder, u"a.txt"_s).value(), QDir(folder).filePath(u"a.txt"_s));
 
     ASSERT_TRUE(test::writeFile(in(u"plain file"_s), "x"));
-    const ReservedFile refused = reserveFile(in(u"plain file"_s), u"a.txt"_s);
-    EXPECT_EQ(refused.path, u""_s);
-    EXPECT_NE(refused.error, u""_s);
+    const Result<QString> refused = reserveFile(in(u"plain file"_s), u"a.txt"_s);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error(), u""_s);
 }
 
 TEST(DownloadProgressTest, StatusTextsGivePerCentSizeAndSpeed)

@@ -49,7 +49,11 @@ struct Collections
     QList<QStringList> rows(const store::TableLayout& layout) const
     {
         QList<QStringList> out;
-        for (const auto& record : store::tablefile::read(path(layout), layout).content.records) {
+        const Result<store::TableContent> read = store::tablefile::read(path(layout), layout);
+        EXPECT_TRUE(read.ok()) << read.error().toStdString();
+        if (!read)
+            return out;
+        for (const auto& record : read->records) {
             QStringList texts;
             for (qsizetype field = 1; field < record->values.size(); ++field)
                 texts << record->values[field].toString();

@@ -119,8 +119,9 @@ TEST_F(SendingTest, AnAccountArrivesEncryptedWithTheReceiversKey)
     EXPECT_EQ(statuses, QStringList{u"EMail Account - Home Added to Orvane"_s});
     const auto read = store::tablefile::read(exchangeFilePath(bobData.state, store::layouts::emailCfg()),
                                              store::layouts::emailCfg());
-    ASSERT_EQ(read.content.records.size(), 1u);
-    const QString stored = read.content.records.front()->values[mail::PopPasswordField].toString();
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    ASSERT_EQ(read->records.size(), 1u);
+    const QString stored = read->records.front()->values[mail::PopPasswordField].toString();
     EXPECT_EQ(bobData.cipher.decryptPassword(stored).value(), u"pop secret"_s);
     EXPECT_FALSE(annData.cipher.decryptPassword(stored).ok());
 }

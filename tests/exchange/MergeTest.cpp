@@ -122,7 +122,7 @@ protected:
     {
         const auto read =
             store::tablefile::read(copy.path(store::layouts::emailCfg()), store::layouts::emailCfg());
-        return read.content.records.empty() ? QVariant() : read.content.records.front()->values.value(at);
+        return !read || read->records.empty() ? QVariant() : read->records.front()->values.value(at);
     }
     QString revealed(int at) { return copy.cipher.decryptPassword(field(at).toString()).value(); }
 
@@ -147,7 +147,8 @@ TEST_F(AccountTest, StoredWithPasswordsEncryptedAndBlankLinesKeepingFields)
     EXPECT_EQ(field(mail::PopPortField).toInt(), 995);
     EXPECT_EQ(revealed(mail::PopPasswordField), u"pop secret"_s);
     EXPECT_EQ(store::tablefile::read(copy.path(store::layouts::emailCfg()), store::layouts::emailCfg())
-                  .content.records.size(),
+                  .value()
+                  .records.size(),
               1u);
 }
 
@@ -217,7 +218,8 @@ TEST_F(AccountTest, AnAccountArrivingWhileTheWindowsHoldTheTableIsKeptWhenTheyCl
     QStringList names;
     const auto read =
         store::tablefile::read(copy.path(store::layouts::emailCfg()), store::layouts::emailCfg());
-    for (const auto& record : read.content.records)
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    for (const auto& record : read->records)
         names << record->values[mail::AccountNameField].toString();
     EXPECT_EQ(names, (QStringList{u"Work"_s, u"Home"_s}));
 }

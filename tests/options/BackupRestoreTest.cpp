@@ -48,9 +48,8 @@ QStringList workingNames()
 // What field 1 of a table file's first record holds; empty when the file cannot be read as `layout`.
 QString firstText(const QString& path, const store::TableLayout& layout)
 {
-    const store::ReadResult read = store::tablefile::read(path, layout);
-    return read.ok && !read.content.records.empty() ? read.content.records.front()->values.value(1).toString()
-                                                    : QString();
+    const Result<store::TableContent> read = store::tablefile::read(path, layout);
+    return read && !read->records.empty() ? read->records.front()->values.value(1).toString() : QString();
 }
 
 // A working folder holding the eight tables, seven of them kept open as the program keeps them (the

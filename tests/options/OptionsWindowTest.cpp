@@ -121,10 +121,10 @@ protected:
     // A field of the record as stored, blanks and all.
     QString storedText(const char* field)
     {
-        const store::ReadResult read =
+        const Result<store::TableContent> read =
             store::tablefile::read(dir.filePath(u"Options.cds"_s), store::layouts::options());
-        return read.ok && !read.content.records.empty()
-                   ? read.content.records.front()
+        return read && !read->records.empty()
+                   ? read->records.front()
                          ->values.value(store::layouts::options().fieldIndex(QString::fromLatin1(field)))
                          .toString()
                    : QString();

@@ -8,6 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace orvane;
 using namespace orvane::store;
 
 namespace {
@@ -43,10 +44,9 @@ TEST(ReceivedTableTest, OnlyTheExactTableIsReadNeverAViewTriggerOrVirtualTable)
     };
     for (const auto& [what, sql] : hostile) {
         QTemporaryDir dir;
-        const ReadResult read = tablefile::readReceived(exchangeFile(dir, sql), layouts::tranBookMrks());
-        EXPECT_FALSE(read.ok) << what;
-        EXPECT_TRUE(read.content.records.empty()) << what;
-        EXPECT_FALSE(read.error.isEmpty()) << what;
+        const Result<TableContent> read = tablefile::readReceived(exchangeFile(dir, sql), layouts::tranBookMrks());
+        EXPECT_FALSE(read.ok()) << what;
+        EXPECT_FALSE(read.error().isEmpty()) << what;
     }
 }
 
@@ -56,16 +56,16 @@ TEST(ReceivedTableTest, ASoundFileIsReadWhileOneNeedingMoreWorkThanAllowedIsNot)
     const QString path = exchangeFile(
         dir, "PRAGMA user_version = 7; WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < "
              "2000) INSERT INTO TranBookMrks SELECT i, '', 'News', 'Site', 'http://site.example/' FROM n");
-    const ReadResult read = tablefile::readReceived(path, layouts::tranBookMrks());
-    ASSERT_TRUE(read.ok) << read.error.toStdString();
-    ASSERT_EQ(read.content.records.size(), 2000u);
-    EXPECT_EQ(read.content.records[1]->values.value(3).toString(), u"Radio"_s);
-    EXPECT_EQ(read.content.nextKey, 2001);
+    const Result<TableContent> read = tablefile::readReceived(path, layouts::tranBookMrks());
+    ASSERT_TRUE(read.ok()) << read.error().toStdString();
+    ASSERT_EQ(read->records.size(), 2000u);
+    EXPECT_EQ(read->records[1]->values.value(3).toString(), u"Radio"_s);
+    EXPECT_EQ(read->nextKey, 2001);
 
-    const ReadResult bounded = tablefile::readReceived(path, layouts::tranBookMrks(), 1);
-    EXPECT_FALSE(bounded.ok);
-    EXPECT_EQ(bounded.error, u"reading it takes too much work"_s);
-    EXPECT_FALSE(tablefile::readReceived(path, layouts::tranLists()).ok);
+    const Result<TableContent> bounded = tablefile::readReceived(path, layouts::tranBookMrks(), 1);
+    EXPECT_FALSE(bounded.ok());
+    EXPECT_EQ(bounded.error(), u"reading it takes too much work"_s);
+    EXPECT_FALSE(tablefile::readReceived(path, layouts::tranLists()).ok());
 }
 
 } // namespace

@@ -225,7 +225,7 @@ TEST(Table, AFileIsWrittenByOneObjectAndAnUnchangedCopyNeverReplacesIt)
     ASSERT_TRUE(tablefile::writeWhole(path, layouts::emailCfg(), {&written}, 2).ok());
     ASSERT_TRUE(first.close());
     ASSERT_TRUE(reader.close());
-    EXPECT_EQ(tablefile::read(path, layouts::emailCfg()).content.records.size(), 1u);
+    EXPECT_EQ(tablefile::read(path, layouts::emailCfg()).value().records.size(), 1u);
 
     Table next(layouts::emailCfg()); // the file is free again once its holder closed
     ASSERT_EQ(bound(next, path), Opening::Outcome::Opened);

@@ -186,18 +186,18 @@ void BrowserCommands::printActivePage()
     // A title's slashes are part of its words, not folders.
     QString title = tab->browser->title().trimmed();
     title.replace(u'/', u'-').replace(u'\\', u'-');
-    const ReservedFile file =
+    const Result<QString> file =
         reserveFile(state_.options.downloadFolder,
                     safeFileName((title.isEmpty() ? QStringLiteral("page") : title) + u".pdf"_s));
-    if (!file.error.isEmpty()) {
-        downloadStatus_->showFailure(QStringLiteral("The page could not be printed: ") + file.error);
+    if (!file) {
+        downloadStatus_->showFailure(QStringLiteral("The page could not be printed: ") + file.error());
         return;
     }
     QWebEnginePage* page = tab->browser->page();
     auto finished = std::make_shared<QMetaObject::Connection>();
     *finished =
         connect(page, &QWebEnginePage::pdfPrintingFinished, this,
-                [this, finished, path = file.path](const QString& printed, bool ok) {
+                [this, finished, path = *file](const QString& printed, bool ok) {
                     if (printed != path)
                         return;
                     disconnect(*finished);
@@ -208,7 +208,7 @@ void BrowserCommands::printActivePage()
                     QFile::remove(path);
                     downloadStatus_->showFailure(QStringLiteral("The page could not be printed to ") + path);
                 });
-    page->printToPdf(file.path);
+    page->printToPdf(*file);
 }
 
 void BrowserCommands::tabOpened(BrowserTab* tab)

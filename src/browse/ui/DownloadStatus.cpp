@@ -59,18 +59,18 @@ void DownloadStatus::start(QWebEngineDownloadRequest* download)
 {
     const QString name = safeFileName(download->suggestedFileName());
     const QString folder = state_.options.downloadFolder;
-    const ReservedFile file = folder.isEmpty() ? ReservedFile{{}, QStringLiteral("no download folder is set")}
-                                               : reserveFile(folder, name);
-    if (!file.error.isEmpty()) {
+    const Result<QString> file =
+        folder.isEmpty() ? Failure{QStringLiteral("no download folder is set")} : reserveFile(folder, name);
+    if (!file) {
         download->cancel();
-        showFailure(failedText(name, file.error));
+        showFailure(failedText(name, file.error()));
         emit downloadEnded();
         return;
     }
-    download->setDownloadDirectory(QFileInfo(file.path).absolutePath());
-    download->setDownloadFileName(QFileInfo(file.path).fileName());
+    download->setDownloadDirectory(QFileInfo(*file).absolutePath());
+    download->setDownloadFileName(QFileInfo(*file).fileName());
     download->accept();
-    follow(download, file.path);
+    follow(download, *file);
 }
 
 void DownloadStatus::follow(QWebEngineDownloadRequest* download, const QString& path)
