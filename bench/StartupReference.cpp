@@ -14,9 +14,10 @@ namespace {
 
 QUrl addressOf(const QString& parameter)
 {
-    if (QFileInfo(parameter).isFile())
-        return QUrl(orvane::favorites::readShortcutFile(parameter).address);
-    return QUrl(parameter);
+    if (!QFileInfo(parameter).isFile())
+        return QUrl(parameter);
+    const orvane::Result<QString> address = orvane::favorites::readShortcutFile(parameter);
+    return QUrl(address ? *address : QString());
 }
 
 void openFrom(QTabWidget& tabs, QStringList pages)

@@ -8,9 +8,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    const orvane::favorites::ShortcutRead read = orvane::favorites::shortcutFromBytes(bytes);
+    const QString address = orvane::favorites::shortcutFromBytes(bytes);
     // The address is one line's value: it can never hold a line break of its own.
-    if (read.address.contains(u'\n') || read.address.contains(u'\r'))
+    if (address.contains(u'\n') || address.contains(u'\r'))
         __builtin_trap();
     return 0;
 }

@@ -34,14 +34,14 @@ void importFolderFiles(store::Table& bookmarks, const SharedState& state, const 
         const QString full = path + state.separator + file.fileName();
         if (full.size() >= kMaxPath || !passesFilter(full, 0, shortcutFileFilters(), kShortcutFilterCount))
             continue;
-        const ShortcutRead read = readShortcutFile(full);
-        if (!read.error.isEmpty())
+        const Result<QString> address = readShortcutFile(full);
+        if (!address)
             return; // an unreadable shortcut ends this folder's files
         bookmarks.append();
         bookmarks.setField(BookmarkParent, parent);
         bookmarks.setField(BookmarkFolder, folder);
         bookmarks.setField(BookmarkName, file.fileName());
-        bookmarks.setField(BookmarkURL, read.address);
+        bookmarks.setField(BookmarkURL, *address);
         bookmarks.setField(BookmarkDate, history::timeStamp(now));
         bookmarks.post();
     }

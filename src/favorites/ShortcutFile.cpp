@@ -85,7 +85,7 @@ bool isPlainFileName(const QString& name)
                         [](QChar c) { return c == u'/' || c == u'\\' || c < u' ' || c == u'\x7f'; });
 }
 
-ShortcutRead shortcutFromBytes(const QByteArray& bytes)
+QString shortcutFromBytes(const QByteArray& bytes)
 {
     const QString text = decoded(bytes);
     qsizetype start = 0;
@@ -97,36 +97,34 @@ ShortcutRead shortcutFromBytes(const QByteArray& bytes)
         if (line.startsWith(u"URL") || line.startsWith(u"BASEURL")) {
             const QString trimmed = trimmedText(line);
             const qsizetype equals = trimmed.indexOf(u'=');
-            return {equals < 0 ? trimmed : trimmed.mid(equals + 1), {}};
+            return equals < 0 ? trimmed : trimmed.mid(equals + 1);
         }
         start = end + 1;
     }
     return {};
 }
 
-ShortcutRead readShortcutFile(const QString& path)
+Result<QString> readShortcutFile(const QString& path)
 {
     if (extensionOf(path).toUpper().trimmed() != u".URL")
-        return {};
+        return QString();
     QFile file;
     if (const QString problem = openRegularFile(file, path); !problem.isEmpty())
-        return {{}, QStringLiteral("The shortcut file %1 cannot be read: %2").arg(path, problem)};
+        return Failure{QStringLiteral("The shortcut file %1 cannot be read: %2").arg(path, problem)};
     // The bound holds for what is read, whatever size the file claims.
     const QByteArray bytes = file.read(kMaxShortcutFileSize + 1);
     if (bytes.size() > kMaxShortcutFileSize)
-        return {{},
-                QStringLiteral("The shortcut file %1 is too large to be a shortcut (more than %2 bytes).")
-                    .arg(path, QString::number(kMaxShortcutFileSize))};
+        return Failure{QStringLiteral("The shortcut file %1 is too large to be a shortcut (more than %2 bytes).")
+                           .arg(path, QString::number(kMaxShortcutFileSize))};
     return shortcutFromBytes(bytes);
 }
 
-QString openingProblem(const QString& path, const ShortcutRead& read)
+Result<QString> addressToOpen(const QString& path)
 {
-    if (!read.error.isEmpty())
-        return read.error;
-    if (read.address.trimmed().isEmpty())
-        return QStringLiteral("%1 holds no web address to open.").arg(path);
-    return {};
+    Result<QString> read = readShortcutFile(path);
+    if (read && read->trimmed().isEmpty())
+        return Failure{QStringLiteral("%1 holds no web address to open.").arg(path)};
+    return read;
 }
 
 Result<void> writeShortcutFile(const QString& path, const QString& address)

@@ -28,25 +28,19 @@ bool isPlainFileName(const QString& name);
 // Shortcut files larger than this are refused rather than read; no more than one byte past it is read.
 inline constexpr qint64 kMaxShortcutFileSize = 1024 * 1024;
 
-struct ShortcutRead
-{
-    QString address; // empty when the file is no .URL file or holds no address line
-    QString error;   // set when the file could not be read; the address is then empty
-};
-
 // The address held by the text of an Internet Shortcut file: the value of its first line that starts with
 // "URL" or "BASEURL" (exact case, no leading blank), after the first "=". Lines may end in CR LF, LF or CR;
-// text is read as UTF-8, or as Latin-1 when it is not valid UTF-8.
-ShortcutRead shortcutFromBytes(const QByteArray& bytes);
+// text is read as UTF-8, or as Latin-1 when it is not valid UTF-8. Empty when no line holds one.
+QString shortcutFromBytes(const QByteArray& bytes);
 
-// The address of the Internet Shortcut file at `path` (see shortcutFromBytes). Only a regular file is
-// read, after following links: a named pipe, socket or device is refused with an error, never opened for
-// reading.
-ShortcutRead readShortcutFile(const QString& path);
+// The address of the Internet Shortcut file at `path` (see shortcutFromBytes), empty for a file that is no
+// .URL file. Only a regular file is read, after following links: a named pipe, socket or device is refused
+// with an error, never opened for reading.
+Result<QString> readShortcutFile(const QString& path);
 
-// Why the shortcut file at `path` cannot be opened: its read error, or that it holds no address (an
-// empty address would open a made-up one); empty when it can be opened.
-QString openingProblem(const QString& path, const ShortcutRead& read);
+// The address a shortcut file opens; fails when the file cannot be read or holds no address (an empty
+// address would open a made-up one).
+Result<QString> addressToOpen(const QString& path);
 
 // Writes "[Default]", "BASEURL=" + address, "[InternetShortcut]", "URL=" + address, each ended by CR LF,
 // in UTF-8 without a byte-order mark. An address holding control characters (line breaks among them) is

@@ -84,7 +84,7 @@ TEST_F(AddFavListTest, EveryTargetTakesThePage)
     EXPECT_TRUE(dialog().folderNameBox()->isVisible());
     ok();
     EXPECT_EQ(status(), u"Added to Favorite - /"_s);
-    EXPECT_EQ(favorites::readShortcutFile(favorites + u"/Example News.Url"_s).address,
+    EXPECT_EQ(favorites::readShortcutFile(favorites + u"/Example News.Url"_s).value(),
               u"http://example.com/news"_s);
 
     // A folder made here can be chosen at once.

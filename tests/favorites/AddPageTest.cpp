@@ -75,7 +75,7 @@ TEST_F(AddPageTest, FavoritesTargetNamesTheFileAfterThePageOrItsHost)
         const QString folder = favorites + u"/"_s + c.entry + u"/"_s;
         EXPECT_EQ(addToFavorites(folder, c.entry, c.name, c.url), c.status) << c.name.toStdString();
         if (!c.file.isEmpty()) {
-            EXPECT_EQ(readShortcutFile(favorites + u"/"_s + c.file).address, c.url) << c.file.toStdString();
+            EXPECT_EQ(readShortcutFile(favorites + u"/"_s + c.file).value(), c.url) << c.file.toStdString();
         }
     }
     EXPECT_EQ(QDir(favorites).entryList(QDir::Files),
@@ -137,14 +137,14 @@ TEST_F(AddPageTest, ImportCopiesTheFavoritesTreeAndExportWritesItBack)
     EXPECT_TRUE(marks->addBookmark(u""_s, u"links"_s, u"Old"_s, u"http://old.com/"_s));
     progress.clear();
     EXPECT_EQ(exportBookmarks(*marks, state, note).error(), u""_s);
-    EXPECT_EQ(readShortcutFile(favorites + u"/News/Daily.Url"_s).address, u"http://daily.com/"_s);
-    EXPECT_EQ(readShortcutFile(favorites + u"/News/Weekly.url"_s).address, u"http://weekly.com/"_s);
+    EXPECT_EQ(readShortcutFile(favorites + u"/News/Daily.Url"_s).value(), u"http://daily.com/"_s);
+    EXPECT_EQ(readShortcutFile(favorites + u"/News/Weekly.url"_s).value(), u"http://weekly.com/"_s);
     EXPECT_TRUE(progress.contains(u"Added to Favorites - Daily"_s));
     EXPECT_TRUE(progress.contains(u"Did Not Add to Favorites - ../../Escape"_s));
     EXPECT_FALSE(QFile::exists(dir.filePath(u"home/ann/Escape.Url"_s)));
     EXPECT_EQ(QDir(favorites).entryList(QDir::Files), QStringList{u"Google.url"_s}); // top level: not exported
     EXPECT_EQ(QDir(favorites).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{u"Links"_s, u"News"_s}));
-    EXPECT_EQ(readShortcutFile(favorites + u"/Links/Old.Url"_s).address, u"http://old.com/"_s);
+    EXPECT_EQ(readShortcutFile(favorites + u"/Links/Old.Url"_s).value(), u"http://old.com/"_s);
 
     test::writeFile(favorites + u"/News/Daily.Url"_s, "changed by the user");
     progress.clear();

@@ -69,9 +69,9 @@ TEST(ShortcutFile, GetFavoritesReadsTheFirstAddressLine)
     for (const auto& [name, bytes, expected] : cases) {
         const QString path = dir.filePath(name);
         ASSERT_TRUE(test::writeFile(path, bytes));
-        const ShortcutRead read = readShortcutFile(path);
-        EXPECT_EQ(read.address, expected) << name.toStdString();
-        EXPECT_TRUE(read.error.isEmpty()) << name.toStdString();
+        const Result<QString> read = readShortcutFile(path);
+        ASSERT_TRUE(read.ok()) << name.toStdString() << ": " << read.error().toStdString();
+        EXPECT_EQ(*read, expected) << name.toStdString();
     }
 }
 
@@ -80,20 +80,19 @@ TEST(ShortcutFile, ReadingRefusesWhatIsNoShortcutAndReportsWhatCannotBeRead)
     QTemporaryDir dir;
     const QString notes = dir.filePath(u"notes.txt"_s);
     test::writeFile(notes, "URL=http://x.com/\r\n");
-    EXPECT_EQ(readShortcutFile(notes).address, u""_s);
-    EXPECT_TRUE(readShortcutFile(notes).error.isEmpty());
+    EXPECT_EQ(readShortcutFile(notes).value(), u""_s);
 
-    const ShortcutRead missing = readShortcutFile(dir.filePath(u"missing.url"_s));
-    EXPECT_TRUE(missing.address.isEmpty());
-    EXPECT_FALSE(missing.error.isEmpty());
+    const Result<QString> missing = readShortcutFile(dir.filePath(u"missing.url"_s));
+    EXPECT_FALSE(missing.ok());
+    EXPECT_FALSE(missing.error().isEmpty());
 
     // The name is shown as it is, "%2" and all.
     const QString huge = dir.filePath(u"a%2b.url"_s);
     test::writeFile(huge, "URL=http://x.com/\r\n" + QByteArray(kMaxShortcutFileSize, 'x'));
-    const ShortcutRead refused = readShortcutFile(huge);
-    EXPECT_TRUE(refused.address.isEmpty());
-    EXPECT_TRUE(refused.error.contains(u"too large"_s)) << refused.error.toStdString();
-    EXPECT_TRUE(refused.error.contains(huge)) << refused.error.toStdString();
+    const Result<QString> refused = readShortcutFile(huge);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().contains(u"too large"_s)) << refused.error().toStdString();
+    EXPECT_TRUE(refused.error().contains(huge)) << refused.error().toStdString();
 }
 
 TEST(ShortcutFile, APlainFileNameNeverLeadsOutOfItsFolder)
@@ -118,10 +117,18 @@ TEST(ShortcutFile, APlainFileNameNeverLeadsOutOfItsFolder)
 
 TEST(ShortcutFile, OnlyAnAddressCanBeOpened)
 {
-    EXPECT_EQ(openingProblem(u"/f/a.url"_s, {u"http://a.com/"_s, {}}), u""_s);
-    EXPECT_EQ(openingProblem(u"/f/a.url"_s, {u""_s, {}}), u"/f/a.url holds no web address to open."_s);
-    EXPECT_EQ(openingProblem(u"/f/a.url"_s, {u" "_s, {}}), u"/f/a.url holds no web address to open."_s);
-    EXPECT_EQ(openingProblem(u"/f/a.url"_s, {u""_s, u"cannot be read"_s}), u"cannot be read"_s);
+    QTemporaryDir dir;
+    const std::vector<std::pair<QByteArray, QString>> cases{
+        {"URL=http://a.com/\r\n", u""_s},
+        {"[InternetShortcut]\r\n", u" holds no web address to open."_s},
+        {"URL= \r\n", u" holds no web address to open."_s},
+    };
+    const QString path = dir.filePath(u"a.url"_s);
+    for (const auto& [bytes, problem] : cases) {
+        ASSERT_TRUE(test::writeFile(path, bytes));
+        EXPECT_EQ(addressToOpen(path).error(), problem.isEmpty() ? QString() : path + problem) << bytes.data();
+    }
+    EXPECT_EQ(addressToOpen(dir.filePath(u"missing.url"_s)).error(), readShortcutFile(dir.filePath(u"missing.url"_s)).error());
 }
 
 TEST(ShortcutFile, WrittenFilesHaveFourLinesAndReadBackTheSameAddress)
@@ -132,7 +139,7 @@ TEST(ShortcutFile, WrittenFilesHaveFourLinesAndReadBackTheSameAddress)
     ASSERT_TRUE(writeShortcutFile(path, address));
     EXPECT_EQ(test::readFile(path), "[Default]\r\nBASEURL=" + address.toUtf8() +
                                         "\r\n[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
-    EXPECT_EQ(readShortcutFile(path).address, address);
+    EXPECT_EQ(readShortcutFile(path).value(), address);
     EXPECT_FALSE(writeShortcutFile(dir.filePath(u"no/such/folder/x.Url"_s), address));
 }
 
@@ -201,13 +208,13 @@ protected:
 TEST_F(ShortcutSpecialFilesTest, ReadingRefusesThemWithoutWaiting)
 {
     for (const QString& name : {u"pipe.url"_s, u"zero.url"_s}) {
-        ShortcutRead read;
+        Result<QString> read = QString();
         EXPECT_TRUE(endsInTime([&] { read = readShortcutFile(favorites + u"/"_s + name); }))
             << name.toStdString();
-        EXPECT_EQ(read.address, u""_s) << name.toStdString();
-        EXPECT_FALSE(read.error.isEmpty()) << name.toStdString();
+        EXPECT_FALSE(read.ok()) << name.toStdString();
+        EXPECT_FALSE(read.error().isEmpty()) << name.toStdString();
     }
-    EXPECT_EQ(readShortcutFile(favorites + u"/Links/Linked.url"_s).address, u"http://google.com/"_s);
+    EXPECT_EQ(readShortcutFile(favorites + u"/Links/Linked.url"_s).value(), u"http://google.com/"_s);
 }
 
 TEST_F(ShortcutSpecialFilesTest, ListingAndScanLeaveThemOut)

@@ -104,12 +104,12 @@ bool StartUpOrder::openCommandLine()
     }
     if (opening.kind != browse::CommandLineOpening::Shortcut)
         return false;
-    const favorites::ShortcutRead read = favorites::readShortcutFile(opening.text);
-    if (const QString problem = favorites::openingProblem(opening.text, read); !problem.isEmpty()) {
-        parts_.prompter.warn(problem);
+    const Result<QString> address = favorites::addressToOpen(opening.text);
+    if (!address) {
+        parts_.prompter.warn(address.error());
         return false;
     }
-    parts_.tabs.go(read.address);
+    parts_.tabs.go(*address);
     return true;
 }
 

@@ -52,13 +52,12 @@ void FavoritesPanel::openTile(int row)
     const Tile tile = model_->tiles()[size_t(row)];
     switch (tile.kind) {
     case TileKind::Shortcut: {
-        const ShortcutRead read = readShortcutFile(tile.detailCaption);
-        const QString problem = openingProblem(tile.detailCaption, read);
-        if (!problem.isEmpty()) {
-            prompter_.warn(problem);
+        const Result<QString> address = addressToOpen(tile.detailCaption);
+        if (!address) {
+            prompter_.warn(address.error());
             return;
         }
-        hooks_.open(read.address, lastName(tile.detailCaption, state_.separator));
+        hooks_.open(*address, lastName(tile.detailCaption, state_.separator));
         return;
     }
     case TileKind::Up: {
