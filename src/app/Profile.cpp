@@ -58,6 +58,15 @@ Result<void> Profile::recordVisit(const history::Visit& visit, const QDateTime& 
     return history::recordVisit(history(), visit, searchUrl_, now);
 }
 
+int Profile::historyCount()
+{
+    if (!historyRead_) {
+        if (const std::optional<int> stored = history_.countUnread())
+            return *stored;
+    }
+    return history().recordCount();
+}
+
 lists::Lists& Profile::lists()
 {
     if (!listsRead_) {

@@ -35,6 +35,8 @@ public:
     // Records a page loaded now in the history and writes it at once; until the history is read, straight
     // into its file.
     Result<void> recordVisit(const history::Visit& visit, const QDateTime& now);
+    // How many visits the history holds, counted in its file while it is not read.
+    int historyCount();
     lists::Lists& lists();
     favorites::Bookmarks& bookmarks();
     favorites::FavoriteFolders& favoriteFolders() { return favoriteFolders_; }

@@ -205,6 +205,14 @@ Result<bool> Table::appendUnread(const QVariantList& values)
     return !notApplicable;
 }
 
+std::optional<int> Table::countUnread() const
+{
+    if (active_ || fileName_.isEmpty())
+        return std::nullopt;
+    const std::optional<qint64> count = tablefile::countRecords(fileName_, *layout_);
+    return count ? std::optional(int(*count)) : std::nullopt;
+}
+
 Failure Table::failure(const QString& error)
 {
     qCWarning(logStore).noquote() << error;

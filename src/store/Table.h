@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -79,6 +80,9 @@ public:
     // nothing, when the table is open, another table object holds the file, or the file is missing or not
     // of this layout: the caller then opens the table and adds the record there.
     Result<bool> appendUnread(const QVariantList& values);
+    // The records of the bound file, counted without reading the table; nothing when the table is open or
+    // the file cannot be counted.
+    std::optional<int> countUnread() const;
     Result<void> writeToFile(const QString& path);
     Result<void> loadFromFile(const QString& path);
     // Why the last operation failed. The cursor's own operations (post, locate, filters, index) answer

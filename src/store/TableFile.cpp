@@ -578,6 +578,17 @@ Result<void> appendRecord(const QString& path, const TableLayout& layout, Record
     return {};
 }
 
+std::optional<qint64> countRecords(const QString& path, const TableLayout& layout)
+{
+    Db db(path, SQLITE_OPEN_READONLY);
+    if (!db.ok() || !layoutMismatch(db, layout).isEmpty())
+        return std::nullopt;
+    Statement count(db, QStringLiteral("SELECT count(*) FROM %1").arg(quoted(layout.tableName())));
+    if (!count.ok() || count.step() != SQLITE_ROW)
+        return std::nullopt;
+    return sqlite3_column_int64(count.handle(), 0);
+}
+
 QString keepAside(const QString& path)
 {
     const QString stem = path + QStringLiteral(".unreadable-") +

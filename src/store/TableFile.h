@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace orvane::store {
@@ -57,6 +58,10 @@ Result<void> writeWhole(const QString& path, const TableLayout& layout,
 // the file is missing or not of this layout, in which case the caller writes the whole table instead.
 Result<void> writeChanges(const QString& path, const TableLayout& layout, const TableChanges& changes,
                           bool* notApplicable);
+
+// How many records an existing file of this layout holds, counted without reading them; nothing when the
+// file is missing, not of this layout or cannot be read.
+std::optional<qint64> countRecords(const QString& path, const TableLayout& layout);
 
 // Adds one record to an existing file of this layout in one transaction, without reading the others: it
 // takes the file's next key (and its autoincrement field that number). `notApplicable` is set, and nothing

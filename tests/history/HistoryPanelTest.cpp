@@ -184,6 +184,40 @@ TEST_F(HistoryPanelTest, DoubleClickOnAVisitOpensItWithItsPageName)
     EXPECT_EQ(opened.names.back(), u"News"_s);
 }
 
+// At a normal close a history over its capacity is offered the trim, after a restart as well; one within it
+// is left as it is.
+TEST(HistoryInMainWindow, AtCloseAFullHistoryIsOfferedTheTrim)
+{
+    QTemporaryDir dir;
+    SharedState state;
+    app::prepareState(state, dir.path(), PathStyle::linuxStyle());
+    for (const int visits : {kHistoryCapacity, kHistoryCapacity + 1}) {
+        SCOPED_TRACE(visits);
+        store::Table stored(store::layouts::history());
+        ASSERT_TRUE(openHistory(stored, state));
+        stored.emptyTable();
+        for (int i = 0; i < visits; ++i) {
+            stored.append();
+            stored.setField(URL, u"https://site%1.org/"_s.arg(i));
+            stored.setField(DateCreated, u"20260105120000"_s);
+            stored.post();
+        }
+        ASSERT_TRUE(stored.close());
+        test::ScriptedPrompter prompter;
+        prompter.answers = {true};
+        test::FakeClock clock;
+        {
+            app::ui::MainWindow w(app::StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()}, prompter,
+                                  clock);
+            w.show();
+            w.close();
+        }
+        const bool full = visits > kHistoryCapacity;
+        EXPECT_EQ(prompter.questions.size(), full ? 1 : 0);
+        EXPECT_EQ(recordsOnDisk(state), full ? visits - kHistoryTrim : visits);
+    }
+}
+
 TEST(HistoryInMainWindow, TypeAheadAndPanelSelection)
 {
     QTemporaryDir dir;

@@ -113,7 +113,9 @@ TEST_F(HistoryTest, AVisitBeforeTheHistoryIsReadGoesStraightIntoItsFile)
     ASSERT_TRUE(history.close());
     ASSERT_TRUE(*appendVisit(unread, visit, searchUrl, when.addSecs(60)));
     EXPECT_EQ(searchUrl, u".third.org/page"_s);
+    EXPECT_EQ(unread.countUnread(), 2) << "counted in the file";
     ASSERT_EQ(openHistory(unread, state)->outcome, store::Opening::Outcome::Opened);
+    EXPECT_EQ(unread.countUnread(), std::nullopt) << "an open table counts itself";
     EXPECT_FALSE(*appendVisit(unread, visit, searchUrl, when)) << "an open table records itself";
     ASSERT_EQ(unread.recordCount(), 2);
     unread.last();
@@ -126,6 +128,7 @@ TEST_F(HistoryTest, AVisitBeforeTheHistoryIsReadGoesStraightIntoItsFile)
     elsewhere.setFileName(dir.filePath(u"Missing.cds"_s));
     EXPECT_FALSE(*appendVisit(elsewhere, visit, searchUrl, when));
     EXPECT_FALSE(QFile::exists(elsewhere.fileName())) << "a missing file is not made here";
+    EXPECT_EQ(elsewhere.countUnread(), std::nullopt);
 }
 
 TEST_F(HistoryTest, TrimAsksOnlyAboveTwoThousandAndDeletesFromTheFrontOfTheCurrentOrder)

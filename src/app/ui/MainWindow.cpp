@@ -193,7 +193,8 @@ void MainWindow::shutDown()
 {
     session_->saveAtEnd(!unattended_); // a logout or a kill signal brings the question at the next start
     browserTabs_->releaseAll();
-    if (!unattended_)
+    // A history under its capacity is counted in its file, not read, at every close.
+    if (!unattended_ && profile_.historyCount() > history::kHistoryCapacity)
         history::offerHistoryTrim(profile_.history(), prompter_);
     state_.options.windowLeft = x();
     state_.options.windowTop = y();
