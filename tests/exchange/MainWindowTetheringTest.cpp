@@ -58,7 +58,7 @@ protected:
 TEST_F(MainWindowTetheringTest, SendFollowsTheDeviceListFromTheFirstShowToAPeersEnd)
 {
     QString shownStatus;
-    QObject::connect(window.tethering(), &Tethering::statusTextChanged,
+    QObject::connect(window.tethering(), &Tethering::statusTextChanged, window.tethering(),
                      [&] { shownStatus = window.status().clockLabel().text(); });
 
     QWidget* send = test::findByAccessibleName(&window, QStringLiteral("Send"));

@@ -138,7 +138,7 @@ TEST(DiscoveryFloodTest, JunkDatagramsDoNotSilenceACopy)
         QCoreApplication::processEvents();
     }
     qsizetype found = -1;
-    QObject::connect(&ann.manager(), &TetheringManager::endManagersDiscovery,
+    QObject::connect(&ann.manager(), &TetheringManager::endManagersDiscovery, &ann.manager(),
                      [&found](const QList<ManagerInfo>& managers) { found = managers.size(); });
     ASSERT_EQ(ann.manager().discoverManagers().error(), QString());
     ASSERT_TRUE(waitFor([&] { return found >= 0; }));
@@ -155,7 +155,7 @@ TEST(FoundAtOnceTest, ACopyIsPairedAsSoonAsItAnswers)
     ann.knows(bob);
     bob.knows(ann);
     bool ended = false;
-    QObject::connect(&ann.manager(), &TetheringManager::endManagersDiscovery, [&ended] { ended = true; });
+    QObject::connect(&ann.manager(), &TetheringManager::endManagersDiscovery, &ann.manager(), [&ended] { ended = true; });
     ann.tethering->start(QStringLiteral("Ann"));
     bob.tethering->start(QStringLiteral("Bob"));
     ASSERT_TRUE(waitFor([&] { return ann.tethering->devices().size() == 1 && bob.tethering->devices().size() == 1; }));
@@ -192,7 +192,7 @@ TEST_F(TwoCopiesTest, StreamsArriveWholeWithTheirDescriptionOneAtATimeInOrder)
     std::vector<std::pair<QString, QByteArray>> received;
     int depth = 0;
     int deepest = 0;
-    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived,
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &bob.manager(),
                      [&](const ProfileInfo& from, const QString& description, const QByteArray& bytes) {
                          EXPECT_EQ(from.managerId, ann.manager().managerId());
                          deepest = std::max(deepest, ++depth);
@@ -203,7 +203,7 @@ TEST_F(TwoCopiesTest, StreamsArriveWholeWithTheirDescriptionOneAtATimeInOrder)
                          --depth;
                      });
     int delivered = 0;
-    QObject::connect(&ann.manager(), &TetheringManager::streamSent,
+    QObject::connect(&ann.manager(), &TetheringManager::streamSent, &ann.manager(),
                      [&](quint64, bool ok, const QString& problem) {
                          EXPECT_TRUE(ok) << problem.toStdString();
                          ++delivered;
@@ -221,7 +221,7 @@ TEST_F(TwoCopiesTest, StreamsArriveWholeWithTheirDescriptionOneAtATimeInOrder)
 TEST_F(TwoCopiesTest, APeersShutdownEmptiesTheListAndDisablesSending)
 {
     std::vector<bool> sendStates;
-    QObject::connect(ann.tethering.get(), &Tethering::sendEnabledChanged,
+    QObject::connect(ann.tethering.get(), &Tethering::sendEnabledChanged, ann.tethering.get(),
                      [&](bool enabled) { sendStates.push_back(enabled); });
     bob.tethering.reset();
     ASSERT_TRUE(waitFor([&] { return ann.tethering->devices().isEmpty(); }));
@@ -241,7 +241,7 @@ TEST_F(TwoCopiesTest, ConnectEmptiesTheListAtOnceAndFillsItAgain)
     EXPECT_TRUE(ann.tethering->sendEnabled());
     // After the new pairing both still reach each other.
     bool delivered = false;
-    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, [&] { delivered = true; });
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &bob.manager(), [&] { delivered = true; });
     ann.manager().sendStream(*ann.tethering->selectedDevice(), QStringLiteral("TextURL"), "x");
     EXPECT_TRUE(waitFor([&] { return delivered; }));
 }
@@ -256,9 +256,9 @@ TEST_F(TwoCopiesTest, AnUnpairedCopyCanNeitherListNorSend)
         << eve.tethering->problem().toStdString();
     EXPECT_TRUE(eve.manager().remoteProfiles().isEmpty());
     bool received = false;
-    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, [&] { received = true; });
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &bob.manager(), [&] { received = true; });
     QString problem;
-    QObject::connect(&eve.manager(), &TetheringManager::streamSent,
+    QObject::connect(&eve.manager(), &TetheringManager::streamSent, &eve.manager(),
                      [&](quint64, bool, const QString& why) { problem = why; });
     eve.manager().sendStream(ProfileInfo{bob.manager().managerId(), QStringLiteral("main"), {}},
                              QStringLiteral("TextURL"), "x");
@@ -273,11 +273,11 @@ TEST_F(TwoCopiesTest, AnUnpairedCopyCanNeitherListNorSend)
 TEST_F(TwoCopiesTest, AnImpostorWithoutTheKeyIsRefused)
 {
     bool received = false;
-    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, [&] { received = true; });
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &bob.manager(), [&] { received = true; });
     QSslSocket impostor;
     orvane::test::offerKey(impostor, QByteArray(2 * kIdSize, 'a'), QByteArray(32, 'k'));
     bool failed = false;
-    QObject::connect(&impostor, &QSslSocket::errorOccurred, [&] { failed = true; });
+    QObject::connect(&impostor, &QSslSocket::errorOccurred, &impostor, [&] { failed = true; });
     impostor.connectToHostEncrypted(QStringLiteral("127.0.0.1"), bob.manager().connectionPort());
     ASSERT_TRUE(waitFor([&] { return failed; }));
     EXPECT_FALSE(impostor.isEncrypted());
@@ -312,7 +312,7 @@ TEST_F(TwoCopiesTest, OversizeAndMalformedConnectionsAreDropped)
     }
     // Bob is unharmed.
     bool delivered = false;
-    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, [&] { delivered = true; });
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &bob.manager(), [&] { delivered = true; });
     ann.manager().sendStream(*ann.tethering->selectedDevice(), QStringLiteral("TextURL"), "x");
     EXPECT_TRUE(waitFor([&] { return delivered; }));
 }
@@ -324,13 +324,13 @@ TEST_F(TwoCopiesTest, APeerThatNeverAnswersThePairingIsGivenUpWhileTheOthersGoOn
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     QString failure;
-    QObject::connect(&ann.manager(), &TetheringManager::pairingFailed,
+    QObject::connect(&ann.manager(), &TetheringManager::pairingFailed, &ann.manager(),
                      [&failure](const ManagerInfo&, const QString& reason) { failure = reason; });
     ann.manager().pairManager(ManagerInfo{QByteArray(kIdSize, 's'), kManagerText, QHostAddress::LocalHost, 1,
                                           silent.serverPort(), {}});
 
     QStringList received;
-    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived,
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &bob.manager(),
                      [&received](const ProfileInfo&, const QString& description, const QByteArray&) {
                          received << description;
                      });
@@ -392,7 +392,7 @@ void guessFromFourAddresses(const Copy& ann)
 QString pairingOf(Copy& bob, const Copy& ann)
 {
     QString failure;
-    const auto noted = QObject::connect(&bob.manager(), &TetheringManager::pairingFailed,
+    const auto noted = QObject::connect(&bob.manager(), &TetheringManager::pairingFailed, &bob.manager(),
                                         [&failure](const ManagerInfo&, const QString& reason) { failure = reason; });
     bob.manager().pairManager(ManagerInfo{ann.manager().managerId(), kManagerText, QHostAddress::LocalHost,
                                           ann.manager().discoveryPort(), ann.manager().connectionPort(), {}});
@@ -428,7 +428,7 @@ TEST(HostilePeerTest, UnansweredPairingsCountAsFailures)
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     QStringList failures;
-    QObject::connect(&ann.manager(), &TetheringManager::pairingFailed,
+    QObject::connect(&ann.manager(), &TetheringManager::pairingFailed, &ann.manager(),
                      [&failures](const ManagerInfo&, const QString& reason) { failures << reason; });
     const ManagerInfo holder{QByteArray(kIdSize, 's'), kManagerText, QHostAddress::LocalHost, 1,
                              silent.serverPort(), {}};
@@ -466,7 +466,7 @@ TEST(QuietDiscoveryTest, APairedCopyNoLongerHeardStaysPairedWhileItsLinkHolds)
         ASSERT_TRUE(waitFor([&] { return ann.manager().pairedManagers().value(0).managerText.isEmpty(); }))
             << "discovery has forgotten Bob";
         bool delivered = false;
-        QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, [&] { delivered = true; });
+        QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &bob.manager(), [&] { delivered = true; });
         ann.manager().sendStream(*ann.tethering->selectedDevice(), QStringLiteral("TextURL"), "x");
         EXPECT_TRUE(waitFor([&] { return delivered; }));
         EXPECT_EQ(ann.manager().pairedManagers().size(), 1);
@@ -507,7 +507,7 @@ TEST(QuietDiscoveryTest, APairingEndsWhenItsLinkFails)
 TEST_F(TwoCopiesTest, StreamsBeyondTheBoundsAreNotSent)
 {
     std::vector<QString> problems;
-    QObject::connect(&ann.manager(), &TetheringManager::streamSent,
+    QObject::connect(&ann.manager(), &TetheringManager::streamSent, &ann.manager(),
                      [&](quint64, bool ok, const QString& problem) {
                          EXPECT_FALSE(ok);
                          problems.push_back(problem);
