@@ -10,8 +10,9 @@ namespace orvane::app {
 Profile::Profile(SharedState& state, Prompter& prompter, const Clock& clock)
     : options(store::layouts::options()), thumbs(store::layouts::thumbs()),
       toolbar(store::layouts::toolbar()), state_(state), prompter_(prompter),
-      history_(store::layouts::history()), lists_(state, clock), bookmarks_(state, clock), favoriteFolders_(state),
-      passwords_(state, clock), contacts_(state, clock), mailAccounts_(store::layouts::emailCfg())
+      history_(store::layouts::history()), lists_(state, clock), bookmarks_(state, clock),
+      favoriteFolders_(state), passwords_(state, clock), contacts_(state, clock),
+      mailAccounts_(store::layouts::emailCfg())
 {
 }
 

@@ -99,11 +99,11 @@ Result<QString> reserveFile(const QString& folder, const QString& name)
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return path;
         if (!isTaken(path))
-            return Failure{
-                QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), file.errorString())};
+            return Failure{QStringLiteral("%1 cannot be written: %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString())};
     }
-    return Failure{
-        QStringLiteral("Every numbered name for %1 is taken in %2.").arg(name, QDir::toNativeSeparators(folder))};
+    return Failure{QStringLiteral("Every numbered name for %1 is taken in %2.")
+                       .arg(name, QDir::toNativeSeparators(folder))};
 }
 
 } // namespace orvane::browse

@@ -60,7 +60,8 @@ QString addToList(lists::Lists& lists, const CurrentPage& page, const QString& e
 
 QString addToBookmarks(Bookmarks& bookmarks, const BookmarkFolderRef& folder, const CurrentPage& page)
 {
-    const Result<Bookmarks::Addition> added = bookmarks.addBookmark(folder.parent, folder.folder, page.name, page.url);
+    const Result<Bookmarks::Addition> added =
+        bookmarks.addBookmark(folder.parent, folder.folder, page.name, page.url);
     if (!added)
         return added.error();
     return *added == Bookmarks::Addition::Added ? QStringLiteral("Added to BookMarks - ") + folder.text()

@@ -35,7 +35,8 @@ void Bookmarks::refillBookmarkFolders()
 {
     folderRefs_.clear();
     for (folderTable.first(); !folderTable.eof(); folderTable.next())
-        folderRefs_.push_back({folderTable.field(FolderParent).toString(), folderTable.field(FolderName).toString()});
+        folderRefs_.push_back(
+            {folderTable.field(FolderParent).toString(), folderTable.field(FolderName).toString()});
 }
 
 QStringList Bookmarks::folderTexts() const

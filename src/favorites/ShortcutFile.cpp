@@ -114,8 +114,9 @@ Result<QString> readShortcutFile(const QString& path)
     // The bound holds for what is read, whatever size the file claims.
     const QByteArray bytes = file.read(kMaxShortcutFileSize + 1);
     if (bytes.size() > kMaxShortcutFileSize)
-        return Failure{QStringLiteral("The shortcut file %1 is too large to be a shortcut (more than %2 bytes).")
-                           .arg(path, QString::number(kMaxShortcutFileSize))};
+        return Failure{
+            QStringLiteral("The shortcut file %1 is too large to be a shortcut (more than %2 bytes).")
+                .arg(path, QString::number(kMaxShortcutFileSize))};
     return shortcutFromBytes(bytes);
 }
 

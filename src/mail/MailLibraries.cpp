@@ -51,7 +51,8 @@ Result<void> applyTlsTrust(CURL* curl, const TlsTrust& trust)
         return {};
     QByteArray bundle = trustedAuthorities(curl, trust.extraCaFile);
     if (bundle.isEmpty())
-        return Failure{QStringLiteral("The certificate authorities in %1 could not be read.").arg(trust.extraCaFile)};
+        return Failure{
+            QStringLiteral("The certificate authorities in %1 could not be read.").arg(trust.extraCaFile)};
     curl_blob blob{bundle.data(), size_t(bundle.size()), CURL_BLOB_COPY};
     curl_easy_setopt(curl, CURLOPT_CAINFO_BLOB, &blob);
     return {};

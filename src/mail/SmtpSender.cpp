@@ -208,7 +208,7 @@ Result<void> perform(CURL* curl, Transfer& transfer)
 } // namespace
 
 Result<void> sendMail(const ActiveMailAccount& account, const OutgoingMail& mail, const TlsTrust& trust,
-                    const std::optional<ConnectRoute>& route)
+                      const std::optional<ConnectRoute>& route)
 {
     initMailLibraries();
     Transfer transfer;

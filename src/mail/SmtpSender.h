@@ -19,7 +19,7 @@ namespace orvane::mail {
 // user-interface thread. The connection is closed whatever happens. A failure tells the server's own reply,
 // or the library's text.
 Result<void> sendMail(const ActiveMailAccount& account, const OutgoingMail& mail, const TlsTrust& trust,
-                    const std::optional<ConnectRoute>& route = std::nullopt);
+                      const std::optional<ConnectRoute>& route = std::nullopt);
 
 // How a send with the zip option went: the zip step first, then the send.
 struct ZippedSendResult

@@ -73,7 +73,8 @@ Result<ZipOutcome> createZipAttachment(const QString& zipPath, const QStringList
         }
     }
     if (zip_close(archive) != 0) {
-        const Failure failure{QStringLiteral("%1: %2").arg(zipPath, QString::fromUtf8(zip_strerror(archive)))};
+        const Failure failure{
+            QStringLiteral("%1: %2").arg(zipPath, QString::fromUtf8(zip_strerror(archive)))};
         zip_discard(archive);
         return failure;
     }

@@ -264,7 +264,8 @@ QString BackupRestore::unreadablePasswordsNote(const BackupTable& table, const s
         return {};
     const QString name = table.layout->fileName;
     if (const Result<QString> sealed = cipher_.encryptPassword(QStringLiteral("?")); !sealed)
-        return QStringLiteral("The passwords restored into %1 could not be checked: %2").arg(name, sealed.error());
+        return QStringLiteral("The passwords restored into %1 could not be checked: %2")
+            .arg(name, sealed.error());
     return QStringLiteral(
                "%1 was restored, but %2 of its passwords cannot be read on this computer: they were "
                "saved with another key. Please enter those passwords again.")

@@ -86,10 +86,11 @@ KeychainKeyStore::Lookup KeychainKeyStore::lookUp(bool mayAsk) const
     // QtKeychain keeps copies of the key bytes of its own, out of reach for wiping.
     const QByteArray bytes = job->binaryData();
     if (bytes.size() != qsizetype(SecretKey::kSize))
-        return {Status::Failed, Failure{QStringLiteral("The passwords key in the system keyring is damaged (it "
-                                                       "has %1 bytes instead of %2); it is left as it is.")
-                                            .arg(bytes.size())
-                                            .arg(SecretKey::kSize)}};
+        return {Status::Failed,
+                Failure{QStringLiteral("The passwords key in the system keyring is damaged (it "
+                                       "has %1 bytes instead of %2); it is left as it is.")
+                            .arg(bytes.size())
+                            .arg(SecretKey::kSize)}};
     SecretKey key;
     std::copy(bytes.cbegin(), bytes.cend(), key.data());
     return {Status::Found, key};

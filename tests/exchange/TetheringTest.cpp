@@ -155,7 +155,8 @@ TEST(FoundAtOnceTest, ACopyIsPairedAsSoonAsItAnswers)
     ann.knows(bob);
     bob.knows(ann);
     bool ended = false;
-    QObject::connect(&ann.manager(), &TetheringManager::endManagersDiscovery, &ann.manager(), [&ended] { ended = true; });
+    QObject::connect(&ann.manager(), &TetheringManager::endManagersDiscovery, &ann.manager(),
+                     [&ended] { ended = true; });
     ann.tethering->start(QStringLiteral("Ann"));
     bob.tethering->start(QStringLiteral("Bob"));
     ASSERT_TRUE(waitFor([&] { return ann.tethering->devices().size() == 1 && bob.tethering->devices().size() == 1; }));
@@ -241,7 +242,8 @@ TEST_F(TwoCopiesTest, ConnectEmptiesTheListAtOnceAndFillsItAgain)
     EXPECT_TRUE(ann.tethering->sendEnabled());
     // After the new pairing both still reach each other.
     bool delivered = false;
-    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &bob.manager(), [&] { delivered = true; });
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &bob.manager(),
+                     [&] { delivered = true; });
     ann.manager().sendStream(*ann.tethering->selectedDevice(), QStringLiteral("TextURL"), "x");
     EXPECT_TRUE(waitFor([&] { return delivered; }));
 }
@@ -256,7 +258,8 @@ TEST_F(TwoCopiesTest, AnUnpairedCopyCanNeitherListNorSend)
         << eve.tethering->problem().toStdString();
     EXPECT_TRUE(eve.manager().remoteProfiles().isEmpty());
     bool received = false;
-    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &bob.manager(), [&] { received = true; });
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &bob.manager(),
+                     [&] { received = true; });
     QString problem;
     QObject::connect(&eve.manager(), &TetheringManager::streamSent, &eve.manager(),
                      [&](quint64, bool, const QString& why) { problem = why; });
@@ -273,7 +276,8 @@ TEST_F(TwoCopiesTest, AnUnpairedCopyCanNeitherListNorSend)
 TEST_F(TwoCopiesTest, AnImpostorWithoutTheKeyIsRefused)
 {
     bool received = false;
-    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &bob.manager(), [&] { received = true; });
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &bob.manager(),
+                     [&] { received = true; });
     QSslSocket impostor;
     orvane::test::offerKey(impostor, QByteArray(2 * kIdSize, 'a'), QByteArray(32, 'k'));
     bool failed = false;
@@ -312,7 +316,8 @@ TEST_F(TwoCopiesTest, OversizeAndMalformedConnectionsAreDropped)
     }
     // Bob is unharmed.
     bool delivered = false;
-    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &bob.manager(), [&] { delivered = true; });
+    QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &bob.manager(),
+                     [&] { delivered = true; });
     ann.manager().sendStream(*ann.tethering->selectedDevice(), QStringLiteral("TextURL"), "x");
     EXPECT_TRUE(waitFor([&] { return delivered; }));
 }
@@ -392,8 +397,9 @@ void guessFromFourAddresses(const Copy& ann)
 QString pairingOf(Copy& bob, const Copy& ann)
 {
     QString failure;
-    const auto noted = QObject::connect(&bob.manager(), &TetheringManager::pairingFailed, &bob.manager(),
-                                        [&failure](const ManagerInfo&, const QString& reason) { failure = reason; });
+    const auto noted =
+        QObject::connect(&bob.manager(), &TetheringManager::pairingFailed, &bob.manager(),
+                         [&failure](const ManagerInfo&, const QString& reason) { failure = reason; });
     bob.manager().pairManager(ManagerInfo{ann.manager().managerId(), kManagerText, QHostAddress::LocalHost,
                                           ann.manager().discoveryPort(), ann.manager().connectionPort(), {}});
     waitFor([&] { return !failure.isEmpty() || !bob.manager().pairedManagers().isEmpty(); }, 5000);
@@ -466,7 +472,8 @@ TEST(QuietDiscoveryTest, APairedCopyNoLongerHeardStaysPairedWhileItsLinkHolds)
         ASSERT_TRUE(waitFor([&] { return ann.manager().pairedManagers().value(0).managerText.isEmpty(); }))
             << "discovery has forgotten Bob";
         bool delivered = false;
-        QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &bob.manager(), [&] { delivered = true; });
+        QObject::connect(&bob.manager(), &TetheringManager::resourceReceived, &bob.manager(),
+                         [&] { delivered = true; });
         ann.manager().sendStream(*ann.tethering->selectedDevice(), QStringLiteral("TextURL"), "x");
         EXPECT_TRUE(waitFor([&] { return delivered; }));
         EXPECT_EQ(ann.manager().pairedManagers().size(), 1);

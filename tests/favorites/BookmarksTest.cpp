@@ -51,10 +51,7 @@ protected:
         marks->shownFolder.clear();
     }
 
-    void page(const QString& name, const QString& url)
-    {
-        EXPECT_TRUE(marks->addPage({name, url}));
-    }
+    void page(const QString& name, const QString& url) { EXPECT_TRUE(marks->addPage({name, url})); }
 
     int row(const QString& notes) const
     {
@@ -113,7 +110,7 @@ TEST_F(BookMarksTest, WalkingInAndOutShowsUpFoldersThenBookmarks)
     EXPECT_EQ(shown(), (QStringList{u"."_s, u"Odd [URL]"_s}));
 
     EXPECT_EQ(marks->folderTexts(), (QStringList{uR"(\Fun)"_s, uR"(\It's "odd" \ AND [x])"_s, uR"(\News)"_s,
-                                    uR"(Fun\Sports)"_s, uR"(News\Sports)"_s}));
+                                                 uR"(Fun\Sports)"_s, uR"(News\Sports)"_s}));
 }
 
 TEST_F(BookMarksTest, SubFoldersOfSameNamedFoldersAreShared)

@@ -40,15 +40,14 @@ protected:
         EXPECT_TRUE(bookmarks.openBookmarks());
         window = std::make_unique<ui::BookmarksWindow>(
             state, prompter, clock, bookmarks,
-            ui::BookmarksWindow::Hooks{[this](const QString& a) { opened << a; }, [] { return true; },
-                                       [this](const QString& parent) { return addFolder.ask(parent); },
-                                       [](const QString&) {},
-                                       [this](bool forSaving) {
-                                           fileDialogs << forSaving;
-                                           return chosenFile;
-                                       },
-                                       [this]() -> const QStringList& { return favoriteFolders.all(); },
-                                       [this] { return page; }});
+            ui::BookmarksWindow::Hooks{
+                [this](const QString& a) { opened << a; }, [] { return true; },
+                [this](const QString& parent) { return addFolder.ask(parent); }, [](const QString&) {},
+                [this](bool forSaving) {
+                    fileDialogs << forSaving;
+                    return chosenFile;
+                },
+                [this]() -> const QStringList& { return favoriteFolders.all(); }, [this] { return page; }});
         window->show();
     }
 
@@ -109,7 +108,7 @@ protected:
     QStringList opened;
     QString chosenFile;      // what the file dialog answers
     FavoriteFolders favoriteFolders{state};
-    CurrentPage page; // the active tab's
+    CurrentPage page;        // the active tab's
     QList<bool> fileDialogs; // each time it was shown: whether for saving
     ui::AddFolderDialog addFolder{prompter, [] {}};
     std::unique_ptr<ui::BookmarksWindow> window;

@@ -1,5 +1,5 @@
-#include "favorites/FavoriteFolders.h"
 #include "favorites/ui/FavoritesPanel.h"
+#include "favorites/FavoriteFolders.h"
 #include "favorites/ui/RenameFavoriteDialog.h"
 
 #include "app/StartUp.h"
@@ -38,8 +38,7 @@ protected:
         app::prepareState(state, ann.workingFolder, PathStyle::linuxStyle(), QFileInfo(favorites).path());
         panel = std::make_unique<ui::FavoritesPanel>(
             state, prompter,
-            ui::FavoritesPanel::Hooks{opened.hook(),
-                                      [this](const QString& f) { shownFolders << f; },
+            ui::FavoritesPanel::Hooks{opened.hook(), [this](const QString& f) { shownFolders << f; },
                                       [this](int row) { dialog.editTile(*panel, row); }});
         panel->resize(350, 556);
         panel->show();

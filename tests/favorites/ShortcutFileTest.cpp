@@ -126,9 +126,11 @@ TEST(ShortcutFile, OnlyAnAddressCanBeOpened)
     const QString path = dir.filePath(u"a.url"_s);
     for (const auto& [bytes, problem] : cases) {
         ASSERT_TRUE(test::writeFile(path, bytes));
-        EXPECT_EQ(addressToOpen(path).error(), problem.isEmpty() ? QString() : path + problem) << bytes.data();
+        EXPECT_EQ(addressToOpen(path).error(), problem.isEmpty() ? QString() : path + problem)
+            << bytes.data();
     }
-    EXPECT_EQ(addressToOpen(dir.filePath(u"missing.url"_s)).error(), readShortcutFile(dir.filePath(u"missing.url"_s)).error());
+    EXPECT_EQ(addressToOpen(dir.filePath(u"missing.url"_s)).error(),
+              readShortcutFile(dir.filePath(u"missing.url"_s)).error());
 }
 
 TEST(ShortcutFile, WrittenFilesHaveFourLinesAndReadBackTheSameAddress)
@@ -243,7 +245,8 @@ TEST_F(ShortcutSpecialFilesTest, ImportTakesOnlyShortcutFiles)
     EXPECT_TRUE(marks.openBookmarkFolders());
     EXPECT_TRUE(marks.openBookmarks());
     const QStringList folders = QStringList{u"/"_s} + scanFavoritesFolders(favorites, u"/"_s, 100);
-    EXPECT_TRUE(endsInTime([&] { importFavorites(marks, state, folders, clock.moment, [](const QString&) {}); }));
+    EXPECT_TRUE(
+        endsInTime([&] { importFavorites(marks, state, folders, clock.moment, [](const QString&) {}); }));
     QStringList imported;
     for (marks.bookmarkTable.first(); !marks.bookmarkTable.eof(); marks.bookmarkTable.next())
         imported << marks.bookmarkTable.field(BookmarkName).toString();

@@ -79,9 +79,8 @@ protected:
         app::prepareState(state, dir.path(), PathStyle::linuxStyle());
         writeHistory(state);
         EXPECT_TRUE(openHistory(history, state));
-        panel =
-            std::make_unique<ui::HistoryPanel>([this]() -> store::Table& { return history; }, prompter,
-                                               opened.hook());
+        panel = std::make_unique<ui::HistoryPanel>([this]() -> store::Table& { return history; }, prompter,
+                                                   opened.hook());
         panel->resize(350, 500);
         panel->show();
         panel->loadTree(u"D"_s);
@@ -207,8 +206,8 @@ TEST(HistoryInMainWindow, AtCloseAFullHistoryIsOfferedTheTrim)
         prompter.answers = {true};
         test::FakeClock clock;
         {
-            app::ui::MainWindow w(app::StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()}, prompter,
-                                  clock);
+            app::ui::MainWindow w(app::StartContext{dir.path(), {}, PathStyle::linuxStyle(), dir.path()},
+                                  prompter, clock);
             w.show();
             w.close();
         }

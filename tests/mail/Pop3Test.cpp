@@ -303,8 +303,9 @@ TEST_F(Pop3Test, CancellingStopsTheListingAndKeepsTheConnectionForReading)
     QSignalSpy cancelled(&worker, &Pop3Worker::receiveCancelled);
     QSignalSpy received(&worker, &Pop3Worker::received);
     // Cancelled as the first header comes in, on the worker's own thread, so the moment is exact.
-    QObject::connect(&worker, &Pop3Worker::headerListed, &worker, [&worker] { worker.cancelReceive(); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        &worker, &Pop3Worker::headerListed, &worker, [&worker] { worker.cancelReceive(); },
+        Qt::DirectConnection);
     receive(worker);
     ASSERT_TRUE(arrives(cancelled));
     EXPECT_EQ(cancelled.first().at(0).toInt(), 1);

@@ -279,7 +279,7 @@ protected:
     // The account names the server "localhost"; the connection goes to the test server, protected as
     // `security` says, just as it would be at a real server.
     Result<void> send(const OutgoingMail& mail, SmtpAuth auth,
-                    TransportSecurity security = TransportSecurity::None, bool clearLoginConfirmed = false)
+                      TransportSecurity security = TransportSecurity::None, bool clearLoginConfirmed = false)
     {
         ActiveMailAccount account;
         account.smtpServer = QStringLiteral("localhost");
@@ -476,8 +476,8 @@ TEST_P(SmtpSecurityTest, TheChosenSecurityDecidesAndAPasswordGoesOutInClearOnlyW
 {
     const SecurityCase c = GetParam();
     ASSERT_TRUE(start(c.server, c.login ? kUser : QString()));
-    const Result<void> result = send(simpleMail(), c.login ? SmtpAuth::SimpleLogin : SmtpAuth::None, c.security,
-                                   c.clearLoginConfirmed);
+    const Result<void> result = send(simpleMail(), c.login ? SmtpAuth::SimpleLogin : SmtpAuth::None,
+                                     c.security, c.clearLoginConfirmed);
     EXPECT_EQ(result.error(), QLatin1String(c.error));
     EXPECT_EQ(result.ok(), *c.error == '\0');
     for (const bool underTls : server_.authCommandsUnderTls())
@@ -537,7 +537,7 @@ TEST_F(SmtpSendTest, ACertificateForAnotherHostIsRefused)
                                   securityFor(MailProtocol::Smtp, port),
                                   false};
         const Result<void> result = sendMail(account, simpleMail(), TlsTrust{certificates_.caFile},
-                                           ConnectRoute{QStringLiteral("127.0.0.1"), server.port()});
+                                             ConnectRoute{QStringLiteral("127.0.0.1"), server.port()});
         EXPECT_FALSE(result.ok()) << port;
         EXPECT_TRUE(result.error().contains(u"certificate could not be verified"_s))
             << result.error().toStdString();
@@ -553,7 +553,8 @@ TEST_F(SmtpSendTest, AServerRefusalIsReportedInTheServersWords)
     ASSERT_TRUE(startWith(setup));
     const Result<void> result = send(simpleMail(), SmtpAuth::None);
     EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), u"550 5.1.1 <bob@example.com>: Recipient address rejected: no such user here"_s);
+    EXPECT_EQ(result.error(),
+              u"550 5.1.1 <bob@example.com>: Recipient address rejected: no such user here"_s);
     EXPECT_TRUE(server_.received().empty());
 }
 
@@ -627,7 +628,8 @@ TEST_F(ZipAttachmentTest, ANameWithoutFolderIsInTheCurrentFolder)
 {
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir_.path()));
-    const Result<ZipOutcome> outcome = createZipAttachment(QStringLiteral("here.zip"), {file(u"a.txt"_s, "a")});
+    const Result<ZipOutcome> outcome =
+        createZipAttachment(QStringLiteral("here.zip"), {file(u"a.txt"_s, "a")});
     QDir::setCurrent(previous);
     ASSERT_TRUE(outcome.ok()) << outcome.error().toStdString();
     EXPECT_EQ(*outcome, ZipOutcome::Written);

@@ -44,7 +44,8 @@ TEST(ReceivedTableTest, OnlyTheExactTableIsReadNeverAViewTriggerOrVirtualTable)
     };
     for (const auto& [what, sql] : hostile) {
         QTemporaryDir dir;
-        const Result<TableContent> read = tablefile::readReceived(exchangeFile(dir, sql), layouts::tranBookMrks());
+        const Result<TableContent> read =
+            tablefile::readReceived(exchangeFile(dir, sql), layouts::tranBookMrks());
         EXPECT_FALSE(read.ok()) << what;
         EXPECT_FALSE(read.error().isEmpty()) << what;
     }

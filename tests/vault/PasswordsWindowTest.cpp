@@ -30,10 +30,7 @@ const QString kPassword = QStringLiteral("correct \"horse\" 'battery'");
 class PasswordsWindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path());
-    }
+    void SetUp() override { app::prepareState(state, dir.path(), PathStyle::linuxStyle(), dir.path()); }
 
     // Each window shows the logins as read from the file when it is made, as the program's first is.
     std::unique_ptr<ui::PasswordsWindow> make()

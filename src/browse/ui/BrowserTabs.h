@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Prompter.h"
 #include "base/CurrentPage.h"
+#include "base/Prompter.h"
 #include "browse/SitePermissions.h"
 #include "browse/TabNumbers.h"
 #include "store/Table.h"

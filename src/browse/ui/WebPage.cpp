@@ -97,7 +97,8 @@ void WebPage::askSignIn(const QUrl& address, QAuthenticator* authenticator, cons
     if (remembers) {
         const std::vector<vault::SavedLogin> stored = logins_->loginsFor(address);
         const Result<QString> password = stored.empty() ? QString() : logins_->password(stored.front());
-        dialog.offerRemember(stored.empty() ? QString() : stored.front().userId, password ? *password : QString());
+        dialog.offerRemember(stored.empty() ? QString() : stored.front().userId,
+                             password ? *password : QString());
     }
     if (dialog.exec() != QDialog::Accepted) {
         *authenticator = QAuthenticator();

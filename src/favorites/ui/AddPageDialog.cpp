@@ -210,8 +210,8 @@ void AddPageDialog::addPage()
     if (favoritesChoice_->isChecked()) {
         if (favoritesBox_->currentIndex() < 0)
             return nothing("Favorites folder");
-        statusLabel_->setText(addToFavorites(favoritesBase(), favoritesBox_->currentText(),
-                                             page.name, page.url));
+        statusLabel_->setText(
+            addToFavorites(favoritesBase(), favoritesBox_->currentText(), page.name, page.url));
     } else if (listChoice_->isChecked()) {
         if (listBox_->currentIndex() < 0)
             return nothing("list");

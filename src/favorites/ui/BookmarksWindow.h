@@ -34,8 +34,9 @@ public:
         std::function<void(const QString&)> showHelp;
         // The file dialog for a bookmark file to read, or to write when `forSaving`: the path, or empty.
         std::function<QString(bool forSaving)> chooseBookmarkFile;
-        std::function<const QStringList&()> favoriteFolders; // the Favorites folders, scanned when first asked
-        std::function<CurrentPage()> currentPage;            // what Add URL adds
+        // The Favorites folders an import copies, scanned when first asked for.
+        std::function<const QStringList&()> favoriteFolders;
+        std::function<CurrentPage()> currentPage; // what Add URL adds
     };
     // Shows the bookmarks the program keeps; `bookmarks` must outlive the window.
     BookmarksWindow(SharedState& state, Prompter& prompter, const Clock& clock, Bookmarks& bookmarks, Hooks hooks,

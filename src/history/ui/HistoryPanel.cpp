@@ -44,10 +44,9 @@ public:
 
 } // namespace
 
-HistoryPanel::HistoryPanel(HistoryAccess history, Prompter& prompter,
-                           OpenPage open, QWidget* parent)
-    : QWidget(parent), history_(std::move(history)), prompter_(prompter),
-      open_(std::move(open)), model_(new IconHistoryModel(this)), tree_(new QTreeView(this))
+HistoryPanel::HistoryPanel(HistoryAccess history, Prompter& prompter, OpenPage open, QWidget* parent)
+    : QWidget(parent), history_(std::move(history)), prompter_(prompter), open_(std::move(open)),
+      model_(new IconHistoryModel(this)), tree_(new QTreeView(this))
 {
     auto* bar = new QWidget(this);
     bar->setFixedHeight(28);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Prompter.h"
 #include "base/CurrentPage.h"
+#include "base/Prompter.h"
 #include "history/History.h"
 #include "history/HistoryTree.h"
 #include "store/Table.h"
@@ -20,8 +20,7 @@ class HistoryPanel : public QWidget
     Q_OBJECT
 public:
     // `open` puts an address into the address box and runs Go.
-    HistoryPanel(HistoryAccess history, Prompter& prompter,
-                 OpenPage open, QWidget* parent = nullptr);
+    HistoryPanel(HistoryAccess history, Prompter& prompter, OpenPage open, QWidget* parent = nullptr);
 
     void loadTree(const QString& key);
     void sortBy(const QString& view); // the four view buttons

@@ -54,10 +54,8 @@ private:
 
 } // namespace
 
-ListsPanel::ListsPanel(Prompter& prompter, OpenPage open,
-                       QWidget* parent)
-    : QWidget(parent), prompter_(prompter), open_(std::move(open)),
-      tree_(new QTreeWidget(this))
+ListsPanel::ListsPanel(Prompter& prompter, OpenPage open, QWidget* parent)
+    : QWidget(parent), prompter_(prompter), open_(std::move(open)), tree_(new QTreeWidget(this))
 {
     tree_->setObjectName(QStringLiteral("ListsTree"));
     tree_->setAccessibleName(QStringLiteral("Lists"));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Prompter.h"
 #include "base/CurrentPage.h"
+#include "base/Prompter.h"
 #include "lists/ListsTree.h"
 
 #include <QWidget>
@@ -17,8 +17,7 @@ class ListsPanel : public QWidget
 {
     Q_OBJECT
 public:
-    ListsPanel(Prompter& prompter, OpenPage open,
-               QWidget* parent = nullptr);
+    ListsPanel(Prompter& prompter, OpenPage open, QWidget* parent = nullptr);
 
     void setLists(Lists* lists) { lists_ = lists; }
     void rebuildTree();

@@ -17,10 +17,8 @@ enum ItemRole
 };
 } // namespace
 
-QuickList::QuickList(Texts texts, store::Table& table, Prompter& prompter,
-                     OpenPage open, QWidget* parent)
-    : QListWidget(parent), texts_(texts), table_(table), prompter_(prompter),
-      open_(std::move(open))
+QuickList::QuickList(Texts texts, store::Table& table, Prompter& prompter, OpenPage open, QWidget* parent)
+    : QListWidget(parent), texts_(texts), table_(table), prompter_(prompter), open_(std::move(open))
 {
     setObjectName(QString::fromLatin1(texts.objectName));
     setAccessibleName(QString::fromLatin1(texts.accessibleName));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Prompter.h"
 #include "base/CurrentPage.h"
+#include "base/Prompter.h"
 #include "quick/QuickLinks.h"
 
 #include <QListWidget>
@@ -23,8 +23,7 @@ public:
         const char* deletePlace; // " from the List ?" or " from the ToolBar ?"
         bool setsPageName;       // a thumbnail opens under its name; a link keeps the current one
     };
-    QuickList(Texts texts, store::Table& table, Prompter& prompter,
-              OpenPage open, QWidget* parent = nullptr);
+    QuickList(Texts texts, store::Table& table, Prompter& prompter, OpenPage open, QWidget* parent = nullptr);
 
     QListWidgetItem* makeItem(const QString& name, const QString& address, const QString& text, int position);
     void openSelected();

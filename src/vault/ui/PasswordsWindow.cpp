@@ -46,10 +46,10 @@ QIcon bulb(bool lit)
 
 } // namespace
 
-PasswordsWindow::PasswordsWindow(Prompter& prompter, Passwords& passwords,
-                                 PasswordCipher& cipher, Hooks hooks, QWidget* parent)
-    : QDialog(parent, Qt::Window), prompter_(prompter), cipher_(cipher),
-      hooks_(std::move(hooks)), passwords_(passwords)
+PasswordsWindow::PasswordsWindow(Prompter& prompter, Passwords& passwords, PasswordCipher& cipher,
+                                 Hooks hooks, QWidget* parent)
+    : QDialog(parent, Qt::Window), prompter_(prompter), cipher_(cipher), hooks_(std::move(hooks)),
+      passwords_(passwords)
 {
     setObjectName(QStringLiteral("PasswordsWindow"));
     setWindowTitle(QStringLiteral("Passwords"));

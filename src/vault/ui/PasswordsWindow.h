@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/Prompter.h"
 #include "base/CurrentPage.h"
+#include "base/Prompter.h"
 #include "vault/Passwords.h"
 
 #include <QDialog>
@@ -32,8 +32,8 @@ public:
         std::function<CurrentPage()> currentPage; // what a new login starts with
     };
     // Shows the logins the program keeps; `passwords` must outlive the window.
-    PasswordsWindow(Prompter& prompter, Passwords& passwords, PasswordCipher& cipher,
-                    Hooks hooks, QWidget* parent = nullptr);
+    PasswordsWindow(Prompter& prompter, Passwords& passwords, PasswordCipher& cipher, Hooks hooks,
+                    QWidget* parent = nullptr);
 
     void addPassword();
     void savePassword();
