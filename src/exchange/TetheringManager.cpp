@@ -60,12 +60,6 @@ qint64 TetheringManager::now() const
     return clock_.now().toMSecsSinceEpoch();
 }
 
-void TetheringManager::setManagerText(const QString& text)
-{
-    managerText_ = text;
-    discovery_.setAnnouncement(managerText_, connectionPort());
-}
-
 quint16 TetheringManager::discoveryPort() const
 {
     return discovery_.port();

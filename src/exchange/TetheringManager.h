@@ -36,7 +36,6 @@ public:
 
     const QByteArray& managerId() const { return managerId_; }
     QString managerText() const { return managerText_; }
-    void setManagerText(const QString& text);
 
     // The password pairings prove; pairings made before keep the keys they made.
     bool hasPairingPassword() const { return !settings_.pairingPassword.isEmpty(); }
@@ -54,7 +53,6 @@ public:
     // nothing and shows no profile to others.
     QString profileText() const { return profileText_; }
     void setProfileText(const QString& text) { profileText_ = text; }
-    bool isProfileEnabled() const { return profileEnabled_; }
     void setProfileEnabled(bool enabled) { profileEnabled_ = enabled; }
 
     // Asks every manager to announce itself; endManagersDiscovery follows with those that did. It cannot

@@ -31,8 +31,6 @@ public:
     static LoginBar* attach(BrowserTab& tab, vault::SavedLogins& logins);
 
     QLabel* question() const { return question_; }
-    QToolButton* saveButton() const { return save_; }
-    QToolButton* chooseButton() const { return choose_; }
     QMenu* loginMenu() const { return menu_; }
 
 private:

@@ -47,7 +47,6 @@ public:
     QComboBox* searchBox() const { return searchBox_; }
     QListWidget* indexList() const { return indexList_; }
     bool findShown() const { return findShown_; }
-    const std::array<QString, kPageSlots>& pageSlots() const { return pageSlots_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -40,7 +40,6 @@ public:
     Lists& lists() { return lists_; }
     QLineEdit* nameBox() const { return nameBox_; }
     QLineEdit* descriptionBox() const { return descriptionBox_; }
-    QLineEdit* iconPathBox() const { return iconPathBox_; }
     QTableWidget* listGrid() const { return grid_; }
 
 protected:

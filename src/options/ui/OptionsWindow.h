@@ -78,22 +78,17 @@ public:
     QLineEdit* downloadFolderBox() const { return downloadFolderBox_; }
     QLineEdit* startPageBox(int i) const { return startPageBoxes_[size_t(i)]; }
     QLineEdit* pictureBox() const { return pictureBox_; }
-    QCheckBox* startPagesCheck() const { return startPagesCheck_; }
     QCheckBox* linkStripCheck() const { return linkStripCheck_; }
-    QComboBox* onStartBox() const { return onStartBox_; }
     QLineEdit* userNameBox() const { return userNameBox_; }
     QLineEdit* fromBox() const { return fromBox_; }
     QLineEdit* toBox(int i) const { return toBoxes_[size_t(i)]; }
-    QCheckBox* autoFillCheck() const { return autoFillCheck_; }
     QComboBox* deviceBox() const { return deviceBox_; }
     QLineEdit* pairingPasswordBox() const { return pairingPasswordBox_; }
     QListWidget* folderChecks() const { return folderChecks_; }
     QListWidget* listChecks() const { return listChecks_; }
-    QCheckBox* selectAllCheck() const { return selectAllCheck_; }
     QToolButton* sendButton() const { return sendButton_; }
     QLabel* devicesProblem() const { return devicesProblem_; }
     QRadioButton* backupChoice() const { return backupChoice_; }
-    QRadioButton* restoreChoice() const { return restoreChoice_; }
     QPushButton* backupRestoreButton() const { return backupRestoreButton_; }
     QFrame* resultPanel() const { return resultPanel_; }
     QLabel* resultLabel() const { return resultLabel_; }
