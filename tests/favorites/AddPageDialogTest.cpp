@@ -9,6 +9,7 @@
 #include "quick/ui/LinkStrip.h"
 #include "quick/ui/QuickPanels.h"
 
+#include "HttpTestServer.h"
 #include "TestSupport.h"
 #include "UiSupport.h"
 
@@ -48,7 +49,7 @@ protected:
         windows = std::make_unique<AppWindows>(*main, prompter, clock, keys);
         main->show();
         if (withPage)
-            main->openAddress(u"http://example.com/news"_s, u"Example News"_s);
+            main->openAddress(server.url(u"/news"_s), u"Example News"_s);
         QTest::mouseClick(main->findChild<QWidget*>(u"AddListBtn"_s), Qt::LeftButton);
     }
     // The program ended and started again.
@@ -68,6 +69,7 @@ protected:
     QString status() { return dialog().statusLabel()->text(); }
 
     QTemporaryDir dir;
+    test::HttpTestServer server{{{u"/news"_s, "<title>News</title>Today"}}}; // the page a panel opens
     test::UserProfile ann;
     test::MemoryKeyStore keys;
     QString favorites;
@@ -84,8 +86,7 @@ TEST_F(AddFavListTest, EveryTargetTakesThePage)
     EXPECT_TRUE(dialog().folderNameBox()->isVisible());
     ok();
     EXPECT_EQ(status(), u"Added to Favorite - /"_s);
-    EXPECT_EQ(favorites::readShortcutFile(favorites + u"/Example News.Url"_s).value(),
-              u"http://example.com/news"_s);
+    EXPECT_EQ(favorites::readShortcutFile(favorites + u"/Example News.Url"_s).value(), server.url(u"/news"_s));
 
     // A folder made here can be chosen at once.
     dialog().favoritesBox()->setCurrentIndex(1);
