@@ -108,7 +108,7 @@ private:
     ExchangeSettings settings_;
     const Clock& clock_;
     QByteArray managerId_;
-    QString managerText_ = QStringLiteral("Orvane");
+    const QString managerText_ = QStringLiteral("Orvane"); // what discovery announces this copy as
     QString profileText_;
     bool enabled_ = false;
     bool profileEnabled_ = false;
